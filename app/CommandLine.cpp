@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kv {
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, out);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+const char* RunModeName(RunMode mode) {
+  switch (mode) {
+    case RunMode::Server: return "server";
+    case RunMode::Client: return "client";
+    case RunMode::Host: return "host";
+  }
+  return "?";
+}
+
+const char* CommandLine::Usage() {
+  return "usage: korvanth [--server | --client | --host] [options]\n"
+         "  --server            headless server (the default)\n"
+         "  --client            client with a window\n"
+         "  --host              server and client in one process\n"
+         "  --resources DIR     the resources folder\n"
+         "  --preferences FILE  the stored preferences file\n"
+         "  --rate HZ           frames per second (default 30)\n"
+         "  --frames N          stop after N frames\n"
+         "  --help              this text\n"
+         "  --version           the program's version\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& problem) {
+  CommandLine line;
+  int modes = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> const std::string* {
+      if (i + 1 >= arguments.size()) {
+        problem = argument + " needs a value";
+        return nullptr;
+      }
+      return &arguments[++i];
+    };
+    if (argument == "--server" || argument == "--client" || argument == "--host") {
+      line.mode = argument == "--server" ? RunMode::Server : argument == "--client" ? RunMode::Client : RunMode::Host;
+      ++modes;
+    } else if (argument == "--help" || argument == "-h") {
+      line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
+    } else if (argument == "--resources" || argument == "--preferences") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      (argument == "--resources" ? line.resources : line.preferences) = *text;
+    } else if (argument == "--rate") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, line.frameRate) || !std::isfinite(line.frameRate) || line.frameRate <= 0 ||
+          line.frameRate > 1000) {
+        problem = "--rate takes a number of frames per second above 0 and up to 1000";
+        return std::nullopt;
+      }
+    } else if (argument == "--frames") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, line.frames) || line.frames < 0) {
+        problem = "--frames takes a whole number of frames";
+        return std::nullopt;
+      }
+    } else {
+      problem = "unknown argument " + argument;
+      return std::nullopt;
+    }
+  }
+  if (modes > 1) {
+    problem = "choose one of --server, --client and --host";
+    return std::nullopt;
+  }
+  return line;
+}
+
+}  // namespace kv

@@ -1,0 +1,49 @@
+#include "app/GameLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/GameTypes.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+
+namespace kv {
+
+int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSignal) {
+  using engine::Log;
+  engine::Application::platform(line.mode == RunMode::Server ? engine::RuntimePlatform::LinuxServer
+                                                              : engine::RuntimePlatform::LinuxPlayer);
+  Log::Info("korvanth {} starting the {} run", engine::Application::version(), RunModeName(line.mode));
+
+  RegisterGameTypes();
+  engine::Resources::SetRoot(line.resources.empty() ? KV_RESOURCES_DIR : line.resources);
+  try {
+    std::size_t count = LoadGameResources();
+    Log::Info("loaded {} data assets from {}", count, engine::Resources::root().string());
+  } catch (const engine::AssetError& error) {
+    Log::Error("cannot load the resources: {}", error.what());
+    return 1;
+  }
+
+  engine::World world(RunModeName(line.mode));
+  const auto frameLength = std::chrono::duration<double>(1.0 / line.frameRate);
+  auto nextFrame = std::chrono::steady_clock::now();
+  long long frames = 0;
+  Log::Info("running the frame loop at {} frames per second", line.frameRate);
+  while (stopSignal == 0 && !engine::Application::quitRequested() && (line.frames < 0 || frames < line.frames)) {
+    world.Step();
+    ++frames;
+    nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
+    auto now = std::chrono::steady_clock::now();
+    if (nextFrame < now) nextFrame = now;  // fell behind: do not try to catch up
+    std::this_thread::sleep_until(nextFrame);
+  }
+  if (stopSignal != 0) Log::Info("stopping on signal {}", static_cast<int>(stopSignal));
+  Log::Info("stopped after {} frames", frames);
+  return engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
+}
+
+}  // namespace kv

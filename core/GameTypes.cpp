@@ -1,0 +1,20 @@
+#include "core/GameTypes.h"
+
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Resources.h"
+
+namespace kv {
+
+void RegisterGameTypes() {
+  engine::RegisterEngineTypes();
+  engine::Layers::Define(8, "Player");
+  engine::Layers::Define(9, "PlayerInspect");
+  engine::Layers::Define(10, "GuildFlag");
+  engine::Layers::Define(11, "TransparencyObject");
+  engine::Layers::Define(12, "Item");
+}
+
+std::size_t LoadGameResources() { return engine::Resources::LoadAll<engine::Asset>().size(); }
+
+}  // namespace kv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Numbers as the game shows them. Never locale dependent: the same bytes on
+// every machine, with "." as the decimal point and no digit grouping.
+namespace kv::TextFormat {
+
+// The fixed-point forms "F0", "F1", "F2", ...: the exact decimal value of the
+// binary `value`, rounded to `decimals` places with ties to even (0.125 gives
+// "0.12", 2.5 gives "2" with no decimals). A negative value keeps its sign even
+// when it rounds to zero, so -0.0 and -0.001 give "-0.00" with two decimals.
+// Not-a-number and the infinities give "NaN", "Infinity" and "-Infinity".
+// `decimals` must lie in 0..99, else std::invalid_argument.
+std::string Fixed(double value, int decimals);
+
+// Plain decimal digits with a leading "-" for negative values.
+std::string Integer(std::int64_t value);
+
+}  // namespace kv::TextFormat

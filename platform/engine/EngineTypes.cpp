@@ -1,0 +1,19 @@
+#include "platform/engine/EngineTypes.h"
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Template.h"
+
+namespace engine {
+
+void Asset::Fields(FieldVisitor&) {}
+
+void RegisterEngineTypes() {
+  Types::Register<Object>("Object");
+  Types::Register<Component, Object>("Component");
+  Types::Register<Asset, Object>("Asset");
+  Types::Register<Template, Asset>("Template");
+}
+
+}  // namespace engine
