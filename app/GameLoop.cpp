@@ -1,12 +1,14 @@
 #include "app/GameLoop.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "core/GameTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
 
@@ -29,6 +31,9 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   }
 
   engine::World world(RunModeName(line.mode));
+  std::optional<engine::Preferences> preferences;
+  if (!line.preferences.empty()) world.preferences(preferences.emplace(line.preferences));
+  Log::Info("stored preferences: {}", world.preferences().path().string());
   const auto frameLength = std::chrono::duration<double>(1.0 / line.frameRate);
   auto nextFrame = std::chrono::steady_clock::now();
   long long frames = 0;

@@ -3,6 +3,7 @@
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
   Types::Register<Component, Object>("Component");
   Types::Register<Asset, Object>("Asset");
   Types::Register<Template, Asset>("Template");
+  Types::Register<Scene, Asset>("Scene");
 }
 
 }  // namespace engine

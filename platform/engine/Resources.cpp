@@ -9,6 +9,7 @@
 
 #include "platform/engine/JsonFieldReader.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-enum class EntryKind { Data, Template, Image, Sound, Other };
+enum class EntryKind { Data, Template, Scene, Image, Sound, Other };
 
 struct Entry {
   std::string path;  // relative, "/" separated, without extension
@@ -82,6 +83,7 @@ void Index(Database& db) {
       } else {
         entry.typeName = document["type"].get<std::string>();
         if (entry.typeName == "Template") entry.kind = EntryKind::Template;
+        if (entry.typeName == "Scene") entry.kind = EntryKind::Scene;
         entry.document = std::make_shared<json>(std::move(document));
       }
     }
@@ -143,6 +145,11 @@ const Asset* LoadEntry(Database& db, const Entry& entry) {
       Resources::Describe(*loaded, entry.stem, entry.path);
       return db.loaded.emplace(entry.path, std::move(loaded)).first->second.get();
     }
+    case EntryKind::Scene: {
+      auto loaded = Scene::Parse(*entry.document, Display(entry));
+      Resources::Describe(*loaded, entry.stem, entry.path);
+      return db.loaded.emplace(entry.path, std::move(loaded)).first->second.get();
+    }
     case EntryKind::Image: {
       auto sprite = std::make_unique<Sprite>();
       Resources::Describe(*sprite, entry.stem, entry.path);
@@ -190,8 +197,11 @@ std::vector<const Asset*> Resources::LoadAllOf(const TypeInfo& type, std::string
     if (!InFolder(path, folder)) continue;
     if (!entry.parseError.empty() && entry.kind == EntryKind::Data)
       throw AssetError(Display(entry) + ": " + entry.parseError);
-    if (entry.kind != EntryKind::Data && entry.kind != EntryKind::Template) continue;
-    const TypeInfo* fileType = entry.kind == EntryKind::Template ? Types::Of<Template>() : Types::Find(entry.typeName);
+    if (entry.kind != EntryKind::Data && entry.kind != EntryKind::Template && entry.kind != EntryKind::Scene)
+      continue;
+    const TypeInfo* fileType = entry.kind == EntryKind::Template ? Types::Of<Template>()
+                               : entry.kind == EntryKind::Scene  ? Types::Of<Scene>()
+                                                                 : Types::Find(entry.typeName);
     if (!fileType) {
       if (entry.kind == EntryKind::Data)
         throw AssetError(Display(entry) + ": field type: unknown type \"" + entry.typeName + "\"");

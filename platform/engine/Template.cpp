@@ -187,11 +187,11 @@ SceneObject& BuildNode(World& world, const Template::Node& node, Transform* pare
 
 }  // namespace
 
-std::unique_ptr<Template> Template::Parse(const json& document, const std::string& file) {
+std::unique_ptr<Template> Template::Parse(const json& document, const std::string& file, const std::string& where) {
   auto parsed = std::make_unique<Template>();
   parsed->file_ = file;
-  ParseNode(document, parsed->root_, file, "", true);
-  CheckFields(parsed->root_, parsed->root_, file, "");
+  ParseNode(document, parsed->root_, file, where, true);
+  CheckFields(parsed->root_, parsed->root_, file, where);
   return parsed;
 }
 

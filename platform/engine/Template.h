@@ -42,7 +42,9 @@ class Template final : public Asset {
 
   // Reads and checks a template file: every component type is known, every field
   // reads, every reference resolves. Raises AssetError naming the file and field.
-  static std::unique_ptr<Template> Parse(const nlohmann::json& document, const std::string& file);
+  // `where` places the tree inside a larger file (a scene's objects) for errors.
+  static std::unique_ptr<Template> Parse(const nlohmann::json& document, const std::string& file,
+                                         const std::string& where = {});
 
   const Node& root() const { return root_; }
   const std::string& file() const { return file_; }

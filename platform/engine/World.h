@@ -21,6 +21,7 @@ namespace engine {
 
 class Input;
 class Preferences;
+class Scene;
 class Template;
 
 // One running scene: its objects, its frame loop, its time, randomness and input.
@@ -53,6 +54,11 @@ class World {
   // A copy of the template, named after it plus "(Clone)", at the given pose.
   SceneObject& Instantiate(const Template& prototype, const Vector3& position = {},
                            const Quaternion& rotation = Quaternion::identity(), Transform* parent = nullptr);
+  // Builds the scene's objects under their own names and tells the systems, so that
+  // they read the scene's sections (the navigation mesh).
+  void LoadScene(const Scene& scene);
+  const std::vector<const Scene*>& loadedScenes() const { return loadedScenes_; }
+
   // Destruction happens at the end of the frame (or after the delay); asking twice
   // is harmless, and the object stays valid until then.
   void Destroy(SceneObject& object, float delay = 0);
@@ -84,7 +90,10 @@ class World {
     T& service = *created;
     services_.emplace(std::type_index(typeid(T)), created);
     serviceOrder_.push_back(created);
-    if constexpr (std::is_base_of_v<WorldSystem, T>) systems_.push_back(&service);
+    if constexpr (std::is_base_of_v<WorldSystem, T>) {
+      systems_.push_back(&service);
+      for (const Scene* scene : loadedScenes_) service.SceneLoaded(*scene);  // a system that comes late
+    }
     return service;
   }
   template <class T>
@@ -151,6 +160,7 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;  // torn down in reverse
   std::vector<WorldSystem*> systems_;
+  std::vector<const Scene*> loadedScenes_;
   bool componentsRemoved_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 namespace engine {
 
+class Scene;
+
 // A per-world service that joins the frame: the physics and networking layers
 // hook in here. Steps run in the order the systems were added.
 class WorldSystem {
@@ -13,6 +15,9 @@ class WorldSystem {
   virtual void FixedStep() {}
   // After the late-frame step (network output).
   virtual void EndFrame() {}
+  // A scene was loaded into the world (also told of scenes loaded before the
+  // system was created): read its sections.
+  virtual void SceneLoaded(const Scene& scene) { (void)scene; }
 };
 
 }  // namespace engine

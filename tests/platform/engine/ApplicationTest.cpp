@@ -85,6 +85,7 @@ TEST(OpenURLDefaultLauncher, PassesTheLinkAsOneArgumentWithoutAShell) {
   const std::string url = "https://example.com/?q=$(touch${IFS}pwned);`touch${IFS}pwned`&x='y'&z=\"w\"";
   bool started = Application::OpenURL(url);
   setenv("PATH", savedPath.c_str(), 1);
+  if (!started) std::filesystem::remove_all(folder);
   ASSERT_TRUE(started);
 
   // Waits for the child to finish writing; it is not a measure of speed.

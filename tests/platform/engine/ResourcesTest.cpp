@@ -6,6 +6,7 @@
 
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/World.h"
 
@@ -227,6 +228,45 @@ TEST_F(ResourcesTest, TemplateErrorsAreFoundAtLoad) {
     } catch (const AssetError& error) {
       EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
     }
+  }
+}
+
+// Remembers what the scenes it was told of said in their "ground" section.
+class GroundSystem : public WorldSystem {
+ public:
+  explicit GroundSystem(World&) {}
+  std::vector<std::string> grounds;
+  void SceneLoaded(const Scene& scene) override {
+    if (const auto* ground = scene.Section("ground")) grounds.push_back(ground->at("kind").get<std::string>());
+  }
+};
+
+TEST_F(ResourcesTest, ScenesBuildTheirObjectsUnderTheirOwnNamesAndHandTheirSectionsToTheSystems) {
+  Write("Scenes/Village.json", R"({"type": "Scene", "ground": {"kind": "grass"},
+    "objects": [{"name": "Well", "position": [2, 3], "components": [{"type": "TestHealth", "marker": "."},
+                                                                    {"type": "TestMarker"}]},
+                {"name": "Gate"}]})");
+  Write("Scenes/Broken.json", R"({"type": "Scene", "objects": [{"name": "A"}, {"components": [{"type": "Nope"}]}]})");
+  const Scene* village = Resources::Load<Scene>("Scenes/Village");
+  ASSERT_NE(village, nullptr);
+  auto& early = world.Get<GroundSystem>();
+  world.LoadScene(*village);
+  SceneObject* well = world.FindObject("Well");
+  ASSERT_NE(well, nullptr);
+  EXPECT_EQ(well->transform().position(), Vector3(2, 3, 0));
+  EXPECT_EQ(well->GetComponent<TestHealth>()->marker.get(), well->GetComponent<TestMarker>());
+  EXPECT_NE(world.FindObject("Gate"), nullptr);
+  EXPECT_EQ(early.grounds, (std::vector<std::string>{"grass"}));
+
+  World other("other");
+  other.LoadScene(*village);
+  EXPECT_EQ(other.Get<GroundSystem>().grounds, (std::vector<std::string>{"grass"})) << "a late system hears of it too";
+
+  try {
+    Resources::Load<Scene>("Scenes/Broken");
+    ADD_FAILURE() << "the broken scene loaded";
+  } catch (const AssetError& error) {
+    EXPECT_NE(std::string(error.what()).find("objects[1]/components[0]"), std::string::npos) << error.what();
   }
 }
 

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace kv {
+namespace {
+
+TEST(CommandLineTest, ModesAndOptions) {
+  std::string problem;
+  auto plain = CommandLine::Parse({}, problem);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->mode, RunMode::Server) << "a run without a mode is the headless server";
+
+  auto host = CommandLine::Parse({"--host", "--rate", "60", "--frames", "10", "--resources", "/data"}, problem);
+  ASSERT_TRUE(host);
+  EXPECT_EQ(host->mode, RunMode::Host);
+  EXPECT_DOUBLE_EQ(host->frameRate, 60);
+  EXPECT_EQ(host->frames, 10);
+  EXPECT_EQ(host->resources, "/data");
+}
+
+TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--bogus"}, {"--server", "--client"}, {"--rate"}, {"--rate", "0"}, {"--rate", "fast"},
+      {"--rate", "nan"}, {"--frames", "-3"}, {"--frames", "12x"},
+  };
+  for (const auto& arguments : refused) {
+    std::string problem;
+    EXPECT_FALSE(CommandLine::Parse(arguments, problem)) << arguments.front();
+    EXPECT_FALSE(problem.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kv
