@@ -48,6 +48,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   }
   if (stopSignal != 0) Log::Info("stopping on signal {}", static_cast<int>(stopSignal));
   Log::Info("stopped after {} frames", frames);
+  world.preferences().Save();
   return engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
 }
 

@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/KeyCode.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace kv {
 
@@ -69,6 +74,28 @@ class Utils {
   // The same in degrees, using x and y of `p_Vector`, in (0, 360]: straight
   // right is 360, never 0.
   static float GetAngleWith(engine::Vector3 p_Vector, engine::Vector2 p_Vector2);
+
+  // --- Input ---
+
+  // Whether any of the keys went down this frame / went up this frame / is held;
+  // false for no keys.
+  static bool AnyKeyDown(std::span<const engine::KeyCode> keys);
+  static bool AnyKeyUp(std::span<const engine::KeyCode> keys);
+  static bool AnyKeyPressed(std::span<const engine::KeyCode> keys);
+  // -1, 0 or 1: the sign of the raw "Mouse ScrollWheel" axis.
+  static int GetAxisRawScrollUniversal();
+  // With exactly two touches, how much farther apart they are than a frame ago;
+  // 0 otherwise.
+  static float GetPinch();
+  // The mouse pointer or a current touch is over a user-interface element.
+  static bool IsCursorOverUserInterface();
+
+  // --- Scene ---
+
+  // The transform nearest to `from` in 2D; the earlier of equally near ones; none
+  // for an empty list.
+  static engine::Transform* GetNearestTransform(std::span<engine::Transform* const> transforms,
+                                                engine::Vector2 from);
 
   // --- Text, time, numbers and colours ---
 

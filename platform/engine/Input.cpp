@@ -14,6 +14,11 @@ void Input::SetKey(KeyCode key, bool down) {
   }
 }
 
+void Input::SetPointerOverUserInterface(int pointerId, bool over) {
+  if (over) pointersOverUserInterface_.insert(pointerId);
+  else pointersOverUserInterface_.erase(pointerId);
+}
+
 void Input::SetAxis(std::string name, float value) { axes_[std::move(name)] = value; }
 
 float Input::GetAxis(std::string_view name) const {

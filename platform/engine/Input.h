@@ -34,8 +34,10 @@ class Input {
   void SetMousePosition(Vector3 position) { mousePosition_ = position; }
   void AddMouseScroll(Vector2 delta) { mouseScrollDelta_ += delta; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
-  // Whether the pointer is over a user-interface element; the UI toolkit tells.
-  void SetPointerOverUserInterface(bool value) { pointerOverUserInterface_ = value; }
+  // Whether a pointer is over a user-interface element: the mouse (kMousePointer)
+  // or a touch by finger id; the UI toolkit tells.
+  static constexpr int kMousePointer = -1;
+  void SetPointerOverUserInterface(int pointerId, bool over);
   // Called by the world after each frame: the per-frame changes end.
   void EndFrame();
 
@@ -56,7 +58,9 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
   const std::vector<Touch>& touches() const { return touches_; }
-  bool pointerOverUserInterface() const { return pointerOverUserInterface_; }
+  bool IsPointerOverUserInterface(int pointerId = kMousePointer) const {
+    return pointersOverUserInterface_.contains(pointerId);
+  }
 
  private:
   static KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
@@ -68,7 +72,7 @@ class Input {
   Vector3 mousePosition_;
   Vector2 mouseScrollDelta_;
   std::vector<Touch> touches_;
-  bool pointerOverUserInterface_ = false;
+  std::unordered_set<int> pointersOverUserInterface_;
 };
 
 }  // namespace engine
