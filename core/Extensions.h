@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "core/Utf8.h"
+#include "platform/engine/Vector2.h"
+
+namespace engine {
+class Collider2D;
+}
 
 namespace kv {
 
@@ -62,6 +67,10 @@ class Extensions {
     }
     return duplicates;
   }
+
+  // The point of the collider's bounding box nearest to `position` (at depth 0),
+  // as its x and y.
+  static engine::Vector2 ClosestPointOnBounds(const engine::Collider2D& collider, engine::Vector2 position);
 };
 
 }  // namespace kv

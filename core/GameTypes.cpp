@@ -1,18 +1,22 @@
 #include "core/GameTypes.h"
 
+#include "core/DefinitionTypes.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Resources.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace kv {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  engine::RegisterPhysicsTypes();
   engine::Layers::Define(8, "Player");
   engine::Layers::Define(9, "PlayerInspect");
   engine::Layers::Define(10, "GuildFlag");
   engine::Layers::Define(11, "TransparencyObject");
   engine::Layers::Define(12, "Item");
+  RegisterDefinitionTypes();
 }
 
 std::size_t LoadGameResources() { return engine::Resources::LoadAll<engine::Asset>().size(); }

@@ -26,6 +26,18 @@ std::string Fixed(double value, int decimals) {
   return {buffer.data(), result.ptr};
 }
 
+std::string General(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return "0";
+  // %g with 7 digits has exactly this shape; only its exponent is written "e+07".
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
+  std::string text(buffer.data(), result.ptr);
+  if (auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+  return text;
+}
+
 std::string Integer(std::int64_t value) {
   std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

@@ -15,6 +15,12 @@ namespace kv::TextFormat {
 // `decimals` must lie in 0..99, else std::invalid_argument.
 std::string Fixed(double value, int decimals);
 
+// The general form "G" of a single-precision number: at most 7 significant
+// digits, no trailing zeros, plain notation unless the exponent is below -4 or
+// above 6 ("2.5", "0.0001", "1234567", "1E+07", "1.5E-05"). Zero, negative zero
+// included, gives "0".
+std::string General(float value);
+
 // Plain decimal digits with a leading "-" for negative values.
 std::string Integer(std::int64_t value);
 

@@ -11,11 +11,16 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/KeyCode.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/physics/Ray.h"
+#include "platform/physics/RaycastHit2D.h"
 
 namespace engine {
+class Collider2D;
+class SceneObject;
 class Transform;
 }
 
@@ -96,6 +101,19 @@ class Utils {
   // for an empty list.
   static engine::Transform* GetNearestTransform(std::span<engine::Transform* const> transforms,
                                                 engine::Vector2 from);
+  // 0 when the 2D boxes of the colliders' bounds overlap or touch; otherwise the
+  // distance from the point of a's box nearest b's position to the point of b's
+  // box nearest a's position, so large objects are reached at their edge.
+  static float ClosestDistance(const engine::Collider2D& a, const engine::Collider2D& b);
+  // False when a collider of an object marked static lies on the segment (default
+  // layers, the first 250 hits). All calls share one hit buffer: not re-entrant.
+  static bool InLineofSight(engine::Vector2 position1, engine::Vector2 position2);
+  // The first 2D hit of the ray, ignoring `ignore` and every object below it; their
+  // layers are back as they were afterwards, also when the query raises.
+  static engine::RaycastHit2D Raycast2DWithout(const engine::Ray& ray, engine::SceneObject& ignore);
+  // Every layer but "GuildFlag", computed on the first read once that layer is
+  // named, then kept: what area effects hit.
+  static engine::LayerMask layerCombat();
 
   // --- Text, time, numbers and colours ---
 

@@ -34,7 +34,7 @@ void World::LoadScene(const Scene& scene) {
     SceneObject& object = tree->Build(*this, nullptr);
     object.SetActive(tree->root().active);
   }
-  for (WorldSystem* system : systems_) system->SceneLoaded(scene);
+  ForEachSystem([&](WorldSystem& system) { system.SceneLoaded(scene); });
   loadedScenes_.push_back(&scene);
 }
 

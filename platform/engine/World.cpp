@@ -205,7 +205,7 @@ void World::Step() {
   time_.time += scaled;  // summed in double so that long runs keep their precision
   ++time_.frameCount;
 
-  for (WorldSystem* system : systems_) system->BeginFrame();
+  ForEachSystem([&](WorldSystem& system) { system.BeginFrame(); });
   RunPendingStarts();
 
   // Fixed steps see the fixed length and time, as if they ran at their own rate.
@@ -221,7 +221,7 @@ void World::Step() {
       time_.deltaTime = time_.fixedDeltaTime;
       time_.time = time_.fixedTime;
       ForEachActive(&LifeSteps::FixedUpdate);
-      for (WorldSystem* system : systems_) system->FixedStep();
+      ForEachSystem([&](WorldSystem& system) { system.FixedStep(); });
     }
     time_.deltaTime = frameDelta;
     time_.time = frameTime;
@@ -230,7 +230,7 @@ void World::Step() {
   ForEachActive(&LifeSteps::Update);
   scheduler_.Step();
   ForEachActive(&LifeSteps::LateUpdate);
-  for (WorldSystem* system : systems_) system->EndFrame();
+  ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
 
   CollectDueDelayedDestroys();
   DestroyPending();

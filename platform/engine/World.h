@@ -130,6 +130,11 @@ class World {
   friend class Component;
 
   void Register(Component& component);
+  // By index: a system's step may create another system.
+  template <class Step>
+  void ForEachSystem(Step step) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) step(*systems_[i]);
+  }
   void RunPendingStarts();
   void ForEachActive(void (*step)(Component&));
   void DestroyPending();

@@ -62,6 +62,34 @@ TEST(TextFormatFixed, RefusesDecimalsOutOfRange) {
   EXPECT_THROW(TextFormat::Fixed(1, 100), std::invalid_argument);
 }
 
+struct GeneralCase {
+  float value;
+  const char* expected;
+};
+
+const GeneralCase kGeneralCases[] = {
+    {2.5f, "2.5"},
+    {3, "3"},
+    {0.1f, "0.1"},
+    // Seven significant digits: the single-precision sum 1.1 + 0.2 (1.3000001) shows as 1.3.
+    {1.1f + 0.2f, "1.3"},
+    {1234567, "1234567"},
+    {12345678, "1.234568E+07"},
+    {10000000, "1E+07"},
+    {0.0001f, "0.0001"},
+    {0.000015f, "1.5E-05"},
+    {-2.25f, "-2.25"},
+    {-0.0f, "0"},
+    {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+    {-std::numeric_limits<float>::infinity(), "-Infinity"},
+};
+
+void ExpectGeneralCases() {
+  for (const auto& c : kGeneralCases) EXPECT_EQ(TextFormat::General(c.value), c.expected) << c.value;
+}
+
+TEST(TextFormatGeneral, WritesSevenSignificantDigitsWithoutTrailingZeros) { ExpectGeneralCases(); }
+
 TEST(TextFormatInteger, WritesPlainDigits) {
   EXPECT_EQ(TextFormat::Integer(0), "0");
   EXPECT_EQ(TextFormat::Integer(1234567), "1234567");
@@ -84,6 +112,7 @@ TEST_F(TextFormatUnderGermanLocale, WritesTheSameTextsUnderTheInstalledLocale) {
     GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
   }
   ExpectFixedCases();
+  ExpectGeneralCases();
   EXPECT_EQ(TextFormat::Integer(1234567), "1234567");
 }
 
@@ -97,6 +126,7 @@ struct GermanPunctuation : std::numpunct<char> {
 TEST_F(TextFormatUnderGermanLocale, WritesTheSameTextsUnderGermanPunctuation) {
   std::locale::global(std::locale(std::locale::classic(), new GermanPunctuation));
   ExpectFixedCases();
+  ExpectGeneralCases();
   EXPECT_EQ(TextFormat::Integer(1234567), "1234567");
 }
 

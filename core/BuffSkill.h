@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "core/BonusSkill.h"
+#include "core/LinearFloat.h"
+#include "platform/engine/Template.h"
+
+namespace kv {
+
+// Bonuses given for a time as an active buff (Buff).
+class BuffSkill : public BonusSkill {
+ public:
+  // Seconds the buff lasts; -1 makes it permanent.
+  LinearFloat buffTime{60, 0};
+  // The buff survives its bearer's death.
+  bool remainAfterDeath = false;
+  // Shown on the bearer while the buff lasts (a BuffSkillEffect template).
+  const engine::Template* effect = nullptr;
+
+  // Adds {BUFFTIME}.
+  std::string ToolTip(int level, bool showRequirements) const override;
+
+  void Fields(engine::FieldVisitor& visitor) override;
+};
+
+}  // namespace kv

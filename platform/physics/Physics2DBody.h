@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/engine/Vector2.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class SceneObject;
+
+// Inside the physics layer: the simulated body of one scene object that has an
+// enabled collider or rigid body. Its type is the object's own rigid body's, or
+// static without one.
+struct Physics2DBody {
+  SceneObject* object = nullptr;
+  b2Body* body = nullptr;
+  Rigidbody2D* rigidbody = nullptr;  // the object's own, while enabled
+  std::vector<Collider2D*> colliders;
+
+  // The transform as last given to the simulation, to see when the game moved it.
+  Vector2 position;
+  float angle = 0;  // degrees about z
+  Vector2 scale{1, 1};
+  float z = 0;
+  // The body as the simulation last left it, to see when the simulation moved it.
+  b2Vec2 simulatedPosition{0, 0};
+  float simulatedAngle = 0;  // radians
+
+  std::optional<b2Vec2> velocityAfterMove;  // restored after a MovePosition step
+};
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 ToVector2(b2Vec2 v) { return {v.x, v.y}; }
+inline Collider2D& ColliderOf(b2Fixture& fixture) {
+  return *reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+}
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "platform/physics/Physics2DWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2DBody.h"
+#include "platform/physics/Rigidbody2D.h"
+
+// The bodies, fixtures and bounds of the colliders and rigid bodies as they enter,
+// change and leave the world.
+namespace engine {
+namespace {
+
+constexpr float kDensity = 1;
+constexpr float kFriction = 0.4f;  // the engine's default material
+// Box2D merges points closer than this and needs some area to compute a mass.
+constexpr float kWeldDistanceSquared = 0.25f * b2_linearSlop * b2_linearSlop;
+constexpr float kMinPolygonArea = 1e-6f;
+
+b2BodyType ToB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: break;
+  }
+  return b2_staticBody;
+}
+
+}  // namespace
+
+// Turns the pieces of a collider into fixtures, refusing those Box2D cannot take.
+class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
+ public:
+  FixtureBuilder(b2Body& body, Collider2D& collider) : body_(body), collider_(collider) {}
+  bool refused() const { return refused_; }
+
+  void Circle(Vector2 center, float radius) override {
+    if (!center.IsFinite() || !std::isfinite(radius) || radius < 0) {
+      refused_ = true;
+      return;
+    }
+    b2CircleShape shape;
+    shape.m_p = ToB2(center);
+    shape.m_radius = radius;
+    Create(shape);
+  }
+
+  void ConvexPolygon(std::span<const Vector2> points) override {
+    std::array<b2Vec2, kMaxPolygonPoints> kept;
+    std::size_t count = 0;
+    bool valid = points.size() <= kMaxPolygonPoints;
+    for (std::size_t i = 0; valid && i < points.size(); ++i) {
+      valid = points[i].IsFinite();
+      b2Vec2 p = ToB2(points[i]);
+      bool weld = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count),
+                              [&](b2Vec2 q) { return b2DistanceSquared(p, q) < kWeldDistanceSquared; });
+      if (!weld) kept[count++] = p;
+    }
+    float twiceArea = 0;
+    for (std::size_t i = 0; i < count; ++i) twiceArea += b2Cross(kept[i], kept[(i + 1) % count]);
+    if (!valid || count < 3 || std::fabs(twiceArea) / 2 < kMinPolygonArea) {
+      refused_ = true;
+      return;
+    }
+    b2PolygonShape shape;
+    shape.Set(kept.data(), static_cast<int32>(count));
+    Create(shape);
+  }
+
+ private:
+  void Create(const b2Shape& shape) {
+    b2FixtureDef definition;
+    definition.shape = &shape;
+    definition.density = kDensity;
+    definition.friction = kFriction;
+    definition.isSensor = collider_.isTrigger();
+    definition.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider_);
+    collider_.fixtures_.push_back(body_.CreateFixture(&definition));
+  }
+
+  b2Body& body_;
+  Collider2D& collider_;
+  bool refused_ = false;
+};
+
+
+Rigidbody2D* Physics2DWorld::FindAttachedRigidbody(SceneObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent())
+    for (const auto& component : t->sceneObject().components())
+      if (auto* body = dynamic_cast<Rigidbody2D*>(component.get()); body && body->body_) return body;
+  return nullptr;
+}
+
+Physics2DBody& Physics2DWorld::BodyOf(SceneObject& object) {
+  for (const auto& component : object.components()) {
+    if (auto* collider = dynamic_cast<Collider2D*>(component.get()); collider && collider->body_)
+      return *collider->body_;
+    if (auto* rigidbody = dynamic_cast<Rigidbody2D*>(component.get()); rigidbody && rigidbody->body_)
+      return *rigidbody->body_;
+  }
+  auto body = std::make_unique<Physics2DBody>();
+  body->object = &object;
+  b2BodyDef definition;
+  definition.type = b2_staticBody;
+  definition.userData.pointer = reinterpret_cast<std::uintptr_t>(body.get());
+  body->body = simulation_->CreateBody(&definition);
+  body->simulatedPosition = body->body->GetPosition();
+  body->simulatedAngle = body->body->GetAngle();
+  bodies_.push_back(std::move(body));
+  return *bodies_.back();
+}
+
+void Physics2DWorld::ReleaseIfUnused(Physics2DBody& body) {
+  if (!body.colliders.empty() || body.rigidbody) return;
+  simulation_->DestroyBody(body.body);
+  std::erase_if(bodies_, [&](const auto& b) { return b.get() == &body; });
+}
+
+void Physics2DWorld::ApplyBodyType(Physics2DBody& body) {
+  Rigidbody2D* rigidbody = body.rigidbody;
+  body.body->SetType(rigidbody ? ToB2(rigidbody->bodyType_) : b2_staticBody);
+  body.body->SetFixedRotation(rigidbody && rigidbody->freezeRotation_);
+}
+
+void Physics2DWorld::Add(Collider2D& collider) {
+  Physics2DBody& body = BodyOf(collider.sceneObject());
+  Sync(body);
+  collider.body_ = &body;
+  body.colliders.push_back(&collider);
+  collider.attachedRigidbody_ = FindAttachedRigidbody(collider.sceneObject());
+  BuildFixtures(collider);
+  UpdateBounds(collider);
+  if (collider.isTrigger_) triggers_.push_back(&collider);
+}
+
+void Physics2DWorld::Remove(Collider2D& collider) {
+  contacts_.EndAll(collider);  // while the collider is still whole
+  if (!collider.body_) return;
+  std::erase(triggers_, &collider);
+  DestroyFixtures(collider);
+  Physics2DBody& body = *collider.body_;
+  std::erase(body.colliders, &collider);
+  collider.body_ = nullptr;
+  collider.attachedRigidbody_ = nullptr;
+  ReleaseIfUnused(body);
+}
+
+void Physics2DWorld::Rebuild(Collider2D& collider) {
+  if (!collider.body_) return;
+  DestroyFixtures(collider);
+  BuildFixtures(collider);
+  UpdateBounds(collider);
+  std::erase(triggers_, &collider);
+  if (collider.isTrigger_) triggers_.push_back(&collider);
+}
+
+void Physics2DWorld::Add(Rigidbody2D& rigidbody) {
+  Physics2DBody& body = BodyOf(rigidbody.sceneObject());
+  Sync(body);
+  body.rigidbody = &rigidbody;
+  rigidbody.body_ = &body;
+  ApplyBodyType(body);
+  body.body->SetLinearVelocity(ToB2(rigidbody.velocity_));
+  Reattach(rigidbody.sceneObject());
+}
+
+void Physics2DWorld::Remove(Rigidbody2D& rigidbody) {
+  Physics2DBody& body = *rigidbody.body_;
+  rigidbody.velocity_ = ToVector2(body.body->GetLinearVelocity());
+  rigidbody.pendingMove_.reset();
+  body.velocityAfterMove.reset();
+  body.rigidbody = nullptr;
+  rigidbody.body_ = nullptr;
+  ApplyBodyType(body);
+  Reattach(rigidbody.sceneObject());
+  ReleaseIfUnused(body);
+}
+
+void Physics2DWorld::Reattach(SceneObject& root) {
+  for (const auto& body : bodies_)
+    for (Collider2D* collider : body->colliders) {
+      if (!collider->transform().IsChildOf(root.transform())) continue;
+      Rigidbody2D* attached = FindAttachedRigidbody(collider->sceneObject());
+      if (attached == collider->attachedRigidbody_) continue;
+      collider->attachedRigidbody_ = attached;
+      for (b2Fixture* fixture : collider->fixtures_) fixture->Refilter();
+    }
+}
+
+void Physics2DWorld::BuildFixtures(Collider2D& collider) {
+  Physics2DBody& body = *collider.body_;
+  FixtureBuilder builder(*body.body, collider);
+  collider.BuildShape(body.scale, builder);
+  if (builder.refused() && !collider.refusedShapeLogged_) {
+    collider.refusedShapeLogged_ = true;
+    Log::Warning("a collider on \"{}\" has a shape too small or malformed to collide; that part touches nothing",
+                 collider.name());
+  }
+}
+
+void Physics2DWorld::DestroyFixtures(Collider2D& collider) {
+  for (b2Fixture* fixture : collider.fixtures_) collider.body_->body->DestroyFixture(fixture);
+  collider.fixtures_.clear();
+}
+
+void Physics2DWorld::UpdateBounds(Collider2D& collider) {
+  const b2Transform& at = collider.body_->body->GetTransform();
+  b2Vec2 low = at.p, high = at.p;
+  bool first = true;
+  auto include = [&](b2Vec2 p, float radius) {
+    b2Vec2 r(radius, radius);
+    low = first ? p - r : b2Min(low, p - r);
+    high = first ? p + r : b2Max(high, p + r);
+    first = false;
+  };
+  for (b2Fixture* fixture : collider.fixtures_) {
+    const b2Shape& shape = *fixture->GetShape();
+    if (shape.GetType() == b2Shape::e_circle) {
+      const auto& circle = static_cast<const b2CircleShape&>(shape);
+      include(b2Mul(at, circle.m_p), circle.m_radius);
+    } else {
+      const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+      for (int32 i = 0; i < polygon.m_count; ++i) include(b2Mul(at, polygon.m_vertices[i]), 0);
+    }
+  }
+  collider.boundsMin_ = ToVector2(low);
+  collider.boundsMax_ = ToVector2(high);
+}
+
+}  // namespace engine
