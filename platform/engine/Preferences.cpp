@@ -1,7 +1,6 @@
 #include "platform/engine/Preferences.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/UserFolders.h"
 
 namespace engine {
 namespace {
@@ -27,12 +27,6 @@ std::string ErrnoText() { return std::error_code(errno, std::generic_category())
 const char* Environment(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
-}
-
-std::filesystem::path HomeFolder() {
-  if (const char* home = Environment("HOME")) return home;
-  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
-  return ".";
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -52,10 +46,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 
 std::filesystem::path Preferences::DefaultPath() {
   if (const char* path = Environment("KORVANTH_PREFERENCES")) return path;
-  // A relative XDG_CONFIG_HOME is invalid and ignored.
-  const char* config = Environment("XDG_CONFIG_HOME");
-  std::filesystem::path folder = config && config[0] == '/' ? std::filesystem::path(config) : HomeFolder() / ".config";
-  return folder / "korvanth" / "preferences.json";
+  return UserFolders::Config() / "preferences.json";
 }
 
 std::optional<std::string> Preferences::ReadValues(const std::string& text, Values& values) {
