@@ -11,6 +11,7 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
+#include "player/PlayerTypes.h"
 
 namespace kv {
 
@@ -21,6 +22,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   Log::Info("korvanth {} starting the {} run", engine::Application::version(), RunModeName(line.mode));
 
   RegisterGameTypes();
+  RegisterPlayerTypes();
   engine::Resources::SetRoot(line.resources.empty() ? KV_RESOURCES_DIR : line.resources);
   try {
     std::size_t count = LoadGameResources();

@@ -17,6 +17,18 @@ function(kv_library target folder)
   kv_warnings(${target})
 endfunction()
 
+# One library over several folders of the repository root.
+function(kv_game_library target)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${KV_ROOT}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${KV_ROOT})
+  kv_warnings(${target})
+endfunction()
+
 # One test program per folder of tests/, discovered by ctest.
 function(kv_test target folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)

@@ -19,6 +19,8 @@ class Collider2D;
 
 namespace kv {
 
+class NavMeshAgent2D;
+
 // Small operations on texts and lists that every subsystem shares. No state.
 class Extensions {
  public:
@@ -71,6 +73,15 @@ class Extensions {
   // The point of the collider's bounding box nearest to `position` (at depth 0),
   // as its x and y.
   static engine::Vector2 ClosestPointOnBounds(const engine::Collider2D& collider, engine::Vector2 position);
+
+  // The two below go with the navigation agent and are defined in player/
+  // (ExtensionsNavigation.cpp); a program that calls them links kv_player.
+  // A reachable point for the agent near `destination`: the end of a path there;
+  // else the end of a path to the mesh point nearest to it within twice the
+  // agent's speed; else where the agent stands. Without an agent, `destination`.
+  static engine::Vector2 NearestValidDestination(NavMeshAgent2D* agent, engine::Vector2 destination);
+  // Stops the agent: drops its path and zeroes its velocity. Nothing without an agent.
+  static void ResetMovement(NavMeshAgent2D* agent);
 };
 
 }  // namespace kv

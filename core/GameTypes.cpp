@@ -1,6 +1,7 @@
 #include "core/GameTypes.h"
 
 #include "core/DefinitionTypes.h"
+#include "core/NetworkFoundationTypes.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Resources.h"
@@ -11,6 +12,7 @@ namespace kv {
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterPhysicsTypes();
+  RegisterNetworkFoundationTypes();
   engine::Layers::Define(8, "Player");
   engine::Layers::Define(9, "PlayerInspect");
   engine::Layers::Define(10, "GuildFlag");

@@ -145,7 +145,7 @@ void Preferences::DeleteAll() { values_.clear(); }
 
 bool Preferences::Save() const {
   Json document = Json::object();
-  for (const auto& [key, value] : values_) std::visit([&](const auto& v) { document[key] = v; }, value);
+  for (const auto& entry : values_) std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
   // Bytes that are not UTF-8 cannot be written as JSON text; they are stored as U+FFFD.
   std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 

@@ -1,0 +1,110 @@
+// Writer and reader throughput on arrays of a 46-byte value record, against a
+// memcpy of the same bytes in the same run ("memcpy_ratio": how many times the
+// memcpy's time the encoding takes).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/net/NetworkCodec.h"
+#include "platform/net/NetworkObjectRef.h"
+#include "platform/net/NetworkReader.h"
+#include "platform/net/NetworkWriter.h"
+
+namespace {
+
+// Stand-ins with the field layout of the game's Item and ItemSlot.
+struct ItemRecord {
+  std::int32_t hash = 0;
+  engine::NetworkObjectRef summoned;
+  engine::NullableString summonedName;
+  float summonedCP = 0;
+  std::int32_t summonedHealth = 0;
+  std::int32_t summonedLevel = 0;
+  std::int64_t summonedExperience = 0;
+  bool shiny = false;
+  std::uint8_t rarety = 0;
+  std::uint8_t mode = 0;
+  std::uint8_t linked = 0;
+  std::int32_t dye = 0;
+  std::int32_t enchant = 0;
+  NETWORK_FIELDS(hash, summoned, summonedName, summonedCP, summonedHealth, summonedLevel, summonedExperience, shiny,
+                 rarety, mode, linked, dye, enchant)
+};
+struct ItemSlotRecord {
+  ItemRecord item;
+  std::int32_t amount = 0;
+  NETWORK_FIELDS(item, amount)
+};
+
+std::vector<ItemSlotRecord> Slots(std::size_t count) {
+  std::vector<ItemSlotRecord> slots(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    slots[i].item.hash = static_cast<std::int32_t>(i * 2654435761u);
+    slots[i].item.rarety = static_cast<std::uint8_t>(i % 5);
+    slots[i].amount = static_cast<std::int32_t>(i % 20);
+  }
+  return slots;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Copies the bytes once: the yardstick.
+double MemcpySeconds(const std::uint8_t* from, std::vector<std::uint8_t>& to) {
+  const auto start = std::chrono::steady_clock::now();
+  std::memcpy(to.data(), from, to.size());
+  benchmark::DoNotOptimize(to.data());
+  benchmark::ClobberMemory();
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+void BM_WriteItemSlots(benchmark::State& state) {
+  const auto slots = Slots(static_cast<std::size_t>(state.range(0)));
+  engine::NetworkWriter writer;
+  writer.Write(slots);
+  std::vector<std::uint8_t> copy(writer.size());
+  double encoding = 0;
+  double copying = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    writer.Reset();
+    writer.Write(slots);
+    benchmark::DoNotOptimize(writer.bytes().data());
+    benchmark::ClobberMemory();
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(seconds);
+    encoding += seconds;
+    copying += MemcpySeconds(writer.bytes().data(), copy);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.size()));
+  state.counters["bytes"] = static_cast<double>(writer.size());
+  state.counters["memcpy_ratio"] = copying > 0 ? encoding / copying : 0;
+}
+BENCHMARK(BM_WriteItemSlots)->Arg(40)->Arg(1000)->UseManualTime();
+
+void BM_ReadItemSlots(benchmark::State& state) {
+  const auto slots = Slots(static_cast<std::size_t>(state.range(0)));
+  engine::NetworkWriter writer;
+  writer.Write(slots);
+  std::vector<std::uint8_t> copy(writer.size());
+  double decoding = 0;
+  double copying = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::NetworkReader reader(writer.bytes());
+    auto read = reader.Read<std::vector<ItemSlotRecord>>();
+    benchmark::DoNotOptimize(read.data());
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(seconds);
+    decoding += seconds;
+    copying += MemcpySeconds(writer.bytes().data(), copy);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.size()));
+  state.counters["memcpy_ratio"] = copying > 0 ? decoding / copying : 0;
+}
+BENCHMARK(BM_ReadItemSlots)->Arg(40)->Arg(1000)->UseManualTime();
+
+}  // namespace

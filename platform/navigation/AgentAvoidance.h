@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Vector3.h"
+
+class dtObstacleAvoidanceQuery;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshObstacle;
+
+// Local avoidance: picks a velocity near an agent's desired one that keeps clear
+// of the agents it gives way to (the same or a more important priority) and of
+// the obstacles that do not carve (taken as circles round their boxes). The
+// agent's avoidance type sets how many velocities are tried.
+class AgentAvoidance {
+ public:
+  AgentAvoidance();
+  ~AgentAvoidance();
+  AgentAvoidance(const AgentAvoidance&) = delete;
+  AgentAvoidance& operator=(const AgentAvoidance&) = delete;
+
+  Vector3 Steer(const NavMeshAgent& agent, const std::vector<NavMeshAgent*>& agents,
+                const std::vector<NavMeshObstacle*>& obstacles);
+
+ private:
+  dtObstacleAvoidanceQuery* query_;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/navigation/NavMeshQueries.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace engine {
+namespace {
+
+// Settings come from data and the network: anything not finite keeps the old value.
+float NonNegative(float value, float previous) { return std::isfinite(value) ? std::max(0.0f, value) : previous; }
+
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
+  corridor_->init(PathQueue::kMaxPathPolygons);
+  FilterChanged();
+}
+
+NavMeshAgent::~NavMeshAgent() = default;
+
+void NavMeshAgent::speed(float value) { speed_ = NonNegative(value, speed_); }
+void NavMeshAgent::angularSpeed(float value) { angularSpeed_ = NonNegative(value, angularSpeed_); }
+void NavMeshAgent::acceleration(float value) { acceleration_ = NonNegative(value, acceleration_); }
+void NavMeshAgent::stoppingDistance(float value) { stoppingDistance_ = NonNegative(value, stoppingDistance_); }
+void NavMeshAgent::radius(float value) { radius_ = NonNegative(value, radius_); }
+void NavMeshAgent::avoidancePriority(int value) { avoidancePriority_ = std::clamp(value, 0, 99); }
+
+void NavMeshAgent::areaMask(int value) {
+  areaMask_ = value;
+  FilterChanged();
+}
+
+void NavMeshAgent::FilterChanged() { filter_ = NavMeshQueries::AreaFilter(areaMask_); }
+
+void NavMeshAgent::Sanitize() {
+  speed(speed_);
+  angularSpeed(angularSpeed_);
+  acceleration(acceleration_);
+  stoppingDistance(stoppingDistance_);
+  radius(radius_);
+  avoidancePriority(avoidancePriority_);
+  FilterChanged();
+}
+
+void NavMeshAgent::Fields(FieldVisitor& visitor) {
+  visitor.Field("speed", speed_);
+  visitor.Field("angularSpeed", angularSpeed_);
+  visitor.Field("acceleration", acceleration_);
+  visitor.Field("stoppingDistance", stoppingDistance_);
+  visitor.Field("autoBraking", autoBraking_);
+  visitor.Field("radius", radius_);
+  visitor.Field("obstacleAvoidanceType", obstacleAvoidanceType_);
+  visitor.Field("avoidancePriority", avoidancePriority_);
+  visitor.Field("autoRepath", autoRepath_);
+  visitor.Field("areaMask", areaMask_);
+  Sanitize();
+}
+
+void NavMeshAgent::OnEnable() {
+  system_ = &world().Get<NavigationSystem>();
+  system_->Add(*this);
+  Relocate();
+}
+
+void NavMeshAgent::OnDisable() {
+  ResetPath();
+  velocity_ = desired_ = Vector3::zero();
+  velocityHeld_ = false;
+  polygon_ = 0;
+  if (system_) system_->Remove(*this);
+  system_ = nullptr;
+}
+
+Vector3 NavMeshAgent::destination() const {
+  return hasDestination_ ? destination_ : Vector3{position_.x, 0, position_.z};
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+  if (!system_ || polygon_ == 0 || !target.IsFinite()) return false;
+  destination_ = {target.x, 0, target.z};
+  hasDestination_ = true;
+  RequestPath();
+  return true;
+}
+
+void NavMeshAgent::RequestPath() {
+  pathPending_ = true;
+  system_->paths().Request(*this);
+}
+
+void NavMeshAgent::ResetPath() {
+  if (pathPending_ && system_) system_->paths().Cancel(*this);
+  pathPending_ = false;
+  hasPath_ = false;
+  pathStale_ = false;
+  corners_.clear();
+  remaining_ = 0;
+}
+
+NavMeshPath NavMeshAgent::path() const {
+  NavMeshPath current;
+  if (hasPath_) current.corners = corners_;
+  current.status = pathStatus_;
+  return current;
+}
+
+bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const {
+  if (!system_ || polygon_ == 0) return false;
+  return NavMeshQueries::CalculatePath(system_->mesh(), position_, target, areaMask_, path);
+}
+
+bool NavMeshAgent::Raycast(const Vector3& target, NavMeshHit& hit) const {
+  const Vector3 from = polygon_ != 0 ? position_ : transform().position();
+  return NavMeshQueries::Raycast(system_ && polygon_ != 0 ? system_->mesh() : nullptr, from, target, areaMask_, hit);
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+  if (!system_ || !system_->mesh()) return false;
+  NavMeshData::Nearest nearest = system_->mesh()->Snap(position, filter_);
+  if (nearest.ref == 0) return false;
+  velocity_ = desired_ = Vector3::zero();
+  velocityHeld_ = false;
+  StandAt(nearest);
+  return true;
+}
+
+void NavMeshAgent::velocity(const Vector3& value) {
+  if (!value.IsFinite()) return;
+  velocity_ = {value.x, 0, value.z};
+  velocityHeld_ = true;
+}
+
+void NavMeshAgent::Relocate() {
+  const Vector3 at = transform().position();
+  written_ = at;
+  NavMeshData::Nearest nearest;
+  if (system_ && system_->mesh()) nearest = system_->mesh()->Snap(at, filter_);
+  if (nearest.ref != 0) {
+    StandAt(nearest);
+    return;
+  }
+  if (hasPath_ || pathPending_) pathStatus_ = NavMeshPathStatus::PathInvalid;
+  ResetPath();
+  polygon_ = 0;
+  position_ = {at.x, 0, at.z};
+}
+
+void NavMeshAgent::StandAt(const NavMeshData::Nearest& nearest) {
+  const bool walking = hasPath_ || pathPending_;
+  ResetPath();
+  polygon_ = nearest.ref;
+  position_ = nearest.point;
+  WriteTransform();
+  if (walking && hasDestination_) RequestPath();
+}
+
+void NavMeshAgent::WriteTransform() {
+  transform().position({position_.x, 0, position_.z});
+  written_ = transform().position();
+}
+
+}  // namespace engine

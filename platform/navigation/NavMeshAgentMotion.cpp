@@ -1,0 +1,163 @@
+// The agent's step and its path following; the rest of NavMeshAgent is in NavMeshAgent.cpp.
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshQueries.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace engine {
+namespace {
+
+// Nearer than this to its stopping point, an agent has arrived.
+constexpr float kArrivalSlack = 1e-3f;
+
+Vector3 Flat(const float* p) { return {p[0], 0, p[2]}; }
+
+}  // namespace
+
+void NavMeshAgent::Plan() {
+  desired_ = Vector3::zero();
+  if (polygon_ == 0) return;
+  if (hasPath_) {
+    const float toStop = remaining_ - stoppingDistance_;
+    if (isStopped_ || corners_.size() < 2 || toStop <= 0) return;
+    float wanted = speed_;
+    if (autoBraking_) wanted = std::min(wanted, std::sqrt(2 * acceleration_ * toStop));
+    desired_ = (corners_[1] - position_).normalized() * wanted;
+  } else if (velocityHeld_) {
+    desired_ = velocity_;
+  }
+}
+
+void NavMeshAgent::Move(const Vector3& chosen, float deltaTime) {
+  const bool held = velocityHeld_ && !hasPath_;
+  velocityHeld_ = false;
+  if (polygon_ == 0) return;
+  velocity_ = held ? chosen : Vector3::MoveTowards(velocity_, chosen, acceleration_ * deltaTime);
+  velocity_.y = 0;
+  if (hasPath_) MoveAlongPath(deltaTime);
+  else if (velocity_ != Vector3::zero()) MoveFreely(position_ + velocity_ * deltaTime);
+  RefreshCorners();
+  WriteTransform();
+}
+
+void NavMeshAgent::MoveAlongPath(float deltaTime) {
+  const float travel = velocity_.magnitude() * deltaTime;
+  const float toStop = remaining_ - stoppingDistance_;
+  const bool arriving = !isStopped_ && toStop <= travel + kArrivalSlack;
+  const Vector3 to = arriving ? PointAlongCorners(std::max(0.0f, toStop)) : position_ + velocity_ * deltaTime;
+  const float target[3] = {to.x, 0, to.z};
+  if (corridor_->movePosition(target, &system_->mesh()->query(), &filter_)) {
+    position_ = Flat(corridor_->getPos());
+    polygon_ = corridor_->getFirstPoly();
+  }
+  if (arriving) Arrive();
+}
+
+void NavMeshAgent::MoveFreely(const Vector3& to) {
+  const float from[3] = {position_.x, 0, position_.z};
+  const float target[3] = {to.x, 0, to.z};
+  float result[3];
+  std::array<dtPolyRef, 32> visited;
+  int count = 0;
+  if (dtStatusFailed(system_->mesh()->query().moveAlongSurface(polygon_, from, target, &filter_, result,
+                                                               visited.data(), &count,
+                                                               static_cast<int>(visited.size()))) ||
+      count == 0)
+    return;
+  position_ = Flat(result);
+  polygon_ = visited[count - 1];
+}
+
+void NavMeshAgent::Arrive() {
+  hasPath_ = false;
+  pathStale_ = false;
+  velocity_ = Vector3::zero();
+  corners_.clear();
+  remaining_ = 0;
+}
+
+void NavMeshAgent::RefreshCorners() {
+  corners_.clear();
+  remaining_ = 0;
+  if (!hasPath_) return;
+  constexpr int kMax = NavMeshQueries::kMaxCorners;
+  static thread_local std::array<float, kMax * 3> points;
+  static thread_local std::array<unsigned char, kMax> flags;
+  static thread_local std::array<dtPolyRef, kMax> polygons;
+  const int count = corridor_->findCorners(points.data(), flags.data(), polygons.data(), kMax,
+                                           &system_->mesh()->query(), &filter_);
+  corners_.push_back(position_);
+  for (int i = 0; i < count; ++i) corners_.push_back(Flat(&points[3 * i]));
+  // More corners than fit: the rest of the way counts as straight.
+  if (count == kMax && !(flags[count - 1] & DT_STRAIGHTPATH_END)) corners_.push_back(Flat(corridor_->getTarget()));
+  for (std::size_t i = 1; i < corners_.size(); ++i) remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
+}
+
+Vector3 NavMeshAgent::PointAlongCorners(float distance) const {
+  for (std::size_t i = 1; i < corners_.size(); ++i) {
+    const float length = Vector3::Distance(corners_[i - 1], corners_[i]);
+    if (distance <= length) return Vector3::MoveTowards(corners_[i - 1], corners_[i], distance);
+    distance -= length;
+  }
+  return corners_.empty() ? position_ : corners_.back();
+}
+
+void NavMeshAgent::AcceptPath(const dtPolyRef* polygons, int count, bool partial, const Vector3& target,
+                              const Vector3& start) {
+  pathPending_ = false;
+  if (polygon_ == 0) {
+    PathFailed();
+    return;
+  }
+  const float from[3] = {start.x, 0, start.z};
+  const float to[3] = {target.x, 0, target.z};
+  corridor_->reset(polygons[0], from);
+  corridor_->setCorridor(to, polygons, count);
+  hasPath_ = true;
+  pathStale_ = false;
+  pathStatus_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  // The agent may have walked on while the search ran.
+  const float here[3] = {position_.x, 0, position_.z};
+  if (corridor_->movePosition(here, &system_->mesh()->query(), &filter_)) {
+    position_ = Flat(corridor_->getPos());
+    polygon_ = corridor_->getFirstPoly();
+  }
+  RefreshCorners();
+}
+
+void NavMeshAgent::PathFailed() {
+  pathPending_ = false;
+  hasPath_ = false;
+  pathStatus_ = NavMeshPathStatus::PathInvalid;
+  corners_.clear();
+  remaining_ = 0;
+}
+
+void NavMeshAgent::CheckPath() {
+  NavMeshData& mesh = *system_->mesh();
+  if (polygon_ != 0 && !mesh.mesh().isValidPolyRef(polygon_)) {
+    NavMeshData::Nearest nearest = mesh.Snap(position_, filter_);
+    polygon_ = nearest.ref;
+    if (polygon_ != 0) {
+      position_ = nearest.point;
+      WriteTransform();
+    }
+  }
+  if (!hasPath_ || corridor_->isValid(corridor_->getPathCount(), &mesh.query(), &filter_)) return;
+  pathStale_ = true;
+  if (polygon_ == 0) {
+    PathFailed();
+    return;
+  }
+  const float here[3] = {position_.x, 0, position_.z};
+  corridor_->trimInvalidPath(polygon_, here, &mesh.query(), &filter_);
+  if (autoRepath_ && hasDestination_ && !pathPending_) RequestPath();
+  RefreshCorners();
+}
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+#include "platform/navigation/NavMeshData.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+#include <DetourTileCache.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/navigation/AreaFlagMeshProcess.h"
+#include "platform/navigation/NavMeshBakeLimits.h"
+#include "platform/navigation/RunLengthTileCompressor.h"
+#include "platform/navigation/TileRasterizer.h"
+
+namespace engine {
+namespace {
+
+constexpr float kCellHeight = 0.1f;
+constexpr float kAgentHeight = 2.0f;
+constexpr float kHalfHeightRange = 1.0f;  // the bake's vertical range around height 0
+constexpr int kSearchNodes = 16384;
+constexpr int kMaxCarvings = 1024;
+
+unsigned int Log2Ceiling(unsigned int value) {
+  unsigned int bits = 0;
+  while ((1u << bits) < value) ++bits;
+  return bits;
+}
+
+// The polygon nearest to a point in the plane, among those a search box touches.
+class NearestPolygon final : public dtPolyQuery {
+ public:
+  NearestPolygon(const dtNavMeshQuery& query, const Vector3& point) : query_(query), point_{point.x, 0, point.z} {}
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      float closest[3];
+      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
+      const float d = Vector2::Distance({point_[0], point_[2]}, {closest[0], closest[2]});
+      if (nearest.ref != 0 && d >= distance) continue;
+      nearest = {refs[i], {closest[0], 0, closest[2]}};
+      distance = d;
+    }
+  }
+
+  NavMeshData::Nearest nearest;
+  float distance = 0;
+
+ private:
+  const dtNavMeshQuery& query_;
+  float point_[3];
+};
+
+}  // namespace
+
+NavMeshData::~NavMeshData() {
+  dtFreeNavMeshQuery(slicedQuery_);
+  dtFreeNavMeshQuery(query_);
+  dtFreeTileCache(tileCache_);
+  dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Bake(const NavMeshSource& source) {
+  if (std::string problem = source.Problem(); !problem.empty()) {
+    Log::Error("navigation mesh refused: {}", problem);
+    return nullptr;
+  }
+  Vector2 min = source.walkable[0].outline[0], max = min;
+  for (const auto& w : source.walkable)
+    for (Vector2 p : w.outline) {
+      min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+      max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+  std::unique_ptr<NavMeshData> data(new NavMeshData());
+  data->agentRadius_ = source.agentRadius;
+  data->cellSize_ = source.cellSize;
+  data->boundsMin_ = min;
+  data->boundsMax_ = max;
+  if (!data->BuildTiles(source, min, max)) return nullptr;
+  return data;
+}
+
+bool NavMeshData::BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 max) {
+  BakeGrid grid;
+  grid.origin[0] = min.x;
+  grid.origin[1] = -kHalfHeightRange;
+  grid.origin[2] = min.y;
+  grid.cellSize = source.cellSize;
+  grid.cellHeight = kCellHeight;
+  grid.tileCells = NavMeshBakeLimits::kTileCells;
+  grid.walkableRadius = static_cast<int>(std::ceil(source.agentRadius / source.cellSize - 1e-4f));
+  grid.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / kCellHeight));
+  grid.walkableClimb = 1;
+  grid.borderCells = grid.walkableRadius + 3;
+  const float tileSide = grid.tileCells * grid.cellSize;
+  tileSide_ = tileSide;
+  grid.tilesAcross = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / tileSide)));
+  grid.tilesDown = std::max(1, static_cast<int>(std::ceil((max.y - min.y) / tileSide)));
+  const unsigned int tiles = static_cast<unsigned int>(grid.tilesAcross * grid.tilesDown);
+  const unsigned int tileBits = Log2Ceiling(tiles);
+  const unsigned int polyBits = std::min(16u, 22u - tileBits);
+
+  allocator_ = std::make_unique<dtTileCacheAlloc>();
+  compressor_ = std::make_unique<RunLengthTileCompressor>();
+  meshProcess_ = std::make_unique<AreaFlagMeshProcess>(1 << polyBits);
+  dtTileCacheParams cacheParams{};
+  dtVcopy(cacheParams.orig, grid.origin);
+  cacheParams.cs = grid.cellSize;
+  cacheParams.ch = grid.cellHeight;
+  cacheParams.width = grid.tileCells;
+  cacheParams.height = grid.tileCells;
+  cacheParams.walkableHeight = kAgentHeight;
+  cacheParams.walkableRadius = source.agentRadius;
+  cacheParams.walkableClimb = grid.walkableClimb * kCellHeight;
+  cacheParams.maxSimplificationError = 1.3f * grid.cellSize;
+  cacheParams.maxTiles = static_cast<int>(tiles);
+  cacheParams.maxObstacles = kMaxCarvings;
+  tileCache_ = dtAllocTileCache();
+  mesh_ = dtAllocNavMesh();
+  query_ = dtAllocNavMeshQuery();
+  slicedQuery_ = dtAllocNavMeshQuery();
+  if (!tileCache_ || !mesh_ || !query_ || !slicedQuery_ ||
+      dtStatusFailed(tileCache_->init(&cacheParams, allocator_.get(), compressor_.get(), meshProcess_.get()))) {
+    Log::Error("navigation mesh: cannot set up the tile cache");
+    return false;
+  }
+  dtNavMeshParams meshParams{};
+  dtVcopy(meshParams.orig, grid.origin);
+  meshParams.tileWidth = tileSide;
+  meshParams.tileHeight = tileSide;
+  meshParams.maxTiles = 1 << tileBits;
+  meshParams.maxPolys = 1 << polyBits;
+  if (dtStatusFailed(mesh_->init(&meshParams)) || dtStatusFailed(query_->init(mesh_, kSearchNodes)) ||
+      dtStatusFailed(slicedQuery_->init(mesh_, kSearchNodes))) {
+    Log::Error("navigation mesh: cannot set up the mesh");
+    return false;
+  }
+
+  TileRasterizer rasterizer(source, grid);
+  std::vector<TileRasterizer::Layer> layers;
+  for (int ty = 0; ty < grid.tilesDown; ++ty)
+    for (int tx = 0; tx < grid.tilesAcross; ++tx) {
+      layers.clear();
+      bool rasterized = rasterizer.Rasterize(tx, ty, *compressor_, layers);
+      bool stored = rasterized;
+      for (auto& layer : layers) {
+        if (stored &&
+            dtStatusSucceed(tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+          continue;
+        dtFree(layer.data);
+        stored = false;
+      }
+      if (!stored || dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, ty, mesh_))) {
+        Log::Error("navigation mesh: cannot build tile ({}, {})", tx, ty);
+        return false;
+      }
+    }
+  return true;
+}
+
+NavMeshData::Nearest NavMeshData::FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const {
+  if (!point.IsFinite() || !(reach >= 0)) return {};
+  // Only the part of the search box over the mesh: the mesh walks every tile slot
+  // the box covers, and a far point or a huge reach would cover billions.
+  const Vector2 low{std::max(point.x - reach, boundsMin_.x), std::max(point.z - reach, boundsMin_.y)};
+  const Vector2 high{std::min(point.x + reach, boundsMax_.x), std::min(point.z + reach, boundsMax_.y)};
+  if (low.x > high.x || low.y > high.y) return {};
+  const float center[3] = {(low.x + high.x) / 2, 0, (low.y + high.y) / 2};
+  const float extents[3] = {(high.x - low.x) / 2, kHalfHeightRange, (high.y - low.y) / 2};
+  NearestPolygon search(*query_, point);
+  query_->queryPolygons(center, extents, &filter, &search);
+  if (search.nearest.ref == 0 || search.distance > reach) return {};
+  return search.nearest;
+}
+
+int NavMeshData::AreaMaskOf(dtPolyRef ref) const {
+  unsigned short flags = 0;
+  return dtStatusSucceed(mesh_->getPolyFlags(ref, &flags)) ? flags : 0;
+}
+
+NavMeshData::Carving NavMeshData::Carve(const Vector3& center, Vector2 halfSize, float yaw) {
+  // A piece's bounds are the square round the circle round it; kept within 0.9 of a
+  // tile's side, they overlap at most two tiles each way.
+  constexpr int kMaxPiecesEachWay = 8;
+  const float limit = 0.9f * tileSide_ / (2 * 1.41422f);
+  const Vector2 half{halfSize.x + agentRadius_, halfSize.y + agentRadius_};
+  const int across = std::clamp(static_cast<int>(std::ceil(half.x / limit)), 1, kMaxPiecesEachWay);
+  const int down = std::clamp(static_cast<int>(std::ceil(half.y / limit)), 1, kMaxPiecesEachWay);
+  const Vector2 piece{half.x / across, half.y / down};
+  const Vector2 u{std::cos(yaw), std::sin(yaw)}, v{-std::sin(yaw), std::cos(yaw)};
+  Carving carving;
+  for (int i = 0; i < across; ++i)
+    for (int k = 0; k < down; ++k) {
+      const Vector2 offset = u * (-half.x + (2 * i + 1) * piece.x) + v * (-half.y + (2 * k + 1) * piece.y);
+      const float middle[3] = {center.x + offset.x, 0, center.z + offset.y};
+      const float extents[3] = {piece.x, kHalfHeightRange, piece.y};
+      dtObstacleRef ref = 0;
+      // The cache turns its boxes the other way round.
+      dtStatus status = tileCache_->addBoxObstacle(middle, extents, -yaw, &ref);
+      if (dtStatusFailed(status)) {
+        if (dtStatusDetail(status, DT_OUT_OF_MEMORY) && !carvingFullLogged_) {
+          Log::Warning("navigation mesh: no room for more than {} carving pieces", kMaxCarvings);
+          carvingFullLogged_ = true;
+        }
+        Uncarve(carving);
+        return {};
+      }
+      carving.push_back(ref);
+    }
+  carvingChanged_ = true;
+  return carving;
+}
+
+void NavMeshData::Uncarve(const Carving& carving) {
+  for (unsigned int ref : carving)
+    if (dtStatusFailed(tileCache_->removeObstacle(ref))) pendingUncarves_.push_back(ref);
+  if (!carving.empty()) carvingChanged_ = true;
+}
+
+bool NavMeshData::UpdateCarving() {
+  if (!carvingChanged_) return false;
+  std::erase_if(pendingUncarves_, [this](unsigned int ref) { return dtStatusSucceed(tileCache_->removeObstacle(ref)); });
+  // Each update rebuilds one tile; a frame rebuilds at most this many.
+  constexpr int kTilesPerFrame = 64;
+  bool upToDate = false;
+  for (int i = 0; i < kTilesPerFrame && !upToDate; ++i) tileCache_->update(0, mesh_, &upToDate);
+  carvingChanged_ = !upToDate || !pendingUncarves_.empty();
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Vector3.h"
+#include "platform/navigation/NavMeshSource.h"
+
+class dtTileCache;
+struct dtTileCacheAlloc;
+struct dtTileCacheCompressor;
+struct dtTileCacheMeshProcess;
+
+namespace engine {
+
+// A baked navigation mesh: tiles kept in a tile cache so that carving obstacles
+// rebuild only the tiles they touch, and the query objects that read it. Polygons
+// carry their area as a flag bit (area a is bit a), so an area mask is a filter.
+class NavMeshData {
+ public:
+  struct Nearest {
+    dtPolyRef ref = 0;  // 0: none within reach
+    Vector3 point;      // on the mesh, height 0
+  };
+
+  // Bakes the source; logs and gives none when it is refused.
+  static std::unique_ptr<NavMeshData> Bake(const NavMeshSource& source);
+  ~NavMeshData();
+  NavMeshData(const NavMeshData&) = delete;
+  NavMeshData& operator=(const NavMeshData&) = delete;
+
+  float agentRadius() const { return agentRadius_; }
+  // How far from the mesh a point may lie and still be put on it: the clearance
+  // the bake kept from edges, plus two cells.
+  float snapDistance() const { return agentRadius_ + 2 * cellSize_; }
+
+  const dtNavMesh& mesh() const { return *mesh_; }
+  // For queries answered at once (shared, so never left half-done between calls).
+  dtNavMeshQuery& query() const { return *query_; }
+  // For the path finder's searches that run across frames.
+  dtNavMeshQuery& slicedQuery() { return *slicedQuery_; }
+
+  // The polygon nearest to the point within `reach` in the plane, admitted by the filter.
+  Nearest FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const;
+  Nearest Snap(const Vector3& point, const dtQueryFilter& filter) const {
+    return FindNearest(point, snapDistance(), filter);
+  }
+  // The area mask bit of a polygon (0 for an invalid reference).
+  int AreaMaskOf(dtPolyRef ref) const;
+
+  // Cuts a box out of the mesh, widened by the bake's clearance: `center` in 3D,
+  // `halfSize` in the plane (x, z), `yaw` in radians about the vertical axis from
+  // the x axis towards z. The cache marks an obstacle in at most 8 tiles, so a
+  // large box goes in as pieces that touch at most 4 tiles each (up to 64 pieces).
+  // Gives no pieces when the cache cannot take them now (try again next frame)
+  // or is full.
+  using Carving = std::vector<unsigned int>;
+  Carving Carve(const Vector3& center, Vector2 halfSize, float yaw);
+  void Uncarve(const Carving& carving);
+  // Rebuilds the tiles that carving changes touch; true when tiles may have changed.
+  bool UpdateCarving();
+
+ private:
+  NavMeshData() = default;
+  bool BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 max);
+
+  float agentRadius_ = 0;
+  float cellSize_ = 0;
+  float tileSide_ = 0;
+  Vector2 boundsMin_;  // of the walkable ground, in the plane
+  Vector2 boundsMax_;
+  std::unique_ptr<dtTileCacheAlloc> allocator_;
+  std::unique_ptr<dtTileCacheCompressor> compressor_;
+  std::unique_ptr<dtTileCacheMeshProcess> meshProcess_;
+  dtNavMesh* mesh_ = nullptr;
+  dtTileCache* tileCache_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtNavMeshQuery* slicedQuery_ = nullptr;
+  std::vector<unsigned int> pendingUncarves_;
+  bool carvingChanged_ = false;
+  bool carvingFullLogged_ = false;
+};
+
+}  // namespace engine

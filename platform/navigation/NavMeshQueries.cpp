@@ -1,0 +1,85 @@
+#include "platform/navigation/NavMeshQueries.h"
+
+#include <array>
+#include <cfloat>
+
+namespace engine {
+
+dtQueryFilter NavMeshQueries::AreaFilter(int areaMask) {
+  dtQueryFilter filter;
+  filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+  filter.setExcludeFlags(0);
+  return filter;
+}
+
+bool NavMeshQueries::Raycast(const NavMeshData* mesh, const Vector3& source, const Vector3& target, int areaMask,
+                             NavMeshHit& hit) {
+  hit = {};
+  dtQueryFilter filter = AreaFilter(areaMask);
+  NavMeshData::Nearest start = mesh ? mesh->Snap(source, filter) : NavMeshData::Nearest{};
+  if (start.ref == 0 || !target.IsFinite()) {
+    hit.position = {source.x, 0, source.z};
+    hit.hit = true;
+    return true;
+  }
+  const float end[3] = {target.x, 0, target.z};
+  const float from[3] = {start.point.x, 0, start.point.z};
+  float t = FLT_MAX;
+  float normal[3] = {0, 0, 0};
+  std::array<dtPolyRef, 256> visited;
+  int count = 0;
+  mesh->query().raycast(start.ref, from, end, &filter, &t, normal, visited.data(), &count,
+                       static_cast<int>(visited.size()));
+  if (t > 1) return false;
+  hit.position = {from[0] + (end[0] - from[0]) * t, 0, from[2] + (end[2] - from[2]) * t};
+  hit.normal = {normal[0], 0, normal[2]};
+  hit.distance = Vector3::Distance(hit.position, start.point);
+  hit.mask = count > 0 ? mesh->AreaMaskOf(visited[count - 1]) : mesh->AreaMaskOf(start.ref);
+  hit.hit = true;
+  return true;
+}
+
+bool NavMeshQueries::SamplePosition(const NavMeshData* mesh, const Vector3& source, float maxDistance, int areaMask,
+                                    NavMeshHit& hit) {
+  hit = {};
+  if (!mesh) return false;
+  NavMeshData::Nearest nearest = mesh->FindNearest(source, maxDistance, AreaFilter(areaMask));
+  if (nearest.ref == 0) return false;
+  hit.position = nearest.point;
+  hit.distance = Vector2::Distance({source.x, source.z}, {nearest.point.x, nearest.point.z});
+  hit.mask = mesh->AreaMaskOf(nearest.ref);
+  hit.hit = true;
+  return true;
+}
+
+bool NavMeshQueries::CalculatePath(const NavMeshData* mesh, const Vector3& source, const Vector3& target,
+                                   int areaMask, NavMeshPath& path) {
+  if (!mesh) return false;
+  dtQueryFilter filter = AreaFilter(areaMask);
+  NavMeshData::Nearest start = mesh->Snap(source, filter);
+  NavMeshData::Nearest end = mesh->Snap(target, filter);
+  if (start.ref == 0 || end.ref == 0) return false;
+  const float from[3] = {start.point.x, 0, start.point.z};
+  float to[3] = {end.point.x, 0, end.point.z};
+  static thread_local std::array<dtPolyRef, kMaxPathPolygons> polygons;
+  int count = 0;
+  dtStatus status = mesh->query().findPath(start.ref, end.ref, from, to, &filter, polygons.data(), &count,
+                                          kMaxPathPolygons);
+  if (dtStatusFailed(status) || count == 0) return false;
+  const bool partial = polygons[count - 1] != end.ref;
+  if (partial) {
+    const float wanted[3] = {to[0], to[1], to[2]};
+    mesh->query().closestPointOnPoly(polygons[count - 1], wanted, to, nullptr);
+  }
+  std::array<float, kMaxCorners * 3> corners;
+  int cornerCount = 0;
+  if (dtStatusFailed(mesh->query().findStraightPath(from, to, polygons.data(), count, corners.data(), nullptr, nullptr,
+                                                   &cornerCount, kMaxCorners)))
+    return false;
+  path.corners.clear();
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back({corners[3 * i], 0, corners[3 * i + 2]});
+  path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+
+namespace engine {
+
+NavigationSystem::NavigationSystem(World& world) : world_(world) {}
+
+NavigationSystem::~NavigationSystem() {
+  for (NavMeshAgent* agent : agents_) agent->system_ = nullptr;
+  for (NavMeshObstacle* obstacle : obstacles_) obstacle->system_ = nullptr;
+}
+
+void NavigationSystem::SceneLoaded(const Scene& scene) {
+  const nlohmann::json* section = scene.Section("navigation");
+  if (!section) return;
+  if (std::optional<NavMeshSource> source = NavMeshSource::Parse(*section, scene.file())) Build(*source);
+}
+
+bool NavigationSystem::Build(const NavMeshSource& source) {
+  std::unique_ptr<NavMeshData> baked = NavMeshData::Bake(source);
+  if (!baked) return false;
+  paths_.Restart();
+  mesh_ = std::move(baked);
+  for (NavMeshObstacle* obstacle : obstacles_) obstacle->ForgetCarving();
+  for (NavMeshAgent* agent : agents_) agent->Relocate();
+  return true;
+}
+
+void NavigationSystem::Remove(NavMeshAgent& agent) {
+  paths_.Cancel(agent);
+  std::erase(agents_, &agent);
+}
+
+void NavigationSystem::Remove(NavMeshObstacle& obstacle) { std::erase(obstacles_, &obstacle); }
+
+void NavigationSystem::BeginFrame() {
+  const float deltaTime = world_.time().deltaTime;
+  for (NavMeshObstacle* obstacle : obstacles_) obstacle->Track(mesh_.get(), deltaTime);
+  if (!mesh_) return;
+  if (mesh_->UpdateCarving()) {
+    paths_.Restart();
+    for (NavMeshAgent* agent : agents_) agent->CheckPath();
+  }
+  for (NavMeshAgent* agent : agents_)
+    if (!Vector3::Identical(agent->transform().position(), agent->written_)) agent->Relocate();
+  paths_.Run(*mesh_, iterationsPerFrame_);
+
+  for (NavMeshAgent* agent : agents_) agent->Plan();
+  chosen_.clear();
+  for (NavMeshAgent* agent : agents_) {
+    const bool avoids = agent->obstacleAvoidanceType() != ObstacleAvoidanceType::None && agent->hasPath_;
+    chosen_.push_back(avoids ? avoidance_.Steer(*agent, agents_, obstacles_) : agent->desired_);
+  }
+  for (std::size_t i = 0; i < agents_.size(); ++i) agents_[i]->Move(chosen_[i], deltaTime);
+}
+
+}  // namespace engine

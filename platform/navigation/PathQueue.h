@@ -1,0 +1,43 @@
+#pragma once
+
+#include <DetourNavMeshQuery.h>
+
+#include <deque>
+
+#include "platform/engine/Vector3.h"
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshData;
+
+// The agents' path searches, first come first served, under one budget of search
+// iterations per frame shared by every agent of the world. A search that the
+// budget cuts short goes on next frame; requests behind it wait, their agents'
+// paths pending meanwhile.
+class PathQueue {
+ public:
+  void Request(NavMeshAgent& agent);
+  void Cancel(NavMeshAgent& agent);
+  // The mesh changed under a running search: it starts again.
+  void Restart();
+  // Searches for up to `iterations` iterations and hands finished paths to their agents.
+  void Run(NavMeshData& mesh, int iterations);
+
+  // Longest path an agent keeps; a longer one is cut and counts as partial.
+  static constexpr int kMaxPathPolygons = 1024;
+
+ private:
+  bool Begin(NavMeshData& mesh);
+  void Finish(NavMeshData& mesh);
+
+  std::deque<NavMeshAgent*> waiting_;
+  NavMeshAgent* active_ = nullptr;
+  // The running search keeps pointers to its filter; it lives here meanwhile.
+  dtQueryFilter activeFilter_;
+  dtPolyRef activeEnd_ = 0;
+  Vector3 activeStart_;
+  Vector3 activeTarget_;
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "platform/net/NetworkBehaviour.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/net/NetworkMessages.h"
+#include "platform/net/NetworkServer.h"
+#include "platform/net/RemoteCall.h"
+#include "platform/net/SyncObject.h"
+#include "platform/net/SyncVar.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kMaxSyncObjects = 64;
+constexpr int kDirtyBits = 64;
+
+}  // namespace
+
+NetworkIdentity* NetworkBehaviour::FindIdentity() const {
+  if (!identity_) identity_ = GetComponentInParent<NetworkIdentity>(true);
+  return identity_;
+}
+
+NetworkIdentity& NetworkBehaviour::netIdentity() const {
+  NetworkIdentity* identity = FindIdentity();
+  if (!identity) throw MissingReference("\"" + name() + "\" has no NetworkIdentity on it or above it");
+  return *identity;
+}
+
+std::uint32_t NetworkBehaviour::netId() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity ? identity->netId() : 0;
+}
+
+bool NetworkBehaviour::isServer() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity && identity->isServer();
+}
+
+bool NetworkBehaviour::isClient() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity && identity->isClient();
+}
+
+bool NetworkBehaviour::isLocalPlayer() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity && identity->isLocalPlayer();
+}
+
+bool NetworkBehaviour::hasAuthority() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity && identity->hasAuthority();
+}
+
+NetworkConnection* NetworkBehaviour::connectionToClient() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity ? identity->connectionToClient() : nullptr;
+}
+
+NetworkConnection* NetworkBehaviour::connectionToServer() const {
+  NetworkIdentity* identity = FindIdentity();
+  return identity ? identity->connectionToServer() : nullptr;
+}
+
+void NetworkBehaviour::ClearAllDirtyBits() {
+  syncVarDirtyBits_ = 0;
+  for (SyncObject* object : syncObjects_) object->ClearChanges();
+}
+
+bool NetworkBehaviour::IsDirty() const {
+  if (syncVarDirtyBits_ != 0) return true;
+  for (const SyncObject* object : syncObjects_)
+    if (object->IsDirty()) return true;
+  return false;
+}
+
+void NetworkBehaviour::Fields(FieldVisitor& visitor) {
+  visitor.Field("syncInterval", syncInterval);
+  visitor.Field("syncMode", syncMode);
+}
+
+void NetworkBehaviour::OpenSyncVarLevel(std::type_index self, std::type_index parent) {
+  if (!syncVarLevels_.empty() && syncVarLevels_.back().type == self)
+    throw std::logic_error("a class declares its SyncVarLevel twice");
+  // The parent's level, when it has one, was the last to open: it was built just before.
+  const int firstBit =
+      !syncVarLevels_.empty() && syncVarLevels_.back().type == parent
+          ? static_cast<int>(syncVarLevels_.back().variables.size())
+          : 0;
+  syncVarLevels_.push_back({self, firstBit, {}});
+}
+
+std::uint64_t NetworkBehaviour::AddSyncVar(std::type_index ownerClass, SyncVarBase& variable) {
+  if (syncVarLevels_.empty() || syncVarLevels_.back().type != ownerClass)
+    throw std::logic_error(std::string("a synchronised variable of ") + ownerClass.name() +
+                           " comes before the class's SyncVarLevel");
+  SyncVarClassLevel& level = syncVarLevels_.back();
+  const int bit = level.firstBit + static_cast<int>(level.variables.size());
+  if (bit >= kDirtyBits) throw std::logic_error("a class level has more synchronised variables than 64 dirty bits");
+  level.variables.push_back(&variable);
+  return std::uint64_t{1} << bit;
+}
+
+void NetworkBehaviour::AddSyncObject(SyncObject& object) {
+  if (syncObjects_.size() >= kMaxSyncObjects)
+    throw std::logic_error("a component has more than 64 synchronised collections");
+  syncObjects_.push_back(&object);
+}
+
+bool NetworkBehaviour::RunsHooksOnServerWrites() const {
+  if (!isServer()) return false;
+  const NetworkServer* server = world().Find<NetworkServer>();
+  return server && server->localClientActive();
+}
+
+bool NetworkBehaviour::OnSerialize(NetworkWriter& writer, bool initialState) {
+  const bool objects = WriteSyncObjects(writer, initialState);
+  const bool variables = WriteSyncVars(writer, initialState);
+  return objects || variables;
+}
+
+void NetworkBehaviour::OnDeserialize(NetworkReader& reader, bool initialState) {
+  try {
+    ReadSyncObjects(reader, initialState);
+    ReadSyncVars(reader, initialState);
+  } catch (...) {
+    DropPending();
+    throw;
+  }
+  CommitPending();
+}
+
+bool NetworkBehaviour::WriteSyncObjects(NetworkWriter& writer, bool initialState) const {
+  if (syncObjects_.empty()) return false;
+  if (initialState) {
+    for (const SyncObject* object : syncObjects_) object->WriteAll(writer);
+    return true;
+  }
+  std::uint64_t dirty = 0;
+  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
+    if (syncObjects_[i]->IsDirty()) dirty |= std::uint64_t{1} << i;
+  writer.WriteUInt64(dirty);
+  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
+    if (dirty & (std::uint64_t{1} << i)) syncObjects_[i]->WriteDelta(writer);
+  return dirty != 0;
+}
+
+bool NetworkBehaviour::WriteSyncVars(NetworkWriter& writer, bool initialState) const {
+  bool wrote = false;
+  for (const SyncVarClassLevel& level : syncVarLevels_) {
+    if (initialState) {
+      for (const SyncVarBase* variable : level.variables) variable->Write(writer);
+      wrote = wrote || !level.variables.empty();
+      continue;
+    }
+    writer.WriteUInt64(syncVarDirtyBits_);
+    for (const SyncVarBase* variable : level.variables) {
+      if ((syncVarDirtyBits_ & variable->dirtyBit()) == 0) continue;
+      variable->Write(writer);
+      wrote = true;
+    }
+  }
+  return wrote;
+}
+
+void NetworkBehaviour::ReadSyncObjects(NetworkReader& reader, bool initialState) {
+  if (syncObjects_.empty()) return;
+  if (initialState) {
+    for (SyncObject* object : syncObjects_) object->ReadAllPending(reader);
+    return;
+  }
+  const std::uint64_t dirty = reader.ReadUInt64();
+  if (syncObjects_.size() < kMaxSyncObjects && (dirty >> syncObjects_.size()) != 0)
+    throw EndOfDataError("changes of a collection beyond the " + std::to_string(syncObjects_.size()) +
+                         " of the component");
+  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
+    if (dirty & (std::uint64_t{1} << i)) syncObjects_[i]->ReadDeltaPending(reader);
+}
+
+void NetworkBehaviour::ReadSyncVars(NetworkReader& reader, bool initialState) {
+  for (SyncVarClassLevel& level : syncVarLevels_) {
+    if (initialState) {
+      for (SyncVarBase* variable : level.variables) variable->ReadPending(reader);
+      continue;
+    }
+    const std::uint64_t dirty = reader.ReadUInt64();
+    for (SyncVarBase* variable : level.variables)
+      if (dirty & variable->dirtyBit()) variable->ReadPending(reader);
+  }
+}
+
+void NetworkBehaviour::CommitPending() {
+  for (SyncObject* object : syncObjects_) object->CommitPending();
+  for (SyncVarClassLevel& level : syncVarLevels_)
+    for (SyncVarBase* variable : level.variables) variable->CommitPending();
+}
+
+void NetworkBehaviour::DropPending() {
+  for (SyncObject* object : syncObjects_) object->DropPending();
+  for (SyncVarClassLevel& level : syncVarLevels_)
+    for (SyncVarBase* variable : level.variables) variable->DropPending();
+}
+
+void NetworkBehaviour::SendCommandInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments) {
+  NetworkClient* client = world().Find<NetworkClient>();
+  if (!client || !client->active()) {
+    Log::Error("Command {} on \"{}\" not sent: no client is active", call.methodName, name());
+    return;
+  }
+  if (call.source == CommandSource::Owner && !hasAuthority()) {
+    Log::Warning("Command {} on \"{}\" not sent: this client does not own the object", call.methodName, name());
+    return;
+  }
+  if (netId() == 0 || componentIndex_ < 0) {
+    Log::Warning("Command {} on \"{}\" not sent: the object is not spawned", call.methodName, name());
+    return;
+  }
+  client->Send(CommandMessage{netId(), componentIndex_, call.hash, arguments});
+}
+
+void NetworkBehaviour::SendRpcInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments) {
+  NetworkServer* server = world().Find<NetworkServer>();
+  if (!server || !server->active() || !isServer()) {
+    Log::Error("RPC {} on \"{}\" not sent: the object is not spawned on an active server", call.methodName, name());
+    return;
+  }
+  server->SendToObservers(netIdentity(), RpcMessage{netId(), componentIndex_, call.hash, arguments});
+}
+
+void NetworkBehaviour::SendTargetRpcInternal(const RemoteCall& call, NetworkConnection* target,
+                                             std::span<const std::uint8_t> arguments) {
+  NetworkServer* server = world().Find<NetworkServer>();
+  if (!server || !server->active() || !isServer()) {
+    Log::Error("TargetRPC {} on \"{}\" not sent: the object is not spawned on an active server", call.methodName,
+               name());
+    return;
+  }
+  if (!target) target = connectionToClient();
+  if (!target) {
+    Log::Warning("TargetRPC {} on \"{}\" not sent: the object has no owner", call.methodName, name());
+    return;
+  }
+  target->Send(RpcMessage{netId(), componentIndex_, call.hash, arguments});
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Fields.h"
+
+namespace engine {
+
+class NetworkConnection;
+class NetworkIdentity;
+class NetworkReader;
+class NetworkWriter;
+class SyncObject;
+class SyncVarBase;
+struct RemoteCall;
+template <auto Body>
+class Command;
+template <auto Body>
+class ClientRpc;
+template <auto Body>
+class TargetRpc;
+template <class Self, class Parent>
+class SyncVarLevel;
+
+// Who receives a component's state: every observer of its object, or the owning
+// connection alone.
+enum class SyncMode : std::uint8_t { Observers, Owner };
+
+template <>
+struct EnumText<SyncMode> {
+  static std::string_view Name(SyncMode mode) { return mode == SyncMode::Owner ? "Owner" : "Observers"; }
+  static std::optional<SyncMode> Parse(std::string_view text) {
+    if (text == "Observers") return SyncMode::Observers;
+    if (text == "Owner") return SyncMode::Owner;
+    return std::nullopt;
+  }
+};
+
+// A component of a networked object (one with a NetworkIdentity on it or above
+// it). It carries synchronised state and remote calls:
+//
+// - Synchronised variables, declared once per class level (see SyncVar.h): each
+//   level numbers its dirty bits from the count of variables its direct parent
+//   class declares. The initial state writes every level's variables in
+//   declaration order, with no mask; a change writes, per level, the whole 64-bit
+//   dirty mask and then that level's variables whose bits are set.
+// - Synchronised lists and dictionaries (SyncList.h, SyncDictionary.h), written
+//   before the variables in the order they were created.
+// - Commands, observer calls and owner calls (RemoteCall.h).
+//
+// The server sends a component's changes at most every syncInterval seconds, to
+// every observer or, with SyncMode::Owner, to the owning connection alone. A
+// component with a state of its own overrides OnSerialize and OnDeserialize.
+class NetworkBehaviour : public Component {
+ public:
+  float syncInterval = 0.1f;
+  SyncMode syncMode = SyncMode::Observers;
+
+  // The identity of the object; raises MissingReference when there is none.
+  NetworkIdentity& netIdentity() const;
+  std::uint32_t netId() const;
+  // Side flags of the object (all false while it is not spawned).
+  bool isServer() const;
+  bool isClient() const;
+  bool isLocalPlayer() const;
+  // This client owns the object.
+  bool hasAuthority() const;
+  NetworkConnection* connectionToClient() const;
+  NetworkConnection* connectionToServer() const;
+  // Position among the networked components of the object; -1 before it is spawned.
+  int componentIndex() const { return componentIndex_; }
+
+  std::uint64_t syncVarDirtyBits() const { return syncVarDirtyBits_; }
+  void SetDirtyBit(std::uint64_t bits) { syncVarDirtyBits_ |= bits; }
+  // Forgets the changes of the variables and the collections.
+  void ClearAllDirtyBits();
+  // A variable or a collection has changed since the last send.
+  bool IsDirty() const;
+
+  // The component's state: true when something was written.
+  virtual bool OnSerialize(NetworkWriter& writer, bool initialState);
+  // Reads what OnSerialize wrote. The default reads everything first and applies
+  // it only when all of it was read, so a refused state changes nothing.
+  virtual void OnDeserialize(NetworkReader& reader, bool initialState);
+
+  void Fields(FieldVisitor& visitor) override;
+
+ protected:
+  virtual void OnStartServer() {}
+  virtual void OnStopServer() {}
+  virtual void OnStartClient() {}
+  virtual void OnStopClient() {}
+  virtual void OnStartAuthority() {}
+  virtual void OnStopAuthority() {}
+  virtual void OnStartLocalPlayer() {}
+
+ private:
+  friend class NetworkIdentity;
+  friend class SyncVarBase;
+  friend class SyncObject;
+  template <class Self, class Parent>
+  friend class SyncVarLevel;
+  template <auto Body>
+  friend class Command;
+  template <auto Body>
+  friend class ClientRpc;
+  template <auto Body>
+  friend class TargetRpc;
+
+  struct SyncVarClassLevel {
+    std::type_index type;
+    int firstBit;
+    std::vector<SyncVarBase*> variables;
+  };
+
+  void OpenSyncVarLevel(std::type_index self, std::type_index parent);
+  std::uint64_t AddSyncVar(std::type_index ownerClass, SyncVarBase& variable);
+  void AddSyncObject(SyncObject& object);
+  // On a host a variable's change hook runs when the server writes it.
+  bool RunsHooksOnServerWrites() const;
+
+  bool WriteSyncObjects(NetworkWriter& writer, bool initialState) const;
+  bool WriteSyncVars(NetworkWriter& writer, bool initialState) const;
+  void ReadSyncObjects(NetworkReader& reader, bool initialState);
+  void ReadSyncVars(NetworkReader& reader, bool initialState);
+  void CommitPending();
+  void DropPending();
+
+  void SendCommandInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments);
+  void SendRpcInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments);
+  void SendTargetRpcInternal(const RemoteCall& call, NetworkConnection* target,
+                             std::span<const std::uint8_t> arguments);
+  NetworkIdentity* FindIdentity() const;
+
+  std::vector<SyncVarClassLevel> syncVarLevels_;
+  std::vector<SyncObject*> syncObjects_;
+  std::uint64_t syncVarDirtyBits_ = 0;
+  double lastSyncTime_ = 0;
+  int componentIndex_ = -1;
+  mutable NetworkIdentity* identity_ = nullptr;
+};
+
+}  // namespace engine

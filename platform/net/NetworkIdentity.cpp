@@ -1,0 +1,228 @@
+#include "platform/net/NetworkIdentity.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/net/NetworkBehaviour.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkReader.h"
+#include "platform/net/NetworkServer.h"
+#include "platform/net/NetworkWriter.h"
+#include "platform/net/NetworkWriterPool.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kMaxComponents = 64;
+// Rounding of summed frame times must not cost a component its turn.
+constexpr double kIntervalTolerance = 1e-6;
+
+std::uint64_t Bit(std::size_t index) { return std::uint64_t{1} << index; }
+
+}  // namespace
+
+void NetworkIdentity::Fields(FieldVisitor& visitor) {
+  std::string assetText = assetId_.empty() ? std::string() : assetId_.ToString();
+  visitor.Field("assetId", assetText);
+  if (assetText.empty()) {
+    assetId_ = Guid{};
+  } else if (auto parsed = Guid::Parse(assetText)) {
+    assetId_ = *parsed;
+  } else {
+    throw AssetError("assetId \"" + assetText + "\" is not an 8-4-4-4-12 hexadecimal id");
+  }
+  auto scene = static_cast<std::int64_t>(sceneId_);
+  visitor.Field("sceneId", scene);
+  sceneId_ = static_cast<std::uint64_t>(scene);
+}
+
+const std::vector<NetworkBehaviour*>& NetworkIdentity::behaviours() const {
+  if (behavioursCollected_) return behaviours_;
+  behavioursCollected_ = true;
+  behaviours_ = sceneObject().GetComponentsInChildren<NetworkBehaviour>(true);
+  if (behaviours_.size() > kMaxComponents) {
+    Log::Error("\"{}\" has {} networked components: only the first 64 take part", sceneObject().name(),
+               behaviours_.size());
+    behaviours_.resize(kMaxComponents);
+  }
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->componentIndex_ = static_cast<int>(i);
+  return behaviours_;
+}
+
+void NetworkIdentity::Hide() {
+  NetworkServer* server = world().Find<NetworkServer>();
+  if (!isServer_ || !server || !server->active()) {
+    Log::Warning("Hide of \"{}\" ignored: the object is not spawned on an active server", sceneObject().name());
+    return;
+  }
+  forceHidden_ = true;
+  server->RebuildObservers(*this);
+}
+
+void NetworkIdentity::Show() {
+  NetworkServer* server = world().Find<NetworkServer>();
+  if (!isServer_ || !server || !server->active()) {
+    Log::Warning("Show of \"{}\" ignored: the object is not spawned on an active server", sceneObject().name());
+    return;
+  }
+  forceHidden_ = false;
+  server->RebuildObservers(*this);
+}
+
+void NetworkIdentity::OnDestroy() {
+  if (netId_ == 0) return;
+  if (isServer_) {
+    if (NetworkServer* server = world().Find<NetworkServer>()) server->OnIdentityDestroyed(*this);
+  } else if (isClient_) {
+    if (NetworkClient* client = world().Find<NetworkClient>()) client->OnIdentityDestroyed(*this);
+  }
+}
+
+std::uint64_t NetworkIdentity::allComponents() const {
+  const std::size_t count = behaviours().size();
+  return count >= kMaxComponents ? ~std::uint64_t{0} : Bit(count) - 1;
+}
+
+std::uint64_t NetworkIdentity::DueComponents(double now) const {
+  std::uint64_t due = 0;
+  const auto& components = behaviours();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const NetworkBehaviour& component = *components[i];
+    if (component.IsDirty() && now - component.lastSyncTime_ + kIntervalTolerance >= component.syncInterval)
+      due |= Bit(i);
+  }
+  return due;
+}
+
+NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t components, bool initialState,
+                                                          NetworkWriter* owner, NetworkWriter* observers) const {
+  struct Part {
+    std::size_t index, begin, end;
+  };
+  std::array<Part, kMaxComponents> parts;
+  std::size_t partCount = 0;
+  WrittenState written;
+  PooledNetworkWriter scratch = NetworkWriterPool::Get();
+  const auto& list = behaviours();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if ((components & Bit(i)) == 0) continue;
+    const std::size_t begin = scratch->size();
+    try {
+      list[i]->OnSerialize(*scratch, initialState);
+    } catch (const std::exception& error) {
+      Log::Error("the state of component {} of \"{}\" is left out: {}", i, sceneObject().name(), error.what());
+      scratch->Truncate(begin);
+      continue;
+    }
+    parts[partCount++] = {i, begin, scratch->size()};
+    written.owner |= Bit(i);
+    if (list[i]->syncMode == SyncMode::Observers) written.observers |= Bit(i);
+  }
+  const auto emit = [&](NetworkWriter& out, std::uint64_t mask) {
+    out.WriteVarUInt(mask);
+    for (std::size_t p = 0; p < partCount; ++p) {
+      if ((mask & Bit(parts[p].index)) == 0) continue;
+      out.WriteVarUInt(parts[p].end - parts[p].begin);
+      out.WriteBytes(scratch->bytes().subspan(parts[p].begin, parts[p].end - parts[p].begin));
+    }
+  };
+  if (owner) emit(*owner, written.owner);
+  if (observers) emit(*observers, written.observers);
+  return written;
+}
+
+void NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
+  const auto& list = behaviours();
+  const std::uint64_t mask = reader.ReadVarUInt();
+  if (list.size() < kMaxComponents && (mask >> list.size()) != 0)
+    throw EndOfDataError("a state names a component beyond the " + std::to_string(list.size()) + " of \"" +
+                         sceneObject().name() + "\"");
+  // The whole framing is checked before any component reads its part.
+  std::array<std::span<const std::uint8_t>, kMaxComponents> parts;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if ((mask & Bit(i)) == 0) continue;
+    const std::uint64_t size = reader.ReadVarUInt();
+    if (size > reader.remaining())
+      throw EndOfDataError("the state of component " + std::to_string(i) + " runs past the end of its message");
+    parts[i] = reader.ReadBytes(static_cast<std::size_t>(size));
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if ((mask & Bit(i)) == 0) continue;
+    NetworkReader part(parts[i], reader.spawned());
+    list[i]->OnDeserialize(part, initialState);
+  }
+}
+
+void NetworkIdentity::ClearDirty(std::uint64_t components, double now) {
+  const auto& list = behaviours();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if ((components & Bit(i)) == 0) continue;
+    list[i]->ClearAllDirtyBits();
+    list[i]->lastSyncTime_ = now;
+  }
+}
+
+void NetworkIdentity::StartServer() {
+  if (serverStarted_) return;
+  serverStarted_ = true;
+  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStartServer", [c] { c->OnStartServer(); });
+}
+
+void NetworkIdentity::StopServer() {
+  if (!serverStarted_) return;
+  serverStarted_ = false;
+  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStopServer", [c] { c->OnStopServer(); });
+}
+
+void NetworkIdentity::StartClient() {
+  if (clientStarted_) return;
+  clientStarted_ = true;
+  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStartClient", [c] { c->OnStartClient(); });
+}
+
+void NetworkIdentity::StopClient() {
+  if (authorityStarted_) {
+    authorityStarted_ = false;
+    for (NetworkBehaviour* c : behaviours())
+      LifeSteps::Guard(*c, "OnStopAuthority", [c] { c->OnStopAuthority(); });
+  }
+  if (!clientStarted_) return;
+  clientStarted_ = false;
+  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStopClient", [c] { c->OnStopClient(); });
+}
+
+void NetworkIdentity::StartAuthority() {
+  if (authorityStarted_) return;
+  authorityStarted_ = true;
+  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStartAuthority", [c] { c->OnStartAuthority(); });
+}
+
+void NetworkIdentity::StartLocalPlayer() {
+  if (localPlayerStarted_) return;
+  localPlayerStarted_ = true;
+  for (NetworkBehaviour* c : behaviours())
+    LifeSteps::Guard(*c, "OnStartLocalPlayer", [c] { c->OnStartLocalPlayer(); });
+}
+
+void NetworkIdentity::ResetNetworkState() {
+  netId_ = 0;
+  isServer_ = false;
+  isClient_ = false;
+  isLocalPlayer_ = false;
+  hasAuthority_ = false;
+  forceHidden_ = false;
+  serverStarted_ = false;
+  clientStarted_ = false;
+  authorityStarted_ = false;
+  localPlayerStarted_ = false;
+  connectionToClient_ = nullptr;
+  connectionToServer_ = nullptr;
+  observers_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/net/Guid.h"
+
+namespace engine {
+
+class NetworkBehaviour;
+class NetworkConnection;
+class NetworkReader;
+class NetworkWriter;
+
+// Makes a scene object networked: the server spawns it under a network id, and
+// every client that observes it gets a copy with the same id. The object's
+// networked components (NetworkBehaviour, on it and below it) are numbered in
+// that order when it is spawned, and stay as they are while it is; their states
+// travel together.
+//
+// A spawnable template carries the asset id by which clients find it; an object
+// placed in a scene carries a scene id instead. On the server, `observers` are
+// the connections that see the object; Hide forces it hidden from all of them but
+// its owner (who keeps seeing its own objects), Show gives it back to the
+// interest rule.
+class NetworkIdentity final : public Component {
+ public:
+  std::uint32_t netId() const { return netId_; }
+  const Guid& assetId() const { return assetId_; }
+  void assetId(const Guid& value) { assetId_ = value; }
+  std::uint64_t sceneId() const { return sceneId_; }
+  void sceneId(std::uint64_t value) { sceneId_ = value; }
+
+  bool isServer() const { return isServer_; }
+  bool isClient() const { return isClient_; }
+  bool isLocalPlayer() const { return isLocalPlayer_; }
+  // This client owns the object.
+  bool hasAuthority() const { return hasAuthority_; }
+  // Server: the owning connection, or none.
+  NetworkConnection* connectionToClient() const { return connectionToClient_; }
+  // Client: the connection to the server.
+  NetworkConnection* connectionToServer() const { return connectionToServer_; }
+  // Server: the connections that observe the object, by connection id.
+  const std::map<int, NetworkConnection*>& observers() const { return observers_; }
+
+  bool isHidden() const { return forceHidden_; }
+  // Server only (a warning elsewhere).
+  void Hide();
+  void Show();
+
+  // The networked components, in component-index order (at most 64).
+  const std::vector<NetworkBehaviour*>& behaviours() const;
+
+  // "assetId" (8-4-4-4-12 text) and "sceneId".
+  void Fields(FieldVisitor& visitor) override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  friend class NetworkServer;
+  friend class NetworkClient;
+
+  struct WrittenState {
+    std::uint64_t owner = 0;      // components in the owner's copy
+    std::uint64_t observers = 0;  // those in every other observer's copy
+  };
+
+  std::uint64_t allComponents() const;
+  // The components whose changes are due: dirty, and their send interval has passed.
+  std::uint64_t DueComponents(double now) const;
+  // Writes the state of the chosen components: for the owner every one of them,
+  // for other observers those not limited to the owner. Either writer may be absent.
+  // Each copy is a var-uint mask of component indices, then per component its
+  // var-uint size and bytes. A component whose writer fails is left out, logged.
+  WrittenState WriteState(std::uint64_t components, bool initialState, NetworkWriter* owner,
+                          NetworkWriter* observers) const;
+  // Reads a copy WriteState wrote; raises EndOfDataError for a malformed one.
+  void ReadState(NetworkReader& reader, bool initialState);
+  void ClearDirty(std::uint64_t components, double now);
+
+  void StartServer();
+  void StopServer();
+  void StartClient();
+  void StopClient();
+  void StartAuthority();
+  void StartLocalPlayer();
+  // Back to an object that is not spawned.
+  void ResetNetworkState();
+
+  std::uint32_t netId_ = 0;
+  Guid assetId_;
+  std::uint64_t sceneId_ = 0;
+  bool isServer_ = false;
+  bool isClient_ = false;
+  bool isLocalPlayer_ = false;
+  bool hasAuthority_ = false;
+  bool forceHidden_ = false;
+  bool serverStarted_ = false;
+  bool clientStarted_ = false;
+  bool authorityStarted_ = false;
+  bool localPlayerStarted_ = false;
+  NetworkConnection* connectionToClient_ = nullptr;
+  NetworkConnection* connectionToServer_ = nullptr;
+  std::map<int, NetworkConnection*> observers_;
+  mutable std::vector<NetworkBehaviour*> behaviours_;
+  mutable bool behavioursCollected_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/net/NullableString.h"
+
+namespace engine {
+
+class NetworkIdentity;
+class SceneObject;
+
+// Raised when a value breaks a limit of the wire (a string above 32,767 bytes);
+// nothing of that value has been written, and the message it belongs to is not sent.
+class NetworkWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Appends values in the wire's encodings: little-endian numbers without padding,
+// strings as uint16 (bytes + 1, 0 for null) then UTF-8, byte blocks as uint32
+// (bytes + 1, 0 for null) then the bytes, object references as the network id.
+// Write<T> picks the encoding of any type (see NetworkCodec.h). Writers are reused:
+// take one from NetworkWriterPool for each message.
+class NetworkWriter {
+ public:
+  static constexpr std::size_t kMaxStringBytes = 32767;
+
+  NetworkWriter() = default;
+  NetworkWriter(const NetworkWriter&) = delete;
+  NetworkWriter& operator=(const NetworkWriter&) = delete;
+
+  std::size_t size() const { return size_; }
+  std::span<const std::uint8_t> bytes() const { return {buffer_.get(), size_}; }
+  // Empties the writer; its buffer stays for the next message.
+  void Reset() { size_ = 0; }
+  // Forgets what was written after the first `size` bytes.
+  void Truncate(std::size_t size) {
+    if (size < size_) size_ = size;
+  }
+  // Gives the buffer back when it has grown beyond the given size.
+  void ShrinkTo(std::size_t maximumCapacity);
+
+  void WriteByte(std::uint8_t value) { *Grow(1) = value; }
+  void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
+  void WriteUInt16(std::uint16_t value) { WriteLittleEndian(value); }
+  void WriteInt32(std::int32_t value) { WriteLittleEndian(static_cast<std::uint32_t>(value)); }
+  void WriteUInt32(std::uint32_t value) { WriteLittleEndian(value); }
+  void WriteInt64(std::int64_t value) { WriteLittleEndian(static_cast<std::uint64_t>(value)); }
+  void WriteUInt64(std::uint64_t value) { WriteLittleEndian(value); }
+  void WriteFloat(float value) { WriteLittleEndian(std::bit_cast<std::uint32_t>(value)); }
+  void WriteDouble(double value) { WriteLittleEndian(std::bit_cast<std::uint64_t>(value)); }
+  // Overwrites 8 bytes already written (a batch's timestamp).
+  void WriteDoubleAt(std::size_t offset, double value);
+
+  // Raises NetworkWriteError, writing nothing, above kMaxStringBytes.
+  void WriteString(std::string_view text);
+  void WriteString(const NullableString& text);
+  // The bytes alone, without a size.
+  void WriteBytes(std::span<const std::uint8_t> bytes);
+  // A byte block: its size + 1, then the bytes; none writes the null block.
+  void WriteBytesAndSize(std::optional<std::span<const std::uint8_t>> bytes);
+  // 7 bits a byte, lowest first: the layer's own framing (message sizes,
+  // component masks), never a game field.
+  void WriteVarUInt(std::uint64_t value);
+  // An object reference: the network id, 0 for none or an object not spawned.
+  // An object without a NetworkIdentity logs a warning naming it and writes 0.
+  void WriteNetworkIdentity(const NetworkIdentity* identity);
+  void WriteSceneObject(const SceneObject* object);
+
+  template <class T>
+  void Write(const T& value);
+
+ private:
+  std::uint8_t* Grow(std::size_t count) {
+    if (capacity_ - size_ < count) Expand(count);
+    std::uint8_t* at = buffer_.get() + size_;
+    size_ += count;
+    return at;
+  }
+  void Expand(std::size_t count);
+  template <std::unsigned_integral U>
+  void WriteLittleEndian(U value) {
+    std::uint8_t* at = Grow(sizeof(U));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at, &value, sizeof(U));
+    } else {
+      for (std::size_t i = 0; i < sizeof(U); ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+  }
+
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace engine
+
+#include "platform/net/NetworkCodec.h"

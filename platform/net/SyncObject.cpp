@@ -1,0 +1,20 @@
+#include "platform/net/SyncObject.h"
+
+#include <stdexcept>
+
+#include "platform/net/NetworkBehaviour.h"
+
+namespace engine {
+
+SyncObject::SyncObject(NetworkBehaviour* owner) : owner_(owner) {
+  if (owner_) owner_->AddSyncObject(*this);
+}
+
+bool SyncObject::RecordsChanges() const { return owner_ && owner_->isServer(); }
+
+void SyncObject::CheckWritable() const {
+  if (owner_ && owner_->isClient() && !owner_->isServer())
+    throw std::logic_error("a synchronised collection of \"" + owner_->name() + "\" can be changed on the server only");
+}
+
+}  // namespace engine

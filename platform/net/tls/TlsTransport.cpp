@@ -1,0 +1,286 @@
+#include "platform/net/tls/TlsTransport.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/engine/Log.h"
+#include "platform/net/tls/Certificates.h"
+
+namespace engine {
+namespace {
+
+using asio::ip::tcp;
+
+// A peer that floods cannot hold the main loop inside one Poll for long.
+constexpr int kMaxHandlersPerPoll = 1000;
+
+TlsSettings Checked(TlsSettings settings) {
+  constexpr std::size_t largestLength = std::numeric_limits<std::uint32_t>::max();
+  if (settings.maxPacketSize > largestLength) {
+    Log::Warning("TLS transport: maxPacketSize {} does not fit a length prefix; using {}", settings.maxPacketSize,
+                 largestLength);
+    settings.maxPacketSize = largestLength;
+  }
+  std::size_t largestFrame = settings.maxPacketSize + FrameCodec::kHeaderSize;
+  if (settings.sendQueueLimit < largestFrame) {
+    Log::Warning("TLS transport: sendQueueLimit {} cannot hold the largest packet; using {}", settings.sendQueueLimit,
+                 largestFrame);
+    settings.sendQueueLimit = largestFrame;
+  }
+  return settings;
+}
+
+std::unique_ptr<asio::ssl::context> TlsOnly() {
+  auto tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls);
+  SSL_CTX_set_min_proto_version(tls->native_handle(), TLS1_3_VERSION);
+  SSL_CTX_set_max_proto_version(tls->native_handle(), TLS1_3_VERSION);
+  // A key file never asks for a password on the terminal.
+  tls->set_password_callback([](std::size_t, asio::ssl::context::password_purpose) { return std::string(); });
+  return tls;
+}
+
+std::unique_ptr<asio::ssl::context> ServerTls(const std::filesystem::path& certificateFile,
+                                              const std::filesystem::path& keyFile) {
+  auto tls = TlsOnly();
+  // Sessions are never resumed.
+  SSL_CTX_set_num_tickets(tls->native_handle(), 0);
+  std::error_code error;
+  bool usable = false;
+  if (tls->use_certificate_chain_file(certificateFile.string(), error); error) {
+    Log::Error("TLS server: cannot use the certificate {}: {}", certificateFile.string(), error.message());
+  } else if (tls->use_private_key_file(keyFile.string(), asio::ssl::context::pem, error); error) {
+    Log::Error("TLS server: cannot use the key {}: {}", keyFile.string(), error.message());
+  } else if (SSL_CTX_check_private_key(tls->native_handle()) != 1) {
+    Log::Error("TLS server: the key {} does not belong to the certificate {}", keyFile.string(),
+               certificateFile.string());
+  } else {
+    usable = true;
+  }
+  ERR_clear_error();
+  return usable ? std::move(tls) : nullptr;
+}
+
+}  // namespace
+
+TlsTransport::TlsTransport(TlsSettings settings)
+    : settings_(Checked(std::move(settings))), work_(asio::make_work_guard(context_)), acceptor_(context_) {}
+
+bool TlsTransport::ServerStart() { return ServerStart(settings_.bindAddress, settings_.port); }
+
+bool TlsTransport::ServerStart(const std::string& address, std::uint16_t port) {
+  if (ServerActive()) {
+    Log::Warning("TLS server: already listening on port {}", ServerPort());
+    return false;
+  }
+  std::error_code error;
+  tcp::endpoint endpoint(asio::ip::make_address(address, error), port);
+  if (error) {
+    Log::Error("TLS server: the bind address \"{}\" is not an IP address", address);
+    return false;
+  }
+  std::filesystem::path certificateFile = settings_.certificateFile;
+  std::filesystem::path keyFile = settings_.keyFile.empty() ? certificateFile : settings_.keyFile;
+  if (certificateFile.empty()) {
+    if (!Certificates::EnsureLocal(settings_.dataFolder, {address})) return false;
+    certificateFile = Certificates::ServerFile(settings_.dataFolder);
+    keyFile = Certificates::ServerKeyFile(settings_.dataFolder);
+  }
+  std::unique_ptr<asio::ssl::context> tls = ServerTls(certificateFile, keyFile);
+  if (!tls) return false;
+  acceptor_.open(endpoint.protocol(), error);
+  if (!error) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor_.bind(endpoint, error);
+  if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    std::error_code ignored;
+    acceptor_.close(ignored);
+    Log::Error("TLS server: cannot listen on {}:{}: {}", address, port, error.message());
+    return false;
+  }
+  serverTls_ = std::move(tls);
+  Log::Info("TLS server: listening on {}:{}", address, ServerPort());
+  Accept();
+  return true;
+}
+
+std::uint16_t TlsTransport::ServerPort() const {
+  std::error_code error;
+  tcp::endpoint endpoint = acceptor_.local_endpoint(error);
+  return error ? 0 : endpoint.port();
+}
+
+void TlsTransport::Accept() {
+  acceptor_.async_accept([this](const std::error_code& error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
+    if (error) {
+      Log::Warning("TLS server: cannot accept a connection: {}", error.message());
+    } else {
+      Admit(std::move(socket));
+    }
+    Accept();
+  });
+}
+
+// Refused sockets close as they go out of scope.
+void TlsTransport::Admit(tcp::socket socket) {
+  std::error_code error;
+  tcp::endpoint remote = socket.remote_endpoint(error);
+  if (error) return;
+  std::string address = remote.address().to_string();
+  std::string peer = fmt::format("{}:{}", address, remote.port());
+  if (serverConnections_.size() >= settings_.maxConnections) {
+    Log::Warning("TLS server: refused {}: the limit of {} connections is reached", peer, settings_.maxConnections);
+    return;
+  }
+  auto fromAddress =
+      static_cast<std::size_t>(std::count_if(serverConnections_.begin(), serverConnections_.end(),
+                                             [&](const auto& entry) { return entry.second.address == address; }));
+  if (fromAddress >= settings_.maxConnectionsPerAddress) {
+    Log::Warning("TLS server: refused {}: the limit of {} connections from {} is reached", peer,
+                 settings_.maxConnectionsPerAddress, address);
+    return;
+  }
+  int id = nextConnectionId_++;
+  auto connection = std::make_shared<TlsConnection>(std::move(socket), *serverTls_, settings_,
+                                                    fmt::format("server connection {} from {}", id, peer),
+                                                    ServerConnectionEvents(id));
+  serverConnections_.emplace(id, ServerConnection{connection, address});
+  connection->Accept();
+}
+
+TlsConnection::Events TlsTransport::ServerConnectionEvents(int connectionId) {
+  return {
+      .opened =
+          [this, connectionId] {
+            if (serverEvents.connected) serverEvents.connected(connectionId);
+          },
+      .packet =
+          [this, connectionId](std::span<const std::uint8_t> packet) {
+            if (serverEvents.data) serverEvents.data(connectionId, packet, 0);
+          },
+      .ended = [this, connectionId](const std::string& problem) { ServerConnectionEnded(connectionId, problem); },
+  };
+}
+
+void TlsTransport::ServerConnectionEnded(int connectionId, const std::string& problem) {
+  auto entry = serverConnections_.find(connectionId);
+  std::shared_ptr<TlsConnection> connection = std::move(entry->second.connection);
+  serverConnections_.erase(entry);
+  bool announced = connection->wasOpened();
+  Retire(std::move(connection));
+  if (!announced) return;
+  if (!problem.empty() && serverEvents.error) serverEvents.error(connectionId, problem);
+  if (serverEvents.disconnected) serverEvents.disconnected(connectionId);
+}
+
+bool TlsTransport::Sendable(std::span<const std::uint8_t> packet) const {
+  if (packet.empty()) {
+    Log::Warning("TLS transport: an empty packet is not sent");
+    return false;
+  }
+  if (packet.size() > settings_.maxPacketSize) {
+    Log::Error("TLS transport: a packet of {} bytes is over the limit of {} and is not sent", packet.size(),
+               settings_.maxPacketSize);
+    return false;
+  }
+  return true;
+}
+
+bool TlsTransport::ServerSend(int connectionId, std::span<const std::uint8_t> packet, int) {
+  auto entry = serverConnections_.find(connectionId);
+  return entry != serverConnections_.end() && Sendable(packet) && entry->second.connection->Send(packet);
+}
+
+void TlsTransport::ServerDisconnect(int connectionId) {
+  if (auto entry = serverConnections_.find(connectionId); entry != serverConnections_.end())
+    entry->second.connection->Close();
+}
+
+std::string TlsTransport::ServerAddress(int connectionId) const {
+  auto entry = serverConnections_.find(connectionId);
+  return entry == serverConnections_.end() ? std::string() : entry->second.address;
+}
+
+void TlsTransport::ServerStop() {
+  if (!ServerActive()) return;
+  std::error_code ignored;
+  acceptor_.close(ignored);
+  for (auto& [id, entry] : serverConnections_) entry.connection->Close();
+  Log::Info("TLS server: stopped");
+}
+
+void TlsTransport::ClientConnect(const std::string& address, std::uint16_t port) {
+  if (client_) {
+    Log::Warning("TLS client: the previous connection has not ended; ClientConnect to {}:{} ignored", address, port);
+    return;
+  }
+  std::filesystem::path trusted = settings_.trustedCertificatesFile.empty()
+                                      ? Certificates::AuthorityFile(settings_.dataFolder)
+                                      : settings_.trustedCertificatesFile;
+  clientTls_ = TlsOnly();
+  clientTls_->set_verify_mode(asio::ssl::verify_peer);
+  std::error_code error;
+  clientTls_->load_verify_file(trusted.string(), error);
+  ERR_clear_error();
+  client_ = std::make_shared<TlsConnection>(tcp::socket(context_), *clientTls_, settings_,
+                                            fmt::format("client connection to {}:{}", address, port),
+                                            ClientConnectionEvents());
+  if (error) {
+    client_->Drop(fmt::format("cannot read the trusted certificates {}: {}", trusted.string(), error.message()));
+  } else {
+    client_->Connect(address, port);
+  }
+}
+
+TlsConnection::Events TlsTransport::ClientConnectionEvents() {
+  return {
+      .opened =
+          [this] {
+            if (clientEvents.connected) clientEvents.connected();
+          },
+      .packet =
+          [this](std::span<const std::uint8_t> packet) {
+            if (clientEvents.data) clientEvents.data(packet, 0);
+          },
+      .ended =
+          [this](const std::string& problem) {
+            Retire(std::move(client_));
+            if (!problem.empty() && clientEvents.error) clientEvents.error(problem);
+            if (clientEvents.disconnected) clientEvents.disconnected();
+          },
+  };
+}
+
+bool TlsTransport::ClientSend(std::span<const std::uint8_t> packet, int) {
+  return client_ && Sendable(packet) && client_->Send(packet);
+}
+
+void TlsTransport::ClientDisconnect() {
+  if (client_) client_->Close();
+}
+
+void TlsTransport::Retire(std::shared_ptr<TlsConnection> connection) {
+  if (!connection->closed()) closing_.push_back(std::move(connection));
+}
+
+void TlsTransport::RunHandlers() {
+  for (int i = 0; i < kMaxHandlersPerPoll && context_.poll_one() > 0; ++i) {
+  }
+}
+
+void TlsTransport::Poll() {
+  // Time-outs are judged after what arrived was read, so a long frame does not
+  // count as silence; what they end is reported within the same Poll.
+  RunHandlers();
+  TlsConnection::Clock::time_point now = TlsConnection::Clock::now();
+  for (auto& [id, entry] : serverConnections_) entry.connection->CheckTime(now);
+  if (client_) client_->CheckTime(now);
+  for (const auto& connection : closing_) connection->CheckTime(now);
+  std::erase_if(closing_, [](const auto& connection) { return connection->closed(); });
+  RunHandlers();
+}
+
+}  // namespace engine

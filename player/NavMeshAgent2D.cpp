@@ -1,0 +1,194 @@
+#include "player/NavMeshAgent2D.h"
+
+#include <algorithm>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "player/NavMeshUtils2D.h"
+
+namespace kv {
+
+using engine::Vector2;
+using engine::Vector3;
+
+void NavMeshAgent2D::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("_speed", _speed);
+  visitor.Field("_angularSpeed", _angularSpeed);
+  visitor.Field("_acceleration", _acceleration);
+  visitor.Field("_stoppingDistance", _stoppingDistance);
+  visitor.Field("_autoBraking", _autoBraking);
+  visitor.Field("_radius", _radius);
+  visitor.Field("_quality", _quality);
+  visitor.Field("_priority", _priority);
+  visitor.Field("_autoRepath", _autoRepath);
+}
+
+void NavMeshAgent2D::Awake() {
+  // A separate object at the top of the scene, not a child: it must not follow the walker.
+  engine::SceneObject& hidden = world().CreateObject("NAVIGATION2D_AGENT");
+  hidden.transform().position(NavMeshUtils2D::ProjectTo3D(transform().position()));
+  agent = hidden.AddComponent<engine::NavMeshAgent>();
+  rigidbody2D = GetComponent<engine::Rigidbody2D>();
+  collider2D = GetComponent<engine::Collider2D>();
+  agent->speed(_speed);
+  agent->angularSpeed(_angularSpeed);
+  agent->acceleration(_acceleration);
+  agent->stoppingDistance(_stoppingDistance);
+  agent->autoBraking(_autoBraking);
+  agent->radius(_radius);
+  agent->obstacleAvoidanceType(_quality);
+  agent->avoidancePriority(_priority);
+  agent->autoRepath(_autoRepath);
+}
+
+void NavMeshAgent2D::OnEnable() {
+  if (agent) agent->enabled(true);
+}
+
+void NavMeshAgent2D::OnDisable() {
+  if (agent) agent->enabled(false);
+}
+
+void NavMeshAgent2D::OnDestroy() {
+  if (agent) world().Destroy(agent->sceneObject());
+}
+
+bool NavMeshAgent2D::MovedByPhysics() const { return rigidbody2D && !rigidbody2D->isKinematic(); }
+
+void NavMeshAgent2D::FollowAgent() {
+  const Vector3 at = agent->transform().position();
+  transform().position({at.x, at.z, 0});
+}
+
+void NavMeshAgent2D::FixedUpdate() {
+  if (agent && MovedByPhysics()) rigidbody2D->MovePosition(truePosition());
+}
+
+void NavMeshAgent2D::Update() {
+  if (!agent) return;
+  if (!MovedByPhysics()) FollowAgent();
+  if (IsStuck()) {
+    agent->ResetPath();
+    agent->transform().position(NavMeshUtils2D::ProjectTo3D(transform().position()));
+    engine::Log::Info("stopped agent because of collision in 2D plane");
+  }
+}
+
+void NavMeshAgent2D::LateUpdate() {
+  if (agent && !MovedByPhysics()) FollowAgent();
+}
+
+float NavMeshAgent2D::StuckTolerance() const {
+  const Vector3 extents = collider2D ? collider2D->bounds().extents : Vector3::zero();
+  if (extents.x <= 0 && extents.y <= 0) return 2.0f;
+  return 2 * std::max(extents.x, extents.y);
+}
+
+bool NavMeshAgent2D::IsStuck() const {
+  if (!agent) return false;
+  return Vector2::Distance(transform().position(), truePosition()) > StuckTolerance();
+}
+
+float NavMeshAgent2D::speed() const { return agent ? agent->speed() : _speed; }
+void NavMeshAgent2D::speed(float value) {
+  if (agent) agent->speed(value);
+}
+float NavMeshAgent2D::angularSpeed() const { return agent ? agent->angularSpeed() : _angularSpeed; }
+void NavMeshAgent2D::angularSpeed(float value) {
+  if (agent) agent->angularSpeed(value);
+}
+float NavMeshAgent2D::acceleration() const { return agent ? agent->acceleration() : _acceleration; }
+void NavMeshAgent2D::acceleration(float value) {
+  if (agent) agent->acceleration(value);
+}
+float NavMeshAgent2D::stoppingDistance() const { return agent ? agent->stoppingDistance() : _stoppingDistance; }
+void NavMeshAgent2D::stoppingDistance(float value) {
+  if (agent) agent->stoppingDistance(value);
+}
+bool NavMeshAgent2D::autoBraking() const { return agent ? agent->autoBraking() : _autoBraking; }
+void NavMeshAgent2D::autoBraking(bool value) {
+  if (agent) agent->autoBraking(value);
+}
+float NavMeshAgent2D::radius() const { return agent ? agent->radius() : _radius; }
+void NavMeshAgent2D::radius(float value) {
+  if (agent) agent->radius(value);
+}
+engine::ObstacleAvoidanceType NavMeshAgent2D::obstacleAvoidanceType() const {
+  return agent ? agent->obstacleAvoidanceType() : _quality;
+}
+void NavMeshAgent2D::obstacleAvoidanceType(engine::ObstacleAvoidanceType value) {
+  if (agent) agent->obstacleAvoidanceType(value);
+}
+int NavMeshAgent2D::avoidancePriority() const { return agent ? agent->avoidancePriority() : _priority; }
+void NavMeshAgent2D::avoidancePriority(int value) {
+  if (agent) agent->avoidancePriority(value);
+}
+bool NavMeshAgent2D::autoRepath() const { return agent ? agent->autoRepath() : _autoRepath; }
+void NavMeshAgent2D::autoRepath(bool value) {
+  if (agent) agent->autoRepath(value);
+}
+bool NavMeshAgent2D::isStopped() const { return agent && agent->isStopped(); }
+void NavMeshAgent2D::isStopped(bool value) {
+  if (agent) agent->isStopped(value);
+}
+
+bool NavMeshAgent2D::hasPath() const { return agent && agent->hasPath(); }
+bool NavMeshAgent2D::isOnNavMesh() const { return agent && agent->isOnNavMesh(); }
+bool NavMeshAgent2D::isPathStale() const { return agent && agent->isPathStale(); }
+bool NavMeshAgent2D::pathPending() const { return agent && agent->pathPending(); }
+engine::NavMeshPathStatus NavMeshAgent2D::pathStatus() const {
+  return agent ? agent->pathStatus() : engine::NavMeshPathStatus::PathInvalid;
+}
+float NavMeshAgent2D::remainingDistance() const { return agent ? agent->remainingDistance() : 0; }
+
+Vector2 NavMeshAgent2D::destination() const {
+  return agent ? NavMeshUtils2D::ProjectTo2D(agent->destination()) : Vector2(transform().position());
+}
+void NavMeshAgent2D::destination(Vector2 value) { SetDestination(value); }
+bool NavMeshAgent2D::SetDestination(Vector2 value) {
+  return agent && agent->SetDestination(NavMeshUtils2D::ProjectTo3D(value));
+}
+
+Vector2 NavMeshAgent2D::velocity() const {
+  return agent ? NavMeshUtils2D::ProjectTo2D(agent->velocity()) : Vector2::zero();
+}
+void NavMeshAgent2D::velocity(Vector2 value) {
+  if (agent) agent->velocity({value.x, 0, value.y});
+}
+
+Vector2 NavMeshAgent2D::truePosition() const {
+  return agent ? NavMeshUtils2D::ProjectTo2D(agent->transform().position()) : Vector2(transform().position());
+}
+
+NavMeshPath2D NavMeshAgent2D::path() const {
+  NavMeshPath2D projected;
+  if (!agent) return projected;
+  const engine::NavMeshPath current = agent->path();
+  for (const Vector3& corner : current.corners) projected.corners.push_back(NavMeshUtils2D::ProjectTo2D(corner));
+  projected.status = current.status;
+  return projected;
+}
+
+void NavMeshAgent2D::ResetPath() {
+  if (agent) agent->ResetPath();
+}
+
+bool NavMeshAgent2D::Warp(Vector2 v) {
+  if (!agent || !agent->Warp(NavMeshUtils2D::ProjectTo3D(v))) return false;
+  transform().position({v.x, v.y, 0});
+  return true;
+}
+
+bool NavMeshAgent2D::CalculatePath(Vector2 target, NavMeshPath2D& path) const {
+  engine::NavMeshPath found;
+  if (!agent || !agent->CalculatePath(NavMeshUtils2D::ProjectTo3D(target), found)) return false;
+  path.corners.clear();
+  for (const Vector3& corner : found.corners) path.corners.push_back(NavMeshUtils2D::ProjectTo2D(corner));
+  path.status = found.status;
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,194 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <limits>
+
+#include "platform/engine/Log.h"
+#include "platform/navigation/NavMesh.h"
+#include "tests/platform/navigation/NavigationFixture.h"
+
+namespace engine {
+namespace {
+
+class NavMeshAgentTest : public NavigationTest {
+ protected:
+  NavMeshAgent& Agent(Vector3 at, std::string name = "walker") {
+    SceneObject& object = world.CreateObject(std::move(name));
+    object.transform().position(at);
+    return object.AddComponent<NavMeshAgent>();
+  }
+  // Steps until the agent has no path and nothing pending, at most `limit` frames.
+  int WalkUntilStopped(NavMeshAgent& agent, int limit = 400) {
+    int frames = 0;
+    do {
+      Frames(1);
+      ++frames;
+    } while ((agent.hasPath() || agent.pathPending()) && frames < limit);
+    return frames;
+  }
+};
+
+TEST_F(NavMeshAgentTest, AWalkerGoesRoundTheWallAndStopsWithinItsStoppingDistance) {
+  struct Case {
+    float stoppingDistance;
+    bool autoBraking;
+  };
+  for (Case c : {Case{0, true}, Case{0, false}, Case{1.5f, true}, Case{1.5f, false}}) {
+    SCOPED_TRACE(::testing::Message() << "stopping " << c.stoppingDistance << " braking " << c.autoBraking);
+    NavMeshAgent& agent = Agent({5, 0, 4});
+    agent.stoppingDistance(c.stoppingDistance);
+    agent.autoBraking(c.autoBraking);
+    ASSERT_TRUE(agent.SetDestination({15, 0, 4}));
+    int frames = WalkUntilStopped(agent);
+    const Vector3 at = agent.transform().position();
+    EXPECT_LT(frames, 400);
+    EXPECT_GT(at.x, 10) << "crossed through the gap";
+    EXPECT_NEAR(Vector3::Distance(at, {15, 0, 4}), c.stoppingDistance, 0.01f);
+    EXPECT_EQ(agent.remainingDistance(), 0) << "no path: nothing remains";
+    EXPECT_EQ(agent.velocity(), Vector3::zero());
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+    world.DestroyImmediate(agent.sceneObject());
+  }
+}
+
+TEST_F(NavMeshAgentTest, AWalkerNeverGoesFasterThanItsSpeedAndSpeedsUpByItsAcceleration) {
+  NavMeshAgent& agent = Agent({1, 0, 2});
+  agent.speed(2);
+  agent.acceleration(4);
+  agent.SetDestination({8, 0, 2});
+  EXPECT_TRUE(agent.pathPending());
+  EXPECT_EQ(agent.remainingDistance(), 0);
+  Frames(1);
+  EXPECT_FALSE(agent.pathPending());
+  ASSERT_TRUE(agent.hasPath());
+  EXPECT_NEAR(agent.velocity().magnitude(), 0.4f, 1e-4f) << "one tenth of a second at 4 per second squared";
+  Frames(9);
+  EXPECT_NEAR(agent.velocity().magnitude(), 2, 1e-4f);
+  EXPECT_NEAR(agent.remainingDistance(), 8 - agent.transform().position().x, 1e-3f);
+  ASSERT_EQ(agent.path().corners.size(), 2u);
+  EXPECT_EQ(agent.path().corners.back(), Vector3(8, 0, 2));
+  agent.ResetPath();
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_EQ(agent.remainingDistance(), 0);
+}
+
+TEST_F(NavMeshAgentTest, PathsRequestedWhenTheBudgetIsSpentWaitForTheNextFrame) {
+  NavMesh::pathfindingIterationsPerFrame(2);
+  NavMeshAgent& first = Agent({1, 0, 2}, "first");
+  NavMeshAgent& second = Agent({1, 0, 3}, "second");
+  first.SetDestination({15, 0, 2});
+  second.SetDestination({2, 0, 3});
+  int frames = 0;
+  while (first.pathPending() && frames < 100) {
+    EXPECT_TRUE(second.pathPending()) << "behind the first search";
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_GT(frames, 1) << "two iterations a frame do not find the way round the wall at once";
+  EXPECT_TRUE(first.hasPath());
+  Frames(1);
+  EXPECT_FALSE(second.pathPending());
+  EXPECT_TRUE(second.hasPath());
+}
+
+TEST_F(NavMeshAgentTest, AVelocitySetDirectlyMovesTheAgentAndThenSlowsDownByItsAcceleration) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  agent.velocity({3, 0, 4});
+  EXPECT_EQ(agent.velocity(), Vector3(3, 0, 4));
+  Frames(1);
+  EXPECT_EQ(agent.transform().position(), Vector3(2.3f, 0, 2.4f));
+  EXPECT_EQ(agent.velocity(), Vector3(3, 0, 4)) << "held for the step it was set for";
+  Frames(1);
+  EXPECT_NEAR(agent.velocity().magnitude(), 5 - 0.8f, 1e-4f) << "no longer set: slowing by 8 per second squared";
+  Frames(10);
+  EXPECT_EQ(agent.velocity(), Vector3::zero()) << "it does not coast forever";
+  const Vector3 stoppedAt = agent.transform().position();
+  Frames(3);
+  EXPECT_EQ(agent.transform().position(), stoppedAt);
+}
+
+TEST_F(NavMeshAgentTest, AVelocityIntoAWallSlidesAlongTheMeshEdge) {
+  NavMeshAgent& agent = Agent({8, 0, 2});
+  for (int i = 0; i < 20; ++i) {
+    agent.velocity({3, 0, 0});
+    Frames(1);
+  }
+  EXPECT_LT(agent.transform().position().x, 9.3f);
+  EXPECT_TRUE(agent.isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, WarpMovesAtOnceOntoTheMeshAndRefusesPointsOffIt) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  EXPECT_FALSE(agent.Warp({10, 0, 4})) << "inside the wall";
+  EXPECT_FALSE(agent.Warp({50, 0, 50}));
+  EXPECT_EQ(agent.transform().position(), Vector3(2, 0, 2));
+  EXPECT_TRUE(agent.Warp({32, 0, 2}));
+  EXPECT_EQ(agent.transform().position(), Vector3(32, 0, 2)) << "before any frame";
+  EXPECT_TRUE(agent.isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, AWarpWhileWalkingGoesOnToTheDestination) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  agent.SetDestination({15, 0, 2});
+  Frames(2);
+  ASSERT_TRUE(agent.Warp({12, 0, 2}));
+  EXPECT_TRUE(agent.pathPending());
+  WalkUntilStopped(agent);
+  EXPECT_EQ(agent.transform().position(), Vector3(15, 0, 2));
+}
+
+TEST_F(NavMeshAgentTest, AnAgentMovedByOthersStandsWhereItWasPut) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  agent.transform().position({4, 5, 6});
+  Frames(1);
+  EXPECT_EQ(agent.transform().position(), Vector3(4, 0, 6));
+  EXPECT_TRUE(agent.isOnNavMesh());
+  agent.transform().position({50, 0, 50});
+  Frames(1);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.SetDestination({2, 0, 2}));
+  NavMeshPath path;
+  EXPECT_FALSE(agent.CalculatePath({2, 0, 2}, path));
+}
+
+TEST_F(NavMeshAgentTest, ADestinationOnTheIslandGivesAPartialPathThatStopsAtTheNearestReachablePoint) {
+  NavMeshAgent& agent = Agent({15, 0, 2});
+  agent.SetDestination({32, 0, 2});
+  Frames(1);
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
+  WalkUntilStopped(agent);
+  EXPECT_NEAR(agent.transform().position().x, 19.75f, 0.15f);
+}
+
+TEST_F(NavMeshAgentTest, ADisabledAgentNeitherMovesNorAnswers) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  agent.SetDestination({8, 0, 2});
+  agent.enabled(false);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_FALSE(agent.SetDestination({8, 0, 2}));
+  EXPECT_FALSE(agent.Warp({3, 0, 3}));
+  Frames(5);
+  EXPECT_EQ(agent.transform().position(), Vector3(2, 0, 2));
+  agent.enabled(true);
+  EXPECT_TRUE(agent.isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, HostileSettingsAreRefusedOrClamped) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  agent.speed(std::numeric_limits<float>::quiet_NaN());
+  agent.acceleration(-3);
+  agent.avoidancePriority(1000);
+  agent.velocity({std::numeric_limits<float>::infinity(), 0, 0});
+  EXPECT_FLOAT_EQ(agent.speed(), 3.5f);
+  EXPECT_FLOAT_EQ(agent.acceleration(), 0);
+  EXPECT_EQ(agent.avoidancePriority(), 99);
+  EXPECT_EQ(agent.velocity(), Vector3::zero());
+  EXPECT_FALSE(agent.SetDestination({std::numeric_limits<float>::quiet_NaN(), 0, 0}));
+  EXPECT_FALSE(agent.Warp({1e30f, 0, -1e30f}));
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition({2, 0, 2}, hit, -1, NavMesh::AllAreas));
+  EXPECT_TRUE(NavMesh::SamplePosition({2, 0, 2}, hit, 1e30f, NavMesh::AllAreas));
+}
+
+}  // namespace
+}  // namespace engine

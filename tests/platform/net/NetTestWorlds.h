@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Template.h"
+#include "platform/engine/World.h"
+#include "platform/net/Guid.h"
+#include "platform/net/LoopbackTransport.h"
+#include "platform/net/NetworkBehaviour.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/net/NetworkServer.h"
+#include "platform/net/RemoteCall.h"
+#include "platform/net/SyncList.h"
+#include "platform/net/SyncVar.h"
+
+namespace engine::nettest {
+
+// A networked unit: a list and two variables, a hook, and one call of each kind.
+class TestUnit : public NetworkBehaviour {
+  SyncVarLevel<TestUnit, NetworkBehaviour> syncVarLevel{this};
+
+ public:
+  SyncList<std::int32_t> items{this};
+  SyncVar<std::string> label{this, "new"};
+  SyncVar<std::int32_t> health{this, 100, &TestUnit::OnHealthChanged};
+
+  void OnHealthChanged(std::int32_t oldValue, std::int32_t newValue) { healthChanges.emplace_back(oldValue, newValue); }
+  void CmdDamage(std::int32_t amount) { health = health - amount; }
+  void CmdPoke(std::string from) { pokes.push_back(std::move(from)); }
+  void RpcFlash(std::string text) { flashes.push_back(std::move(text)); }
+  void TargetNotice(std::int32_t code) { notices.push_back(code); }
+
+  static inline const Command<&TestUnit::CmdDamage> cmdDamage{"TestUnit", "CmdDamage"};
+  static inline const Command<&TestUnit::CmdPoke> cmdPoke{"TestUnit", "CmdPoke", CommandSource::AnyClient};
+  static inline const ClientRpc<&TestUnit::RpcFlash> rpcFlash{"TestUnit", "RpcFlash"};
+  static inline const TargetRpc<&TestUnit::TargetNotice> targetNotice{"TestUnit", "TargetNotice"};
+
+  std::vector<std::pair<std::int32_t, std::int32_t>> healthChanges;
+  std::vector<std::string> pokes;
+  std::vector<std::string> flashes;
+  std::vector<std::int32_t> notices;
+  int clientStarts = 0;
+  int localPlayerStarts = 0;
+  int clientStops = 0;
+
+ protected:
+  void OnStartClient() override { ++clientStarts; }
+  void OnStartLocalPlayer() override { ++localPlayerStarts; }
+  void OnStopClient() override { ++clientStops; }
+};
+
+// State that only the owning client receives.
+class TestSecret : public NetworkBehaviour {
+  SyncVarLevel<TestSecret, NetworkBehaviour> syncVarLevel{this};
+
+ public:
+  TestSecret() { syncMode = SyncMode::Owner; }
+  SyncVar<std::int64_t> gold{this};
+};
+
+inline const Guid kUnitAssetId = *Guid::Parse("5f0c6a2e-0b1d-4c7e-9a55-3c2d1e0f4b6a");
+inline constexpr std::uint16_t kPort = 7777;
+
+// A server world and client worlds in one process over loopback, on one manual
+// clock; Step advances it a tenth of a second (the default send interval) and
+// steps the server, then each client. What the server sends in a step arrives
+// in the same step; what a client sends, in the next.
+class NetTestWorlds {
+ public:
+  explicit NetTestWorlds(int clientCount = 2);
+  ~NetTestWorlds();
+
+  NetworkServer& server() { return serverWorld.Get<NetworkServer>(); }
+  NetworkClient& client(int i) { return clientWorld(i).Get<NetworkClient>(); }
+  World& clientWorld(int i) { return *clientWorlds_[static_cast<std::size_t>(i)]; }
+  LoopbackTransport& clientTransport(int i) { return *clientTransports_[static_cast<std::size_t>(i)]; }
+  // The server's connection to client i (loopback numbers them in connect order).
+  NetworkConnection* serverConnection(int i);
+
+  void Step(int frames = 1);
+  // Listens, connects every client and makes it ready.
+  void ConnectAll();
+  // A unit spawned on the server with the given owner.
+  TestUnit& SpawnUnit(NetworkConnection* owner);
+  // A unit spawned as client i's player.
+  TestUnit& AddPlayer(int i);
+  const Template& unitTemplate() const { return *unitTemplate_; }
+  // Client i's copy of a spawned object, or none.
+  NetworkIdentity* ClientCopy(int i, std::uint32_t netId);
+  template <class T>
+  T* ClientComponent(int i, std::uint32_t netId) {
+    NetworkIdentity* copy = ClientCopy(i, netId);
+    return copy ? copy->GetComponent<T>() : nullptr;
+  }
+
+  ManualClock clock;
+  LoopbackTransport serverTransport;
+
+ private:
+  std::vector<std::unique_ptr<LoopbackTransport>> clientTransports_;
+  std::unique_ptr<Template> unitTemplate_;
+
+ public:
+  World serverWorld;
+
+ private:
+  std::vector<std::unique_ptr<World>> clientWorlds_;
+};
+
+// Registers the test components with the type registry (for templates).
+void RegisterTestTypes();
+
+}  // namespace engine::nettest

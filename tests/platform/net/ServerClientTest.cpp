@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "NetTestWorlds.h"
+#include "platform/engine/Log.h"
+#include "platform/net/MessageBatch.h"
+#include "platform/net/NetworkMessages.h"
+#include "platform/net/NetworkWriterPool.h"
+#include "platform/net/SpawnedObjects.h"
+
+namespace engine::nettest {
+namespace {
+
+using Change = std::tuple<SyncOperation, int, std::int32_t, std::int32_t>;
+
+class ServerClientTest : public testing::Test {
+ protected:
+  void SetUp() override { net.ConnectAll(); }
+
+  // A command as a client that ignores the rules would send it.
+  static CommandMessage ForgedCommand(const TestUnit& unit, std::int32_t hash, std::span<const std::uint8_t> args) {
+    return {unit.netId(), unit.componentIndex(), hash, args};
+  }
+
+  NetTestWorlds net;
+};
+
+TEST_F(ServerClientTest, SpawnReachesEveryReadyClientWithItsState) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  unit.label = "Knight";  // before the first send: part of no delta yet
+  unit.items.Add(4);
+  net.Step();
+  for (int i = 0; i < 2; ++i) {
+    TestUnit* copy = net.ClientComponent<TestUnit>(i, unit.netId());
+    ASSERT_NE(copy, nullptr) << i;
+    EXPECT_EQ(copy->label.get(), "Knight");
+    EXPECT_EQ(copy->health.get(), 100);
+    EXPECT_EQ(copy->items.items(), std::vector<std::int32_t>{4});
+    EXPECT_TRUE(copy->isClient());
+    EXPECT_FALSE(copy->isServer());
+    EXPECT_EQ(copy->clientStarts, 1);
+    EXPECT_EQ(copy->hasAuthority(), i == 0);
+    EXPECT_EQ(copy->sceneObject().name(), "Unit(Clone)");
+  }
+  EXPECT_EQ(unit.netIdentity().observers().size(), 2u);
+}
+
+TEST_F(ServerClientTest, APlayerBecomesItsOwnersLocalPlayer) {
+  TestUnit& player = net.AddPlayer(0);
+  net.Step();
+  NetworkIdentity* local = net.client(0).localPlayer();
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local->netId(), player.netId());
+  EXPECT_TRUE(local->isLocalPlayer());
+  EXPECT_EQ(local->GetComponent<TestUnit>()->localPlayerStarts, 1);
+  EXPECT_EQ(net.client(1).localPlayer(), nullptr);
+  EXPECT_FALSE(net.ClientCopy(1, player.netId())->isLocalPlayer());
+  EXPECT_EQ(net.serverConnection(0)->identity(), &player.netIdentity());
+}
+
+TEST_F(ServerClientTest, AVariableChangeReachesBothClientsOnce) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  unit.health = 80;
+  net.Step();
+  net.Step();
+  for (int i = 0; i < 2; ++i) {
+    TestUnit* copy = net.ClientComponent<TestUnit>(i, unit.netId());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->health.get(), 80);
+    EXPECT_EQ(copy->healthChanges, (std::vector<std::pair<std::int32_t, std::int32_t>>{{100, 80}}));
+  }
+  EXPECT_EQ(unit.syncVarDirtyBits(), 0u);
+}
+
+TEST_F(ServerClientTest, ListChangesArriveAsOperationsWithCallbacks) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  std::vector<Change> seen[2];
+  for (int i = 0; i < 2; ++i)
+    net.ClientComponent<TestUnit>(i, unit.netId())->items.callback =
+        [&seen, i](SyncOperation op, int index, const std::int32_t& oldItem, const std::int32_t& newItem) {
+          seen[i].emplace_back(op, index, oldItem, newItem);
+        };
+  unit.items.Add(1);
+  unit.items.Add(2);
+  unit.items.Set(0, 5);
+  unit.items.Set(0, 5);  // equal: nothing to send
+  unit.items.Insert(1, 7);
+  unit.items.RemoveAt(2);
+  net.Step();
+  const std::vector<Change> expected = {
+      {SyncOperation::Add, 0, 0, 1},    {SyncOperation::Add, 1, 0, 2},    {SyncOperation::Set, 0, 1, 5},
+      {SyncOperation::Insert, 1, 0, 7}, {SyncOperation::Remove, 2, 2, 0},
+  };
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i], expected) << i;
+    EXPECT_EQ(net.ClientComponent<TestUnit>(i, unit.netId())->items.items(), (std::vector<std::int32_t>{5, 7}));
+  }
+  unit.items.Clear();
+  net.Step();
+  EXPECT_EQ(seen[1].back(), (Change{SyncOperation::Clear, 0, 0, 0}));
+  EXPECT_TRUE(net.ClientComponent<TestUnit>(1, unit.netId())->items.empty());
+}
+
+TEST_F(ServerClientTest, AClientsCopyOfAListIsReadOnly) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  EXPECT_THROW(net.ClientComponent<TestUnit>(0, unit.netId())->items.Add(1), std::logic_error);
+}
+
+TEST_F(ServerClientTest, AConnectionReadyWhileChangesWaitGetsEachChangeOnce) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  NetworkConnection& late = *net.serverConnection(1);
+  net.server().SetClientNotReady(late);
+  net.Step();
+  EXPECT_EQ(net.ClientCopy(1, unit.netId()), nullptr);
+  unit.items.Add(1);
+  unit.items.Add(2);
+  net.server().SetClientReady(late);  // its initial state holds both, and they are still unsent
+  unit.items.Add(3);
+  net.Step();
+  net.Step();
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(net.ClientComponent<TestUnit>(i, unit.netId())->items.items(), (std::vector<std::int32_t>{1, 2, 3}))
+        << i;
+}
+
+TEST_F(ServerClientTest, AnOwnerOnlyComponentReachesTheOwnerAlone) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  auto* secret = unit.GetComponent<TestSecret>();
+  secret->gold = 500;
+  net.Step();
+  auto* owners = net.ClientComponent<TestSecret>(0, unit.netId());
+  auto* others = net.ClientComponent<TestSecret>(1, unit.netId());
+  ASSERT_TRUE(owners && others);
+  EXPECT_EQ(owners->gold.get(), 500);
+  EXPECT_EQ(others->gold.get(), 0);
+  secret->gold = 750;
+  unit.label = "seen by all";
+  net.Step();
+  EXPECT_EQ(owners->gold.get(), 750);
+  EXPECT_EQ(others->gold.get(), 0);
+  EXPECT_EQ(net.ClientComponent<TestUnit>(1, unit.netId())->label.get(), "seen by all");
+}
+
+TEST_F(ServerClientTest, ACommandRunsFromTheOwnerAndIsRefusedFromAnyoneElse) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  net.Step();
+  TestUnit& owners = *net.ClientComponent<TestUnit>(0, unit.netId());
+  TestUnit& others = *net.ClientComponent<TestUnit>(1, unit.netId());
+
+  TestUnit::cmdDamage.Send(owners, 30);
+  net.Step(2);
+  EXPECT_EQ(unit.health.get(), 70);
+
+  LogCapture log;
+  TestUnit::cmdDamage.Send(others, 30);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Command CmdDamage on \"Unit(Clone)\" not sent: this client does not own"));
+  PooledNetworkWriter args = NetworkWriterPool::Get();
+  args->WriteInt32(30);
+  net.client(1).Send(ForgedCommand(others, TestUnit::cmdDamage.call().hash, args->bytes()));
+  net.Step(2);
+  EXPECT_EQ(unit.health.get(), 70);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused Command CmdDamage on \"Unit(Clone)\" from connection 2: only its owner"));
+}
+
+TEST_F(ServerClientTest, ACommandOnAnObjectWithoutOwnerNeedsTheAnyClientFlag) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  TestUnit& copy = *net.ClientComponent<TestUnit>(1, unit.netId());
+  PooledNetworkWriter args = NetworkWriterPool::Get();
+  args->WriteInt32(10);
+  LogCapture log;
+  net.client(1).Send(ForgedCommand(copy, TestUnit::cmdDamage.call().hash, args->bytes()));
+  TestUnit::cmdPoke.Send(copy, std::string("client2"));
+  net.Step(2);
+  EXPECT_EQ(unit.health.get(), 100);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused Command CmdDamage on \"Unit(Clone)\" from connection 2: the object has no owner"));
+  EXPECT_EQ(unit.pokes, std::vector<std::string>{"client2"});
+}
+
+TEST_F(ServerClientTest, RefusesCallsForUnknownObjectsComponentsAndHashes) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  net.Step();
+  const std::int32_t hash = TestUnit::cmdDamage.call().hash;
+  PooledNetworkWriter args = NetworkWriterPool::Get();
+  args->WriteInt32(1);
+  LogCapture log;
+  net.client(0).Send(CommandMessage{999, 0, hash, args->bytes()});
+  net.client(0).Send(CommandMessage{unit.netId(), 7, hash, args->bytes()});
+  net.client(0).Send(CommandMessage{unit.netId(), -1, hash, args->bytes()});
+  net.client(0).Send(CommandMessage{unit.netId(), unit.componentIndex(), 12345, args->bytes()});
+  net.client(0).Send(CommandMessage{unit.netId(), unit.componentIndex(), hash, {}});  // arguments missing
+  net.Step(2);
+  EXPECT_EQ(unit.health.get(), 100);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused a call for network id 999: no such object"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "component index 7 is outside 0..1"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "component index -1 is outside 0..1"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused an unknown command 12345"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "refused Command CmdDamage on \"Unit(Clone)\" from connection 1: reading 4 bytes"));
+  TestUnit::cmdDamage.Send(*net.ClientComponent<TestUnit>(0, unit.netId()), 1);
+  net.Step(2);
+  EXPECT_EQ(unit.health.get(), 99);  // the connection is still served
+}
+
+TEST_F(ServerClientTest, ObserverCallsReachEveryObserverAndOwnerCallsOneConnection) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  net.Step();
+  TestUnit::rpcFlash.Send(unit, std::string("boom"));
+  TestUnit::targetNotice.Send(unit, 7);
+  TestUnit::targetNotice.SendTo(unit, net.serverConnection(1), 8);
+  net.Step();
+  TestUnit& first = *net.ClientComponent<TestUnit>(0, unit.netId());
+  TestUnit& second = *net.ClientComponent<TestUnit>(1, unit.netId());
+  EXPECT_EQ(first.flashes, std::vector<std::string>{"boom"});
+  EXPECT_EQ(second.flashes, std::vector<std::string>{"boom"});
+  EXPECT_EQ(first.notices, std::vector<std::int32_t>{7});
+  EXPECT_EQ(second.notices, std::vector<std::int32_t>{8});
+}
+
+TEST_F(ServerClientTest, ReadersOnTheWrongSideLogTheirExactTexts) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  net.Step();
+  TestUnit& copy = *net.ClientComponent<TestUnit>(0, unit.netId());
+  const std::uint8_t four[] = {1, 0, 0, 0};
+  const std::uint8_t text[] = {2, 0, 'x'};
+  LogCapture log;
+  NetworkReader commandArgs(four);
+  RemoteCalls::Receive(TestUnit::cmdDamage.call(), copy, commandArgs);
+  NetworkReader rpcArgs(text);
+  RemoteCalls::Receive(TestUnit::rpcFlash.call(), unit, rpcArgs);
+  NetworkReader targetArgs(four);
+  RemoteCalls::Receive(TestUnit::targetNotice.call(), unit, targetArgs);
+  EXPECT_EQ(log.lines(), (std::vector<LogRecord>{{LogLevel::Error, "Command CmdDamage called on client."},
+                                                 {LogLevel::Error, "RPC RpcFlash called on server."},
+                                                 {LogLevel::Error, "TargetRPC TargetNotice called on server."}}));
+  EXPECT_EQ(copy.health.get(), 100);
+  EXPECT_TRUE(unit.flashes.empty());
+}
+
+TEST_F(ServerClientTest, AHiddenObjectLeavesEveryObserverButItsOwner) {
+  TestUnit& owned = net.SpawnUnit(net.serverConnection(0));
+  TestUnit& free = net.SpawnUnit(nullptr);
+  net.Step();
+  TestUnit* othersCopy = net.ClientComponent<TestUnit>(1, owned.netId());
+  ASSERT_NE(othersCopy, nullptr);
+  owned.netIdentity().Hide();
+  free.netIdentity().Hide();
+  net.Step();
+  EXPECT_TRUE(owned.netIdentity().isHidden());
+  EXPECT_EQ(owned.netIdentity().observers().size(), 1u);
+  EXPECT_TRUE(free.netIdentity().observers().empty());
+  EXPECT_NE(net.ClientCopy(0, owned.netId()), nullptr);
+  EXPECT_EQ(net.ClientCopy(1, owned.netId()), nullptr);
+  EXPECT_EQ(net.ClientCopy(0, free.netId()), nullptr);
+
+  owned.label = "changed while hidden";
+  owned.netIdentity().Show();
+  net.Step();
+  TestUnit* back = net.ClientComponent<TestUnit>(1, owned.netId());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->label.get(), "changed while hidden");
+  EXPECT_EQ(owned.netIdentity().observers().size(), 2u);
+}
+
+TEST_F(ServerClientTest, ADisconnectTakesTheClientsObjectsEverywhere) {
+  TestUnit& player = net.AddPlayer(0);
+  TestUnit& pet = net.SpawnUnit(net.serverConnection(0));
+  TestUnit& other = net.SpawnUnit(nullptr);
+  const std::uint32_t ids[] = {player.netId(), pet.netId()};
+  net.Step();
+  TestUnit* ownCopy = net.ClientComponent<TestUnit>(0, player.netId());
+  ASSERT_NE(ownCopy, nullptr);
+  Ref<SceneObject> ownObject(&ownCopy->sceneObject());
+
+  net.client(0).Disconnect();
+  EXPECT_EQ(ownCopy->clientStops, 1);
+  EXPECT_FALSE(net.client(0).active());
+  EXPECT_EQ(net.client(0).localPlayer(), nullptr);
+  net.Step(2);
+  EXPECT_FALSE(ownObject);
+  EXPECT_EQ(net.clientWorld(0).Find<SpawnedObjects>()->size(), 0u);
+  EXPECT_EQ(net.server().connections().size(), 1u);
+  for (std::uint32_t netId : ids) {
+    EXPECT_EQ(net.serverWorld.Find<SpawnedObjects>()->Find(netId), nullptr);
+    EXPECT_EQ(net.ClientCopy(1, netId), nullptr);
+  }
+  EXPECT_EQ(other.netIdentity().observers().size(), 1u);
+  EXPECT_NE(net.ClientCopy(1, other.netId()), nullptr);
+}
+
+TEST_F(ServerClientTest, TruncatedAndOversizedPacketsAreRefusedAndTheServerGoesOn) {
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(1));
+  net.Step();
+  LogCapture log;
+  const std::uint8_t truncated[] = {0, 0, 0, 0, 0, 0, 0, 0, 20, 0x12};
+  EXPECT_TRUE(net.clientTransport(1).ClientSend(truncated));
+  const std::vector<std::uint8_t> huge(LoopbackTransport::kDefaultMaxPacketSize + 1, 0);
+  EXPECT_FALSE(net.clientTransport(1).ClientSend(huge));
+  net.Step(2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "refused the rest of a packet from connection 2"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "refused to send a packet of 131073 bytes"));
+  TestUnit::cmdDamage.Send(*net.ClientComponent<TestUnit>(1, unit.netId()), 5);
+  net.Step(2);
+  EXPECT_EQ(unit.health.get(), 95);
+}
+
+TEST_F(ServerClientTest, AClientRefusesAMalformedStateAndKeepsItsCopy) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  unit.label = "kept";
+  net.Step();
+  NetworkWriter payload;
+  payload.WriteVarUInt(0x1);  // component 0
+  payload.WriteVarUInt(40);   // claims 40 bytes
+  payload.WriteInt32(0);
+  NetworkWriter message;
+  WriteMessage(message, EntityStateMessage{unit.netId(), payload.bytes()});
+  NetworkWriter packet;
+  MessageBatch::Begin(packet);
+  MessageBatch::Append(packet, message.bytes());
+  LogCapture log;
+  net.serverTransport.ServerSend(1, packet.bytes());
+  net.Step();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "refused EntityStateMessage"));
+  EXPECT_EQ(net.ClientComponent<TestUnit>(0, unit.netId())->label.get(), "kept");
+}
+
+}  // namespace
+}  // namespace engine::nettest

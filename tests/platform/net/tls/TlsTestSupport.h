@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/tls/TlsTransport.h"
+
+namespace engine::tls_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 131 + seed * 7919) >> 3);
+  return bytes;
+}
+
+// A folder of its own, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv-tls-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The folder's certificates, the system's choice of port and short time-outs.
+inline TlsSettings TestSettings(const std::filesystem::path& folder) {
+  using namespace std::chrono_literals;
+  TlsSettings settings;
+  settings.port = 0;
+  settings.dataFolder = folder;
+  settings.maxPacketSize = 64 * 1024;
+  settings.sendQueueLimit = 256 * 1024;
+  settings.handshakeTimeout = 2s;
+  settings.closeTimeout = 1s;
+  return settings;
+}
+
+// Everything a transport reported, on both sides.
+struct Recorder {
+  explicit Recorder(Transport& transport) {
+    transport.serverEvents.connected = [this](int id) { connected.push_back(id); };
+    transport.serverEvents.data = [this](int id, std::span<const std::uint8_t> packet, int channel) {
+      EXPECT_EQ(channel, 0);
+      received[id].emplace_back(packet.begin(), packet.end());
+    };
+    transport.serverEvents.disconnected = [this](int id) { disconnected.push_back(id); };
+    transport.serverEvents.error = [this](int id, const std::string& problem) {
+      errors.push_back(std::to_string(id) + ": " + problem);
+    };
+    transport.clientEvents.connected = [this] { ++clientConnected; };
+    transport.clientEvents.data = [this](std::span<const std::uint8_t> packet, int channel) {
+      EXPECT_EQ(channel, 0);
+      clientReceived.emplace_back(packet.begin(), packet.end());
+    };
+    transport.clientEvents.disconnected = [this] { ++clientDisconnected; };
+    transport.clientEvents.error = [this](const std::string& problem) { clientErrors.push_back(problem); };
+  }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  std::vector<int> connected;
+  std::map<int, std::vector<Bytes>> received;
+  std::vector<int> disconnected;
+  std::vector<std::string> errors;
+  int clientConnected = 0;
+  std::vector<Bytes> clientReceived;
+  int clientDisconnected = 0;
+  std::vector<std::string> clientErrors;
+};
+
+// Polls every party until done() holds; false when a generous deadline passes first.
+template <typename... Parties>
+bool PollUntil(const std::function<bool()>& done, Parties&... parties) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    (parties.Poll(), ...);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// Polls every party for a while, for events that must not come.
+template <typename... Parties>
+void PollFor(std::chrono::milliseconds duration, Parties&... parties) {
+  auto end = std::chrono::steady_clock::now() + duration;
+  PollUntil([&] { return std::chrono::steady_clock::now() >= end; }, parties...);
+}
+
+}  // namespace engine::tls_test
