@@ -14,4 +14,12 @@ void NetworkAuthenticator::ServerReject(NetworkConnection& connection) { connect
 
 void NetworkAuthenticator::ClientReject(NetworkConnection&) { world().Get<NetworkClient>().Disconnect(); }
 
+bool AuthenticatorListening::Begin(NetworkAuthenticator& authenticator) {
+  std::erase_if(listenedTo_, [](const Ref<NetworkAuthenticator>& ref) { return !ref; });
+  for (const auto& ref : listenedTo_)
+    if (ref.get() == &authenticator) return false;
+  listenedTo_.emplace_back(authenticator);
+  return true;
+}
+
 }  // namespace engine

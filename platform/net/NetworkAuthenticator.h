@@ -59,4 +59,15 @@ class NetworkAuthenticator : public Component {
   void ClientReject(NetworkConnection& connection);
 };
 
+// The authenticators whose events one side already listens to, so that giving it
+// the same one twice does not subscribe twice.
+class AuthenticatorListening {
+ public:
+  // True when the side did not listen to it yet; it counts as listened to now.
+  bool Begin(NetworkAuthenticator& authenticator);
+
+ private:
+  std::vector<Ref<NetworkAuthenticator>> listenedTo_;
+};
+
 }  // namespace engine

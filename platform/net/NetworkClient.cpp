@@ -72,12 +72,8 @@ void NetworkClient::RunHook(const char* what, Body&& body) {
 
 void NetworkClient::authenticator(NetworkAuthenticator* value) {
   authenticator_ = value;
-  if (!value) return;
-  std::erase_if(listenedTo_, [](const Ref<NetworkAuthenticator>& ref) { return !ref; });
-  for (const auto& ref : listenedTo_)
-    if (ref.get() == value) return;
-  listenedTo_.emplace_back(value);
-  value->clientAuthenticated.AddListener([this](NetworkConnection& connection) { OnAuthenticated(connection); });
+  if (value && listening_.Begin(*value))
+    value->clientAuthenticated.AddListener([this](NetworkConnection& connection) { OnAuthenticated(connection); });
 }
 
 void NetworkClient::Connect(Transport& transport, const std::string& address, std::uint16_t port) {

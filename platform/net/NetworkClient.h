@@ -10,6 +10,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/net/NetworkAuthenticator.h"
 #include "platform/net/Guid.h"
 #include "platform/net/MessageHandlers.h"
 #include "platform/net/NetworkConnection.h"
@@ -149,7 +150,7 @@ class NetworkClient final : public WorldSystem {
   std::map<Guid, const Template*> prefabs_;
   std::map<Guid, std::pair<SpawnHandler, UnspawnHandler>> spawnHandlers_;
   Ref<NetworkAuthenticator> authenticator_;
-  std::vector<Ref<NetworkAuthenticator>> listenedTo_;
+  AuthenticatorListening listening_;  // whose events we listen to
 };
 
 }  // namespace engine

@@ -110,12 +110,8 @@ void NetworkServer::Stop() {
 
 void NetworkServer::authenticator(NetworkAuthenticator* value) {
   authenticator_ = value;
-  if (!value) return;
-  std::erase_if(listenedTo_, [](const Ref<NetworkAuthenticator>& ref) { return !ref; });
-  for (const auto& ref : listenedTo_)
-    if (ref.get() == value) return;
-  listenedTo_.emplace_back(value);
-  value->serverAuthenticated.AddListener([this](NetworkConnection& connection) { OnAuthenticated(connection); });
+  if (value && listening_.Begin(*value))
+    value->serverAuthenticated.AddListener([this](NetworkConnection& connection) { OnAuthenticated(connection); });
 }
 
 void NetworkServer::interestManagement(std::unique_ptr<InterestManagement> rule) {

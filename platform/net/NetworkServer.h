@@ -11,6 +11,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/net/NetworkAuthenticator.h"
 #include "platform/net/InterestManagement.h"
 #include "platform/net/MessageHandlers.h"
 #include "platform/net/NetworkConnection.h"
@@ -166,7 +167,7 @@ class NetworkServer final : public WorldSystem {
   std::uint32_t nextNetId_ = 1;
   std::unique_ptr<InterestManagement> interest_;
   Ref<NetworkAuthenticator> authenticator_;
-  std::vector<Ref<NetworkAuthenticator>> listenedTo_;  // whose events we listen to
+  AuthenticatorListening listening_;  // whose events we listen to
 };
 
 }  // namespace engine
