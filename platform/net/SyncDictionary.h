@@ -11,6 +11,7 @@
 
 #include "platform/net/NetworkReader.h"
 #include "platform/net/NetworkWriter.h"
+#include "platform/net/SyncCollectionState.h"
 #include "platform/net/SyncEquals.h"
 #include "platform/net/SyncObject.h"
 
@@ -33,30 +34,30 @@ class SyncDictionary : public SyncObject {
 
   Callback callback;
 
-  int size() const { return static_cast<int>(items_.size()); }
-  bool empty() const { return items_.empty(); }
-  const_iterator begin() const { return items_.begin(); }
-  const_iterator end() const { return items_.end(); }
-  bool ContainsKey(const K& key) const { return items_.contains(key); }
+  int size() const { return static_cast<int>(state_.items.size()); }
+  bool empty() const { return state_.items.empty(); }
+  const_iterator begin() const { return state_.items.begin(); }
+  const_iterator end() const { return state_.items.end(); }
+  bool ContainsKey(const K& key) const { return state_.items.contains(key); }
   // The value, or none.
   const V* TryGet(const K& key) const {
-    auto found = items_.find(key);
-    return found == items_.end() ? nullptr : &found->second;
+    auto found = state_.items.find(key);
+    return found == state_.items.end() ? nullptr : &found->second;
   }
-  const V& at(const K& key) const { return items_.at(key); }
+  const V& at(const K& key) const { return state_.items.at(key); }
 
   // Adds a key that is not there yet; raises std::invalid_argument otherwise.
   void Add(const K& key, const V& value) {
     CheckWritable();
-    if (!items_.emplace(key, value).second) throw std::invalid_argument("the key is already in the dictionary");
+    if (!state_.items.emplace(key, value).second) throw std::invalid_argument("the key is already in the dictionary");
     Changed(SyncOperation::Add, key, value);
   }
   // Adds the key or replaces its value; records nothing when the value is the same.
   void Set(const K& key, const V& value) {
     CheckWritable();
-    auto found = items_.find(key);
-    if (found == items_.end()) {
-      items_.emplace(key, value);
+    auto found = state_.items.find(key);
+    if (found == state_.items.end()) {
+      state_.items.emplace(key, value);
       Changed(SyncOperation::Add, key, value);
       return;
     }
@@ -66,20 +67,20 @@ class SyncDictionary : public SyncObject {
   }
   bool Remove(const K& key) {
     CheckWritable();
-    auto found = items_.find(key);
-    if (found == items_.end()) return false;
+    auto found = state_.items.find(key);
+    if (found == state_.items.end()) return false;
     V old = std::move(found->second);
-    items_.erase(found);
+    state_.items.erase(found);
     Changed(SyncOperation::Remove, key, old);
     return true;
   }
   void Clear() {
     CheckWritable();
-    items_.clear();
+    state_.items.clear();
     Changed(SyncOperation::Clear, K{}, V{});
   }
 
-  bool IsDirty() const override { return !changes_.empty(); }
+  bool IsDirty() const override { return !state_.changes.empty(); }
 
  private:
   struct Change {
@@ -89,7 +90,7 @@ class SyncDictionary : public SyncObject {
   };
 
   void Changed(SyncOperation op, const K& key, const V& value) {
-    if (RecordsChanges()) changes_.push_back({op, key, value});
+    if (RecordsChanges()) state_.changes.push_back({op, key, value});
     Notify(op, key, value);
   }
   void Notify(SyncOperation op, const K& key, const V& value) {
@@ -97,16 +98,16 @@ class SyncDictionary : public SyncObject {
   }
 
   void WriteAll(NetworkWriter& writer) const override {
-    writer.WriteUInt32(static_cast<std::uint32_t>(items_.size()));
-    for (const auto& [key, value] : items_) {
+    writer.WriteUInt32(static_cast<std::uint32_t>(state_.items.size()));
+    for (const auto& [key, value] : state_.items) {
       writer.Write(key);
       writer.Write(value);
     }
-    writer.WriteUInt32(static_cast<std::uint32_t>(changes_.size()));
+    writer.WriteUInt32(static_cast<std::uint32_t>(state_.changes.size()));
   }
   void WriteDelta(NetworkWriter& writer) const override {
-    writer.WriteUInt32(static_cast<std::uint32_t>(changes_.size()));
-    for (const Change& change : changes_) {
+    writer.WriteUInt32(static_cast<std::uint32_t>(state_.changes.size()));
+    for (const Change& change : state_.changes) {
       writer.WriteByte(static_cast<std::uint8_t>(change.op));
       if (change.op == SyncOperation::Clear) continue;
       writer.Write(change.key);
@@ -124,16 +125,16 @@ class SyncDictionary : public SyncObject {
       K key = reader.Read<K>();
       items.insert_or_assign(std::move(key), reader.Read<V>());
     }
-    pendingAll_ = std::move(items);
-    pendingChangesAhead_ = reader.ReadUInt32();
+    state_.pendingAll = std::move(items);
+    state_.pendingChangesAhead = reader.ReadUInt32();
   }
   void ReadDeltaPending(NetworkReader& reader) override {
     const std::uint32_t count = reader.ReadUInt32();
     if (count > reader.remaining())
       throw EndOfDataError(std::to_string(count) + " dictionary changes are too many for the " +
                            std::to_string(reader.remaining()) + " bytes left");
-    std::uint32_t ahead = changesAhead_;
-    pendingChanges_.clear();
+    std::uint32_t ahead = state_.changesAhead;
+    state_.pendingChanges.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
       Change change{static_cast<SyncOperation>(reader.ReadByte()), K{}, V{}};
       switch (change.op) {
@@ -150,58 +151,40 @@ class SyncDictionary : public SyncObject {
         --ahead;
         continue;
       }
-      pendingChanges_.push_back(std::move(change));
+      state_.pendingChanges.push_back(std::move(change));
     }
-    pendingDelta_ = true;
-    pendingChangesAhead_ = ahead;
+    state_.pendingDelta = true;
+    state_.pendingChangesAhead = ahead;
   }
   void CommitPending() override {
-    if (pendingAll_) {
-      items_ = std::move(*pendingAll_);
-      changesAhead_ = pendingChangesAhead_;
-    }
-    if (pendingDelta_) {
-      changesAhead_ = pendingChangesAhead_;
-      for (Change& change : pendingChanges_) Apply(change);
-    }
-    DropPending();
+    state_.CommitPending([this](Change& change) { Apply(change); });
   }
   void Apply(Change& change) {
     switch (change.op) {
       case SyncOperation::Add:
       case SyncOperation::Set:
-        items_.insert_or_assign(change.key, change.value);
+        state_.items.insert_or_assign(change.key, change.value);
         Notify(change.op, change.key, change.value);
         break;
       case SyncOperation::Remove: {
-        auto found = items_.find(change.key);
-        if (found == items_.end()) break;
+        auto found = state_.items.find(change.key);
+        if (found == state_.items.end()) break;
         V old = std::move(found->second);
-        items_.erase(found);
+        state_.items.erase(found);
         Notify(SyncOperation::Remove, change.key, old);
         break;
       }
       case SyncOperation::Clear:
-        items_.clear();
+        state_.items.clear();
         Notify(SyncOperation::Clear, K{}, V{});
         break;
       case SyncOperation::Insert: break;
     }
   }
-  void DropPending() override {
-    pendingAll_.reset();
-    pendingChanges_.clear();
-    pendingDelta_ = false;
-  }
-  void ClearChanges() override { changes_.clear(); }
+  void DropPending() override { state_.DropPending(); }
+  void ClearChanges() override { state_.changes.clear(); }
 
-  std::map<K, V> items_;
-  std::vector<Change> changes_;
-  std::uint32_t changesAhead_ = 0;
-  std::optional<std::map<K, V>> pendingAll_;
-  std::vector<Change> pendingChanges_;
-  bool pendingDelta_ = false;
-  std::uint32_t pendingChangesAhead_ = 0;
+  SyncCollectionState<std::map<K, V>, Change> state_;
 };
 
 }  // namespace engine

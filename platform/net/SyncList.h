@@ -11,6 +11,7 @@
 
 #include "platform/net/NetworkReader.h"
 #include "platform/net/NetworkWriter.h"
+#include "platform/net/SyncCollectionState.h"
 #include "platform/net/SyncEquals.h"
 #include "platform/net/SyncObject.h"
 
@@ -34,48 +35,48 @@ class SyncList : public SyncObject {
 
   Callback callback;
 
-  int size() const { return static_cast<int>(items_.size()); }
-  bool empty() const { return items_.empty(); }
-  const T& operator[](int index) const { return items_[Checked(index, items_.size())]; }
-  const_iterator begin() const { return items_.begin(); }
-  const_iterator end() const { return items_.end(); }
-  const std::vector<T>& items() const { return items_; }
+  int size() const { return static_cast<int>(state_.items.size()); }
+  bool empty() const { return state_.items.empty(); }
+  const T& operator[](int index) const { return state_.items[Checked(index, state_.items.size())]; }
+  const_iterator begin() const { return state_.items.begin(); }
+  const_iterator end() const { return state_.items.end(); }
+  const std::vector<T>& items() const { return state_.items; }
 
   bool Contains(const T& item) const { return IndexOf(item) >= 0; }
   int IndexOf(const T& item) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-      if (items_[i] == item) return static_cast<int>(i);
+    for (std::size_t i = 0; i < state_.items.size(); ++i)
+      if (state_.items[i] == item) return static_cast<int>(i);
     return -1;
   }
   template <class Predicate>
   int FindIndex(Predicate&& matches) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-      if (matches(items_[i])) return static_cast<int>(i);
+    for (std::size_t i = 0; i < state_.items.size(); ++i)
+      if (matches(state_.items[i])) return static_cast<int>(i);
     return -1;
   }
   // The first matching element, or none.
   template <class Predicate>
   const T* Find(Predicate&& matches) const {
     const int index = FindIndex(std::forward<Predicate>(matches));
-    return index < 0 ? nullptr : &items_[static_cast<std::size_t>(index)];
+    return index < 0 ? nullptr : &state_.items[static_cast<std::size_t>(index)];
   }
 
   void Add(const T& item) {
     CheckWritable();
-    items_.push_back(item);
-    Changed(SyncOperation::Add, size() - 1, T{}, items_.back());
+    state_.items.push_back(item);
+    Changed(SyncOperation::Add, size() - 1, T{}, state_.items.back());
   }
   void Insert(int index, const T& item) {
     CheckWritable();
-    const std::size_t at = Checked(index, items_.size() + 1);
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), item);
-    Changed(SyncOperation::Insert, index, T{}, items_[at]);
+    const std::size_t at = Checked(index, state_.items.size() + 1);
+    state_.items.insert(state_.items.begin() + static_cast<std::ptrdiff_t>(at), item);
+    Changed(SyncOperation::Insert, index, T{}, state_.items[at]);
   }
   void RemoveAt(int index) {
     CheckWritable();
-    const std::size_t at = Checked(index, items_.size());
-    T old = std::move(items_[at]);
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::size_t at = Checked(index, state_.items.size());
+    T old = std::move(state_.items[at]);
+    state_.items.erase(state_.items.begin() + static_cast<std::ptrdiff_t>(at));
     Changed(SyncOperation::Remove, index, old, T{});
   }
   // Removes the first element equal to the item; false when there is none.
@@ -87,19 +88,19 @@ class SyncList : public SyncObject {
   }
   void Clear() {
     CheckWritable();
-    items_.clear();
+    state_.items.clear();
     Changed(SyncOperation::Clear, 0, T{}, T{});
   }
   // Records nothing when the element equals the one in place.
   void Set(int index, const T& item) {
     CheckWritable();
-    const std::size_t at = Checked(index, items_.size());
-    if (SyncEquals(items_[at], item)) return;
-    T old = std::exchange(items_[at], item);
-    Changed(SyncOperation::Set, index, old, items_[at]);
+    const std::size_t at = Checked(index, state_.items.size());
+    if (SyncEquals(state_.items[at], item)) return;
+    T old = std::exchange(state_.items[at], item);
+    Changed(SyncOperation::Set, index, old, state_.items[at]);
   }
 
-  bool IsDirty() const override { return !changes_.empty(); }
+  bool IsDirty() const override { return !state_.changes.empty(); }
 
  private:
   struct Change {
@@ -115,7 +116,7 @@ class SyncList : public SyncObject {
     return static_cast<std::size_t>(index);
   }
   void Changed(SyncOperation op, int index, const T& oldItem, const T& newItem) {
-    if (RecordsChanges()) changes_.push_back({op, static_cast<std::uint32_t>(index), newItem});
+    if (RecordsChanges()) state_.changes.push_back({op, static_cast<std::uint32_t>(index), newItem});
     Notify(op, index, oldItem, newItem);
   }
   void Notify(SyncOperation op, int index, const T& oldItem, const T& newItem) {
@@ -123,13 +124,13 @@ class SyncList : public SyncObject {
   }
 
   void WriteAll(NetworkWriter& writer) const override {
-    writer.WriteUInt32(static_cast<std::uint32_t>(items_.size()));
-    for (const T& item : items_) writer.Write(item);
-    writer.WriteUInt32(static_cast<std::uint32_t>(changes_.size()));
+    writer.WriteUInt32(static_cast<std::uint32_t>(state_.items.size()));
+    for (const T& item : state_.items) writer.Write(item);
+    writer.WriteUInt32(static_cast<std::uint32_t>(state_.changes.size()));
   }
   void WriteDelta(NetworkWriter& writer) const override {
-    writer.WriteUInt32(static_cast<std::uint32_t>(changes_.size()));
-    for (const Change& change : changes_) {
+    writer.WriteUInt32(static_cast<std::uint32_t>(state_.changes.size()));
+    for (const Change& change : state_.changes) {
       writer.WriteByte(static_cast<std::uint8_t>(change.op));
       if (change.op == SyncOperation::Insert || change.op == SyncOperation::Set ||
           change.op == SyncOperation::Remove)
@@ -147,17 +148,17 @@ class SyncList : public SyncObject {
     std::vector<T> items;
     items.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) items.push_back(reader.Read<T>());
-    pendingAll_ = std::move(items);
-    pendingChangesAhead_ = reader.ReadUInt32();
+    state_.pendingAll = std::move(items);
+    state_.pendingChangesAhead = reader.ReadUInt32();
   }
   void ReadDeltaPending(NetworkReader& reader) override {
     const std::uint32_t count = reader.ReadUInt32();
     if (count > reader.remaining())
       throw EndOfDataError(std::to_string(count) + " list changes are too many for the " +
                            std::to_string(reader.remaining()) + " bytes left");
-    std::size_t length = items_.size();
-    std::uint32_t ahead = changesAhead_;
-    pendingChanges_.clear();
+    std::size_t length = state_.items.size();
+    std::uint32_t ahead = state_.changesAhead;
+    state_.pendingChanges.clear();
     for (std::uint32_t i = 0; i < count; ++i) {
       Change change{static_cast<SyncOperation>(reader.ReadByte()), 0, T{}};
       switch (change.op) {
@@ -184,66 +185,47 @@ class SyncList : public SyncObject {
       if (change.op == SyncOperation::Add || change.op == SyncOperation::Insert) ++length;
       if (change.op == SyncOperation::Remove) --length;
       if (change.op == SyncOperation::Clear) length = 0;
-      pendingChanges_.push_back(std::move(change));
+      state_.pendingChanges.push_back(std::move(change));
     }
-    pendingDelta_ = true;
-    pendingChangesAhead_ = ahead;
+    state_.pendingDelta = true;
+    state_.pendingChangesAhead = ahead;
   }
   void CommitPending() override {
-    if (pendingAll_) {
-      items_ = std::move(*pendingAll_);
-      changesAhead_ = pendingChangesAhead_;
-    }
-    if (pendingDelta_) {
-      changesAhead_ = pendingChangesAhead_;
-      for (Change& change : pendingChanges_) Apply(change);
-    }
-    DropPending();
+    state_.CommitPending([this](Change& change) { Apply(change); });
   }
   void Apply(Change& change) {
     const int index = static_cast<int>(change.index);
     const std::size_t at = change.index;
     switch (change.op) {
       case SyncOperation::Add:
-        items_.push_back(std::move(change.item));
-        Notify(SyncOperation::Add, size() - 1, T{}, items_.back());
+        state_.items.push_back(std::move(change.item));
+        Notify(SyncOperation::Add, size() - 1, T{}, state_.items.back());
         break;
       case SyncOperation::Clear:
-        items_.clear();
+        state_.items.clear();
         Notify(SyncOperation::Clear, 0, T{}, T{});
         break;
       case SyncOperation::Insert:
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(change.item));
-        Notify(SyncOperation::Insert, index, T{}, items_[at]);
+        state_.items.insert(state_.items.begin() + static_cast<std::ptrdiff_t>(at), std::move(change.item));
+        Notify(SyncOperation::Insert, index, T{}, state_.items[at]);
         break;
       case SyncOperation::Remove: {
-        T old = std::move(items_[at]);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+        T old = std::move(state_.items[at]);
+        state_.items.erase(state_.items.begin() + static_cast<std::ptrdiff_t>(at));
         Notify(SyncOperation::Remove, index, old, T{});
         break;
       }
       case SyncOperation::Set: {
-        T old = std::exchange(items_[at], std::move(change.item));
-        Notify(SyncOperation::Set, index, old, items_[at]);
+        T old = std::exchange(state_.items[at], std::move(change.item));
+        Notify(SyncOperation::Set, index, old, state_.items[at]);
         break;
       }
     }
   }
-  void DropPending() override {
-    pendingAll_.reset();
-    pendingChanges_.clear();
-    pendingDelta_ = false;
-  }
-  void ClearChanges() override { changes_.clear(); }
+  void DropPending() override { state_.DropPending(); }
+  void ClearChanges() override { state_.changes.clear(); }
 
-  std::vector<T> items_;
-  std::vector<Change> changes_;
-  // A client's reading.
-  std::uint32_t changesAhead_ = 0;
-  std::optional<std::vector<T>> pendingAll_;
-  std::vector<Change> pendingChanges_;
-  bool pendingDelta_ = false;
-  std::uint32_t pendingChangesAhead_ = 0;
+  SyncCollectionState<std::vector<T>, Change> state_;
 };
 
 }  // namespace engine
