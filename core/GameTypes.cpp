@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "connection/GeneratedNetworkCode.h"
 #include "core/DefinitionTypes.h"
 #include "core/NetworkFoundationTypes.h"
 #include "platform/engine/EngineTypes.h"
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterPhysicsTypes();
   RegisterNetworkFoundationTypes();
+  GeneratedNetworkCode::InitReadWriters();
   engine::Layers::Define(8, "Player");
   engine::Layers::Define(9, "PlayerInspect");
   engine::Layers::Define(10, "GuildFlag");

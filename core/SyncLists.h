@@ -3,8 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Buff.h"
+#include "core/ItemSlot.h"
+#include "core/Skill.h"
+#include "economy/ItemDelivery.h"
+#include "events/ItemSeasonSlot.h"
+#include "events/Quest.h"
 #include "platform/net/SyncDictionary.h"
 #include "platform/net/SyncList.h"
+#include "social/Friend.h"
 
 namespace kv {
 
@@ -44,9 +51,42 @@ class SyncDictionaryIntDouble : public engine::SyncDictionary<std::int32_t, doub
   using SyncDictionary::SyncDictionary;
 };
 
-// Lists of the game's value records join here, the same way, once their element
-// types have their wire encodings: SyncListSkill (Skill), SyncListBuff (Buff),
-// SyncListItemSlot (ItemSlot), SyncListQuest (Quest), SyncListFriends (Friend),
-// SyncListItemDelivery (ItemDelivery), SyncListItemSeasonSlot (ItemSeasonSlot).
+// The lists of the game's value records; their elements' encodings are
+// registered at start-up (InitReadWriters).
+
+class SyncListSkill : public engine::SyncList<Skill> {
+ public:
+  using SyncList::SyncList;
+};
+
+class SyncListBuff : public engine::SyncList<Buff> {
+ public:
+  using SyncList::SyncList;
+};
+
+class SyncListItemSlot : public engine::SyncList<ItemSlot> {
+ public:
+  using SyncList::SyncList;
+};
+
+class SyncListQuest : public engine::SyncList<Quest> {
+ public:
+  using SyncList::SyncList;
+};
+
+class SyncListFriends : public engine::SyncList<Friend> {
+ public:
+  using SyncList::SyncList;
+};
+
+class SyncListItemDelivery : public engine::SyncList<ItemDelivery> {
+ public:
+  using SyncList::SyncList;
+};
+
+class SyncListItemSeasonSlot : public engine::SyncList<ItemSeasonSlot> {
+ public:
+  using SyncList::SyncList;
+};
 
 }  // namespace kv

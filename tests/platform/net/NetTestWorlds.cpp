@@ -1,6 +1,8 @@
 #include "NetTestWorlds.h"
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/engine/Reflection.h"
 #include "platform/net/NetTypes.h"
@@ -30,10 +32,14 @@ std::unique_ptr<Template> MakeUnitTemplate() {
 
 }  // namespace
 
-NetTestWorlds::NetTestWorlds(int clientCount)
-    : unitTemplate_(MakeUnitTemplate()), serverWorld("server", clock) {
+NetTestWorlds::NetTestWorlds(int clientCount, TestTransports transports)
+    : transports_(std::move(transports)),
+      serverTransport_(transports_.make()),
+      serverTransport(*serverTransport_),
+      unitTemplate_(MakeUnitTemplate()),
+      serverWorld("server", clock) {
   for (int i = 0; i < clientCount; ++i) {
-    clientTransports_.push_back(std::make_unique<LoopbackTransport>());
+    clientTransports_.push_back(transports_.make());
     clientWorlds_.push_back(std::make_unique<World>("client" + std::to_string(i + 1), clock));
     clientWorlds_.back()->Get<NetworkClient>().RegisterPrefab(*unitTemplate_);
   }
@@ -57,13 +63,31 @@ void NetTestWorlds::Step(int frames) {
   }
 }
 
-void NetTestWorlds::ConnectAll() {
-  server().Listen(serverTransport, "127.0.0.1", kPort);
-  for (std::size_t i = 0; i < clientWorlds_.size(); ++i)
-    clientWorlds_[i]->Get<NetworkClient>().Connect(*clientTransports_[i], "127.0.0.1", kPort);
-  Step(2);
-  for (auto& world : clientWorlds_) world->Get<NetworkClient>().Ready();
-  Step(2);
+bool NetTestWorlds::StepUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+bool NetTestWorlds::ConnectAll() {
+  if (!server().Listen(serverTransport, "127.0.0.1", transports_.listenPort)) return false;
+  const std::uint16_t port = transports_.dialPort(serverTransport);
+  const int count = static_cast<int>(clientWorlds_.size());
+  for (int i = 0; i < count; ++i) {
+    client(i).Connect(clientTransport(i), "127.0.0.1", port);
+    // One at a time, so that the server numbers them in this order.
+    if (!StepUntil([&] { return client(i).isConnected() && serverConnection(i) != nullptr; })) return false;
+  }
+  for (int i = 0; i < count; ++i) client(i).Ready();
+  return StepUntil([&] {
+    for (int i = 0; i < count; ++i)
+      if (!serverConnection(i)->isReady()) return false;
+    return true;
+  });
 }
 
 TestUnit& NetTestWorlds::SpawnUnit(NetworkConnection* owner) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,25 +68,40 @@ class TestSecret : public NetworkBehaviour {
 inline const Guid kUnitAssetId = *Guid::Parse("5f0c6a2e-0b1d-4c7e-9a55-3c2d1e0f4b6a");
 inline constexpr std::uint16_t kPort = 7777;
 
-// A server world and client worlds in one process over loopback, on one manual
-// clock; Step advances it a tenth of a second (the default send interval) and
-// steps the server, then each client. What the server sends in a step arrives
-// in the same step; what a client sends, in the next.
+// What the worlds talk over: by default each party has a loopback transport and
+// the server listens on kPort.
+struct TestTransports {
+  std::function<std::unique_ptr<Transport>()> make = [] { return std::make_unique<LoopbackTransport>(); };
+  std::uint16_t listenPort = kPort;
+  // The port the clients dial once the server listens (a transport may choose it).
+  std::function<std::uint16_t(Transport& server)> dialPort = [](Transport&) { return kPort; };
+};
+
+// A server world and client worlds in one process, on one manual clock; Step
+// advances it a tenth of a second (the default send interval) and steps the
+// server, then each client. Over loopback, what the server sends in a step
+// arrives in the same step, and what a client sends, in the next; over a real
+// transport StepUntil steps until what is awaited has arrived.
 class NetTestWorlds {
  public:
-  explicit NetTestWorlds(int clientCount = 2);
+  explicit NetTestWorlds(int clientCount = 2, TestTransports transports = {});
   ~NetTestWorlds();
 
   NetworkServer& server() { return serverWorld.Get<NetworkServer>(); }
   NetworkClient& client(int i) { return clientWorld(i).Get<NetworkClient>(); }
   World& clientWorld(int i) { return *clientWorlds_[static_cast<std::size_t>(i)]; }
-  LoopbackTransport& clientTransport(int i) { return *clientTransports_[static_cast<std::size_t>(i)]; }
-  // The server's connection to client i (loopback numbers them in connect order).
+  Transport& clientTransport(int i) { return *clientTransports_[static_cast<std::size_t>(i)]; }
+  // The server's connection to client i (connection ids follow the connect order).
   NetworkConnection* serverConnection(int i);
 
   void Step(int frames = 1);
-  // Listens, connects every client and makes it ready.
-  void ConnectAll();
+  // Steps until done() holds, pausing briefly between frames so that a real
+  // transport's bytes can travel; false when a generous real-time deadline
+  // passes first.
+  bool StepUntil(const std::function<bool()>& done);
+  // Listens, connects the clients one after the other and makes each ready.
+  // False when that did not come about.
+  bool ConnectAll();
   // A unit spawned on the server with the given owner.
   TestUnit& SpawnUnit(NetworkConnection* owner);
   // A unit spawned as client i's player.
@@ -100,10 +116,16 @@ class NetTestWorlds {
   }
 
   ManualClock clock;
-  LoopbackTransport serverTransport;
 
  private:
-  std::vector<std::unique_ptr<LoopbackTransport>> clientTransports_;
+  TestTransports transports_;
+  std::unique_ptr<Transport> serverTransport_;
+  std::vector<std::unique_ptr<Transport>> clientTransports_;
+
+ public:
+  Transport& serverTransport;
+
+ private:
   std::unique_ptr<Template> unitTemplate_;
 
  public:

@@ -63,7 +63,7 @@ class Manager final : public NetworkManager {
 
 class NetworkManagerTest : public testing::Test {
  protected:
-  Manager& AddManager(World& world, LoopbackTransport& transport) {
+  Manager& AddManager(World& world, Transport& transport) {
     SceneObject& object = world.CreateObject("NetworkManager");
     object.AddComponent<PasswordAuthenticator>();
     Manager& manager = object.AddComponent<Manager>();
