@@ -34,12 +34,12 @@ std::unique_ptr<Template> MakeUnitTemplate() {
 
 NetTestWorlds::NetTestWorlds(int clientCount, TestTransports transports)
     : transports_(std::move(transports)),
-      serverTransport_(transports_.make()),
+      serverTransport_(transports_.server()),
       serverTransport(*serverTransport_),
       unitTemplate_(MakeUnitTemplate()),
       serverWorld("server", clock) {
   for (int i = 0; i < clientCount; ++i) {
-    clientTransports_.push_back(transports_.make());
+    clientTransports_.push_back(transports_.client(i));
     clientWorlds_.push_back(std::make_unique<World>("client" + std::to_string(i + 1), clock));
     clientWorlds_.back()->Get<NetworkClient>().RegisterPrefab(*unitTemplate_);
   }

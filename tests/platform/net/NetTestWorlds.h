@@ -71,7 +71,10 @@ inline constexpr std::uint16_t kPort = 7777;
 // What the worlds talk over: by default each party has a loopback transport and
 // the server listens on kPort.
 struct TestTransports {
-  std::function<std::unique_ptr<Transport>()> make = [] { return std::make_unique<LoopbackTransport>(); };
+  std::function<std::unique_ptr<Transport>()> server = [] { return std::make_unique<LoopbackTransport>(); };
+  std::function<std::unique_ptr<Transport>(int client)> client = [](int) {
+    return std::make_unique<LoopbackTransport>();
+  };
   std::uint16_t listenPort = kPort;
   // The port the clients dial once the server listens (a transport may choose it).
   std::function<std::uint16_t(Transport& server)> dialPort = [](Transport&) { return kPort; };
