@@ -1,4 +1,4 @@
-// Writer and reader throughput on arrays of a 46-byte value record, against a
+// Writer and reader throughput on arrays of item slots (46 bytes each), against a
 // memcpy of the same bytes in the same run ("memcpy_ratio": how many times the
 // memcpy's time the encoding takes).
 
@@ -9,39 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#include "connection/GeneratedNetworkCode.h"
+#include "core/ItemSlot.h"
 #include "platform/net/NetworkCodec.h"
-#include "platform/net/NetworkObjectRef.h"
 #include "platform/net/NetworkReader.h"
 #include "platform/net/NetworkWriter.h"
 
 namespace {
 
-// Stand-ins with the field layout of the game's Item and ItemSlot.
-struct ItemRecord {
-  std::int32_t hash = 0;
-  engine::NetworkObjectRef summoned;
-  engine::NullableString summonedName;
-  float summonedCP = 0;
-  std::int32_t summonedHealth = 0;
-  std::int32_t summonedLevel = 0;
-  std::int64_t summonedExperience = 0;
-  bool shiny = false;
-  std::uint8_t rarety = 0;
-  std::uint8_t mode = 0;
-  std::uint8_t linked = 0;
-  std::int32_t dye = 0;
-  std::int32_t enchant = 0;
-  NETWORK_FIELDS(hash, summoned, summonedName, summonedCP, summonedHealth, summonedLevel, summonedExperience, shiny,
-                 rarety, mode, linked, dye, enchant)
-};
-struct ItemSlotRecord {
-  ItemRecord item;
-  std::int32_t amount = 0;
-  NETWORK_FIELDS(item, amount)
-};
-
-std::vector<ItemSlotRecord> Slots(std::size_t count) {
-  std::vector<ItemSlotRecord> slots(count);
+std::vector<kv::ItemSlot> Slots(std::size_t count) {
+  kv::GeneratedNetworkCode::InitReadWriters();
+  std::vector<kv::ItemSlot> slots(count);
   for (std::size_t i = 0; i < count; ++i) {
     slots[i].item.hash = static_cast<std::int32_t>(i * 2654435761u);
     slots[i].item.rarety = static_cast<std::uint8_t>(i % 5);
@@ -95,7 +73,7 @@ void BM_ReadItemSlots(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     engine::NetworkReader reader(writer.bytes());
-    auto read = reader.Read<std::vector<ItemSlotRecord>>();
+    auto read = reader.Read<std::vector<kv::ItemSlot>>();
     benchmark::DoNotOptimize(read.data());
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
     state.SetIterationTime(seconds);
