@@ -1,6 +1,7 @@
 #include "core/Buff.h"
 
 #include "core/BuffSkill.h"
+#include "core/Entity.h"
 #include "core/Extensions.h"
 #include "core/MissingDefinition.h"
 #include "core/Utils.h"
@@ -13,6 +14,9 @@ Buff::Buff(std::uint32_t giverEntity, const BuffSkill& data, int level, double n
   const float time = data.buffTime.Get(level);
   buffTimeEnd = time == -1.0f ? -1.0 : now + time;
 }
+
+Buff::Buff(const Entity* giver, const BuffSkill& data, int level, double now)
+    : Buff(giver ? giver->netId() : 0u, data, level, now) {}
 
 const BuffSkill& Buff::data() const {
   const auto* buff = dynamic_cast<const BuffSkill*>(&ScriptableSkill::Get(hash));

@@ -8,6 +8,7 @@
 #include "core/EquipmentItem.h"
 #include "core/ExtendBankItem.h"
 #include "core/Item.h"
+#include "core/PassiveSkill.h"
 #include "core/QuestItem.h"
 #include "core/RuneItem.h"
 #include "core/ScriptableItem.h"
@@ -36,6 +37,7 @@ void RegisterDefinitionTypes() {
 
   Types::Register<ScriptableSkill, ScriptableObjectNonAlloc>("ScriptableSkill");
   Types::Register<BonusSkill, ScriptableSkill>("BonusSkill");
+  Types::Register<PassiveSkill, BonusSkill>("PassiveSkill");
   Types::Register<BuffSkill, BonusSkill>("BuffSkill");
 
   Types::Register<Item>("Item").Method("ToolTip_Example", &Item::ToolTip_Example);

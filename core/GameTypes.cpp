@@ -2,11 +2,16 @@
 
 #include "connection/GeneratedNetworkCode.h"
 #include "core/DefinitionTypes.h"
+#include "core/EntityTypes.h"
 #include "core/NetworkFoundationTypes.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "events/EventTypes.h"
+#include "hud/HudTypes.h"
+#include "player/PlayerTypes.h"
+#include "world/WorldTypes.h"
 
 namespace kv {
 
@@ -21,6 +26,11 @@ void RegisterGameTypes() {
   engine::Layers::Define(11, "TransparencyObject");
   engine::Layers::Define(12, "Item");
   RegisterDefinitionTypes();
+  RegisterEntityTypes();
+  RegisterPlayerTypes();
+  RegisterWorldTypes();
+  RegisterEventTypes();
+  RegisterHudTypes();
 }
 
 std::size_t LoadGameResources() { return engine::Resources::LoadAll<engine::Asset>().size(); }

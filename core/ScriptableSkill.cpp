@@ -1,9 +1,14 @@
 #include "core/ScriptableSkill.h"
 
 #include "core/DefinitionDictionary.h"
+#include "core/Entity.h"
 #include "core/Placeholders.h"
 #include "core/TextFormat.h"
 #include "core/Utils.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/World.h"
+#include "player/AnimationEffect.h"
 
 namespace kv {
 namespace {
@@ -20,6 +25,21 @@ const std::unordered_map<std::int32_t, const ScriptableSkill*>& ScriptableSkill:
 }
 const ScriptableSkill* ScriptableSkill::Find(std::int32_t hash) { return Dictionary().Find(hash); }
 const ScriptableSkill& ScriptableSkill::Get(std::int32_t hash) { return Dictionary().Get(hash); }
+
+bool ScriptableSkill::CheckSelf(Entity& caster, int skillLevel) const {
+  return caster.health() >= 1 && caster.mana() >= manaCosts.Get(skillLevel) &&
+         caster.GetEquippedWeaponCategory().starts_with(requiredWeaponCategory);
+}
+
+void ScriptableSkill::OnCastStarted(Entity& caster) const {
+  if (caster.audioSource && castSound) caster.audioSource->PlayOneShot(*castSound);
+  if (!castAnim || !caster.anchorSkillAnim) return;
+  engine::SceneObject& copy = caster.world().Instantiate(*castAnim, caster.transform().position());
+  AnimationEffect* effect = copy.GetComponentInChildren<AnimationEffect>();
+  if (!effect) return;
+  effect->target = &caster;
+  if (castAnimSwitchSprite && effect->animRenderer) effect->animRenderer->sprite = castAnimSwitchSprite;
+}
 
 std::string ScriptableSkill::ToolTip(int level, bool showRequirements) const {
   std::string tip = toolTip;

@@ -70,8 +70,10 @@ class ScriptableSkill : public ScriptableObjectNonAlloc {
   // The definition with that name hash; raises MissingDefinition when there is none.
   static const ScriptableSkill& Get(std::int32_t hash);
 
-  // Whether the caster may cast it at that level (alive, enough mana, the weapon).
-  virtual bool CheckSelf(Entity& caster, int skillLevel) const = 0;
+  // Whether the caster may cast it at that level: alive, enough mana, and the
+  // equipped weapon's category begins with requiredWeaponCategory (no weapon has
+  // the empty category).
+  virtual bool CheckSelf(Entity& caster, int skillLevel) const;
   // Whether the caster's target suits the skill; may change the caster's target.
   virtual bool CheckTarget(Entity& caster) const = 0;
   // Whether the caster is close enough; otherwise `destination` is where to walk.
@@ -79,8 +81,10 @@ class ScriptableSkill : public ScriptableObjectNonAlloc {
   // The effect, on the server at the cast's end; true when it took effect.
   // `specificTarget` is none unless a kind says otherwise.
   virtual bool Apply(Entity& caster, int skillLevel, Entity* specificTarget) const = 0;
-  // Presentation on clients when a cast starts (sound, animation at the caster).
-  virtual void OnCastStarted(Entity& caster) const = 0;
+  // Presentation on clients when a cast starts: the cast sound on the caster's
+  // audio source, and the cast animation following the caster when it has an
+  // anchor for it. What is missing is skipped.
+  virtual void OnCastStarted(Entity& caster) const;
   // Presentation on clients when a cast ends; nothing for every kind so far.
   virtual void OnCastFinished(Entity&) const {}
 

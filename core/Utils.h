@@ -20,11 +20,14 @@
 
 namespace engine {
 class Collider2D;
+class World;
 class SceneObject;
 class Transform;
 }
 
 namespace kv {
+
+class Entity;
 
 // Shared helpers of every subsystem: login hashing, directions and angles,
 // short texts, colours, and the queries into the scene. Static members only.
@@ -111,6 +114,10 @@ class Utils {
   // The first 2D hit of the ray, ignoring `ignore` and every object below it; their
   // layers are back as they were afterwards, also when the query raises.
   static engine::RaycastHit2D Raycast2DWithout(const engine::Ray& ray, engine::SceneObject& ignore);
+  // The living thing spawned on this side (the current world, or the given one)
+  // under that network id, or none: no such object, or not a living thing.
+  static Entity* GetEntityWithNetID(std::uint32_t p_NetID);
+  static Entity* GetEntityWithNetID(std::uint32_t p_NetID, const engine::World& world);
   // Every layer but "GuildFlag", computed on the first read once that layer is
   // named, then kept: what area effects hit.
   static engine::LayerMask layerCombat();

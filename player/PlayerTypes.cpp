@@ -1,11 +1,18 @@
 #include "player/PlayerTypes.h"
 
+#include "core/EntityTypes.h"
 #include "platform/engine/Reflection.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "player/AnimationDisableGob.h"
+#include "player/AnimationEffect.h"
+#include "player/CameraMMO2D.h"
+#include "player/CurveVelocity.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshObstacle2D.h"
 #include "player/NavMeshPathfindingIterationsPerFrame.h"
+#include "player/Player.h"
+#include "player/SubAnimation.h"
 
 namespace kv {
 
@@ -16,6 +23,13 @@ void RegisterPlayerTypes() {
   engine::Types::Register<NavMeshObstacle2D, engine::Component>("NavMeshObstacle2D");
   engine::Types::Register<NavMeshPathfindingIterationsPerFrame, engine::Component>(
       "NavMeshPathfindingIterationsPerFrame");
+  RegisterEntityTypes();
+  engine::Types::Register<Player, Entity>("Player");
+  engine::Types::Register<CurveVelocity, engine::Component>("CurveVelocity");
+  engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
+  engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");
+  engine::Types::Register<AnimationDisableGob, engine::Component>("AnimationDisableGob");
+  engine::Types::Register<AnimationEffect, engine::Component>("AnimationEffect");
 }
 
 }  // namespace kv

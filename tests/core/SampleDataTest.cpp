@@ -108,7 +108,7 @@ TEST_F(SampleDataTest, PendingDataCoversEveryKindStillToComeAndMovesWhenItsClass
       "PotionItem", "LaunchSpellItem", "ResetAttributePoint", "ResetSpellsPoints", "UpgradeSkillItem",
       "GroundBuildItem", "MonsterScrollItem", "WarpItem", "SummonObjectItem", "LootBoxItem", "LearnEmojiItem",
       "LearnTitleItem", "PlayerGradeItem", "MoneyItem", "TargetDamageSkill", "AreaDamageSkill", "SlashDamageSkill",
-      "TargetProjectileSkill", "TargetDot", "PassiveSkill", "TargetBuffSkill", "AreaBuffSkill", "TargetHealSkill",
+      "TargetProjectileSkill", "TargetDot", "TargetBuffSkill", "AreaBuffSkill", "TargetHealSkill",
       "AreaHealSkill", "TeleportationSkill", "OpenChestSkill", "GetFlagSkill"};
   std::set<std::string> kinds;
   for (const PendingFile& file : PendingFiles()) {

@@ -1,0 +1,17 @@
+#include "hud/HudTypes.h"
+
+#include "hud/UINewBuff.h"
+#include "hud/UISoftPopup.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Reflection.h"
+
+namespace kv {
+
+void RegisterHudTypes() {
+  using engine::Types;
+  engine::RegisterEngineTypes();
+  Types::Register<UISoftPopup, engine::Component>("UISoftPopup");
+  Types::Register<UINewBuff, engine::Component>("UINewBuff");
+}
+
+}  // namespace kv

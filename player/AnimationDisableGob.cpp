@@ -1,0 +1,17 @@
+#include "player/AnimationDisableGob.h"
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/SceneObject.h"
+
+namespace kv {
+
+void AnimationDisableGob::AnimationStart() {
+  sceneObject().SetActive(true);
+  if (animator) animator->SetTrigger("start");
+}
+
+void AnimationDisableGob::DisableGob() { sceneObject().SetActive(false); }
+
+void AnimationDisableGob::Fields(engine::FieldVisitor& visitor) { visitor.Field("animator", animator); }
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+#include "player/AnimationEffect.h"
+
+#include "core/Entity.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/World.h"
+
+namespace kv {
+
+void AnimationEffect::FinishAnim() { world().Destroy(sceneObject()); }
+
+void AnimationEffect::Follow() {
+  if (!animator) return;
+  Entity* caster = target.get();
+  if (!caster || caster->health() == 0) {
+    FinishAnim();
+    return;
+  }
+  transform().position(caster->transform().position());
+  animator->SetFloat("LookX", caster->lookDirection.x);
+  animator->SetFloat("LookY", caster->lookDirection.y);
+}
+
+void AnimationEffect::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("target", target);
+  visitor.Field("animRenderer", animRenderer);
+  visitor.Field("animator", animator);
+}
+
+}  // namespace kv

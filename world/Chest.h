@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "core/Entity.h"
+
+namespace kv {
+
+// A world object opened by killing it: damage never reaches it and it is never
+// attacked. Its opening rules, loot and respawn come with the chest's own
+// behaviour; until then its state stays what it is and its client step does
+// nothing.
+class Chest : public Entity {
+ public:
+  std::string UpdateServer() override;
+  void UpdateClient() override;
+};
+
+}  // namespace kv

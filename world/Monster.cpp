@@ -1,0 +1,17 @@
+#include "world/Monster.h"
+
+#include "platform/engine/Fields.h"
+
+namespace kv {
+
+std::string Monster::UpdateServer() { return state(); }
+
+void Monster::UpdateClient() {}
+
+void Monster::Fields(engine::FieldVisitor& visitor) {
+  Entity::Fields(visitor);
+  visitor.Field("rewardExperience", rewardExperience);
+  visitor.Field("isGuard", isGuard);
+}
+
+}  // namespace kv

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace kv {
+
+// An open PvP area: players may fight here, except those under peace; guild flags are planted here.
+class OpenPVPZone : public engine::Component {};
+
+}  // namespace kv

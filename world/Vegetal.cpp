@@ -1,0 +1,9 @@
+#include "world/Vegetal.h"
+
+namespace kv {
+
+std::string Vegetal::UpdateServer() { return state(); }
+
+void Vegetal::UpdateClient() {}
+
+}  // namespace kv
