@@ -125,6 +125,7 @@ class SceneObject final : public Object {
   bool isStatic_ = false;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  std::size_t worldIndex_ = 0;  // slot in the world's list of objects
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

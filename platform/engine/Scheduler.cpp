@@ -25,7 +25,8 @@ Scheduler::~Scheduler() {
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
   Routine::Handle root = routine.Release();
   if (!root) return {};
-  routines_.push_back(std::make_unique<RunningRoutine>(RunningRoutine{RoutineId{nextId_++}, &owner, root}));
+  routines_.push_back(
+      std::make_unique<RunningRoutine>(RunningRoutine{RoutineId{nextId_++}, &owner, owner.lifetime(), root}));
   RunningRoutine& running = *routines_.back();
   World::Scope scope(world_);
   if (!Drive(running, true)) Finish(running);
@@ -119,13 +120,13 @@ void Scheduler::StopAll(const Component& owner) {
 
 bool Scheduler::IsRunning(RoutineId id) const {
   return std::any_of(routines_.begin(), routines_.end(),
-                     [&](const auto& r) { return r->id == id && r->root && !r->stopRequested; });
+                     [&](const auto& r) { return r->id == id && r->root && !r->stopRequested && r->ownerLifetime->alive; });
 }
 
 void Scheduler::Invoke(Component& owner, std::string name, double delay, double repeatRate,
                        std::function<void()> call) {
-  invocations_.push_back(
-      {&owner, std::move(name), world_.time().time + std::max(0.0, delay), repeatRate, std::move(call), nextId_++});
+  invocations_.push_back({&owner, owner.lifetime(), std::move(name), world_.time().time + std::max(0.0, delay),
+                          repeatRate, std::move(call), nextId_++});
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
@@ -146,6 +147,13 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const 
 void Scheduler::Step() {
   stepping_ = true;
   const double now = world_.time().time;
+  for (auto& invocation : invocations_)
+    if (!invocation.ownerLifetime->alive) invocation.owner = nullptr;
+  for (auto& routine : routines_)
+    if (routine->root && !routine->ownerLifetime->alive) {
+      routine->stopRequested = true;  // its owner is gone: no fault to report
+      Finish(*routine);
+    }
 
   // Invocations due now, earliest first; one that fell behind catches up, bounded so a
   // tiny rate cannot stall the frame.
@@ -159,7 +167,7 @@ void Scheduler::Step() {
     constexpr int kMaxCatchUp = 1000;
     for (int calls = 0; calls < kMaxCatchUp; ++calls) {
       Invocation& invocation = invocations_[index];
-      if (!invocation.owner || invocation.due > now) break;
+      if (!invocation.owner || !invocation.ownerLifetime->alive || invocation.due > now) break;
       Component* owner = invocation.owner;
       std::string name = invocation.name;  // the call may add invocations and move this one
       bool repeating = invocation.repeatRate > 0;
@@ -175,7 +183,7 @@ void Scheduler::Step() {
   std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
     RunningRoutine& routine = *routines_[i];
-    if (!routine.root || routine.stopRequested) continue;
+    if (!routine.root || routine.stopRequested || !routine.ownerLifetime->alive) continue;
     if (!Drive(routine, false)) Finish(routine);
   }
   RemoveEnded();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
 namespace engine {
@@ -38,15 +39,19 @@ class Scheduler {
   void Step();
 
  private:
+  // An entry whose owner is gone is dropped at the next step, so destroying many
+  // objects costs no search here.
   struct RunningRoutine {
     RoutineId id;
     Component* owner;
+    std::shared_ptr<Lifetime> ownerLifetime;
     Routine::Handle root;
     bool stopRequested = false;  // stopped from inside its own run: ended once it yields
     bool running = false;
   };
   struct Invocation {
-    Component* owner;
+    Component* owner;  // none once cancelled
+    std::shared_ptr<Lifetime> ownerLifetime;
     std::string name;
     double due;
     double repeatRate;  // 0 for a single call

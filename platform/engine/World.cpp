@@ -56,6 +56,7 @@ Preferences& World::preferences() {
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
   SceneObject& object = *objects_.back();
+  object.worldIndex_ = objects_.size() - 1;
   if (parent) object.transform().SetParent(parent, false);
   return object;
 }
@@ -63,7 +64,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 void World::Register(Component& component) {
   component.worldIndex_ = components_.size();
   components_.push_back(&component);
-  pendingStart_.push_back(&component);
+  pendingStart_.emplace_back(component);
 }
 
 void World::Destroy(SceneObject& object, float delay) {
@@ -95,7 +96,7 @@ void World::DestroyImmediate(SceneObject& object) {
   if (&object.world() != this) return;
   Scope scope(*this);
   DestroyNow(object);
-  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  CompactObjects();
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -116,14 +117,11 @@ void World::DestroyNow(SceneObject& object) {
   object.transform().DetachFromParent();
   for (SceneObject* o : subtree) {
     for (const auto& c : o->components()) {
-      scheduler_.StopAll(*c);
-      scheduler_.CancelInvokes(*c);
-      components_[c->worldIndex_] = nullptr;
+      components_[c->worldIndex_] = nullptr;  // the scheduler drops its entries by itself
       componentsRemoved_ = true;
     }
-    std::erase_if(pendingStart_, [o](Component* c) { return &c->sceneObject() == o; });
-    auto found = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
-    if (found != objects_.end()) found->reset();
+    objects_[o->worldIndex_].reset();
+    objectsRemoved_ = true;
   }
 }
 
@@ -131,11 +129,8 @@ void World::DestroyNow(Component& component) {
   SceneObject& owner = component.sceneObject();
   if (component.enableDelivered_) LifeSteps::Disable(component);
   if (component.awoken_) LifeSteps::Destroy(component);
-  scheduler_.StopAll(component);
-  scheduler_.CancelInvokes(component);
   components_[component.worldIndex_] = nullptr;
   componentsRemoved_ = true;
-  std::erase(pendingStart_, &component);
   auto& list = owner.components_;
   std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
 }
@@ -161,7 +156,7 @@ void World::DestroyPending() {
       else if (auto* component = dynamic_cast<Component*>(target)) DestroyNow(*component);
     }
   }
-  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  CompactObjects();
   if (componentsRemoved_) {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
@@ -169,10 +164,19 @@ void World::DestroyPending() {
   }
 }
 
+void World::CompactObjects() {
+  if (!objectsRemoved_) return;
+  objectsRemoved_ = false;
+  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+}
+
 void World::RunPendingStarts() {
   // A start step may create components; they wait for the next frame.
   std::vector<Component*> ready;
-  std::erase_if(pendingStart_, [&](Component* c) {
+  std::erase_if(pendingStart_, [&](const Ref<Component>& pending) {
+    Component* c = pending.get();
+    if (!c) return true;
     if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroying_) return false;
     ready.push_back(c);
     return true;

@@ -141,6 +141,7 @@ class World {
   void DestroyNow(SceneObject& object);
   void DestroyNow(Component& component);
   void CollectDueDelayedDestroys();
+  void CompactObjects();
 
   std::string name_;
   const Clock& clock_;
@@ -154,7 +155,7 @@ class World {
   Scheduler scheduler_{*this};
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;      // in creation order; stepped each frame
-  std::vector<Component*> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;  // a destroyed one reads as none and is dropped
   std::vector<Object*> pendingDestroy_;     // scene objects and components
   struct DelayedDestroy {
     Object* target;
@@ -167,6 +168,7 @@ class World {
   std::vector<WorldSystem*> systems_;
   std::vector<const Scene*> loadedScenes_;
   bool componentsRemoved_ = false;
+  bool objectsRemoved_ = false;
 };
 
 // The scene object's world's destruction, for code that holds only the object.
