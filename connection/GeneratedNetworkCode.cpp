@@ -1,6 +1,8 @@
 #include "connection/GeneratedNetworkCode.h"
 
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "platform/net/NetworkCodec.h"
@@ -65,231 +67,67 @@ Item GeneratedNetworkCode::ReadItem(NetworkReader& reader) {
   return value;
 }
 
-void GeneratedNetworkCode::WriteItemSlot(NetworkWriter& writer, const ItemSlot& value) {
-  WriteItem(writer, value.item);
-  writer.WriteInt32(value.amount);
+namespace {
+
+// Every other record is its fields in declaration order: one list each serves the
+// writer and the reader.
+constexpr auto kItemSlotFields = [](auto& v) { return std::tie(v.item, v.amount); };
+constexpr auto kSkillFields = [](auto& v) { return std::tie(v.hash, v.level, v.castTimeEnd, v.cooldownEnd); };
+constexpr auto kBuffFields = [](auto& v) { return std::tie(v.hash, v.level, v.buffTimeEnd, v.giverEntity); };
+constexpr auto kCharacterPreviewFields = [](auto& v) { return std::tie(v.name, v.level, v.className, v.equipment); };
+constexpr auto kScoreLeaderBoardFields = [](auto& v) { return std::tie(v.score, v.name); };
+constexpr auto kShopAttributeFields = [](auto& v) { return std::tie(v.name, v.amount); };
+constexpr auto kShopComponentsFields = [](auto& v) {
+  return std::tie(v.nameHashCode, v.price, v.promo, v.categorie, v.timerPromo);
+};
+constexpr auto kItemAuctionHouseFields = [](auto& v) {
+  return std::tie(v.id, v.itemSlot, v.price, v.owner, v.secondEnd);
+};
+constexpr auto kGuildFields = [](auto& v) { return std::tie(v.name, v.notice, v.members, v._experience, v.level); };
+constexpr auto kGuildMemberFields = [](auto& v) { return std::tie(v.name, v.level, v.online, v.lastSaveDiff, v.rank); };
+constexpr auto kPartyFields = [](auto& v) { return std::tie(v.partyId, v.members, v.shareExperience, v.shareGold); };
+constexpr auto kItemSeasonSlotFields = [](auto& v) { return std::tie(v.rank, v.prenium); };
+constexpr auto kQuestFields = [](auto& v) { return std::tie(v.hash, v.progress, v.completed); };
+constexpr auto kItemDeliveryFields = [](auto& v) { return std::tie(v.itemSlot, v.gold); };
+constexpr auto kFriendFields = [](auto& v) { return std::tie(v.online, v.name, v.level, v.ignored); };
+
+template <class T, class FieldList>
+void WriteFields(NetworkWriter& writer, const T& value, FieldList fields) {
+  std::apply([&writer](const auto&... field) { (writer.Write(field), ...); }, fields(value));
 }
 
-ItemSlot GeneratedNetworkCode::ReadItemSlot(NetworkReader& reader) {
-  ItemSlot value;
-  value.item = ReadItem(reader);
-  value.amount = reader.ReadInt32();
+template <class T, class FieldList>
+T ReadFields(NetworkReader& reader, FieldList fields) {
+  T value;
+  std::apply([&reader](auto&... field) { ((field = reader.Read<std::remove_cvref_t<decltype(field)>>()), ...); },
+             fields(value));
   return value;
 }
 
-void GeneratedNetworkCode::WriteSkill(NetworkWriter& writer, const Skill& value) {
-  writer.WriteInt32(value.hash);
-  writer.WriteInt32(value.level);
-  writer.WriteDouble(value.castTimeEnd);
-  writer.WriteDouble(value.cooldownEnd);
-}
+}  // namespace
 
-Skill GeneratedNetworkCode::ReadSkill(NetworkReader& reader) {
-  Skill value;
-  value.hash = reader.ReadInt32();
-  value.level = reader.ReadInt32();
-  value.castTimeEnd = reader.ReadDouble();
-  value.cooldownEnd = reader.ReadDouble();
-  return value;
-}
+#define KV_RECORD_CODEC(Type, Name, fieldList)                                                            \
+  void GeneratedNetworkCode::Write##Name(NetworkWriter& writer, const Type& value) {                       \
+    WriteFields(writer, value, fieldList);                                                                 \
+  }                                                                                                        \
+  Type GeneratedNetworkCode::Read##Name(NetworkReader& reader) { return ReadFields<Type>(reader, fieldList); }
 
-void GeneratedNetworkCode::WriteBuff(NetworkWriter& writer, const Buff& value) {
-  writer.WriteInt32(value.hash);
-  writer.WriteInt32(value.level);
-  writer.WriteDouble(value.buffTimeEnd);
-  writer.WriteUInt32(value.giverEntity);
-}
+KV_RECORD_CODEC(ItemSlot, ItemSlot, kItemSlotFields)
+KV_RECORD_CODEC(Skill, Skill, kSkillFields)
+KV_RECORD_CODEC(Buff, Buff, kBuffFields)
+KV_RECORD_CODEC(CharactersAvailableMsg::CharacterPreview, CharacterPreview, kCharacterPreviewFields)
+KV_RECORD_CODEC(ScoreLeaderBoard, ScoreLeaderBoard, kScoreLeaderBoardFields)
+KV_RECORD_CODEC(ShopAttribute, ShopAttribute, kShopAttributeFields)
+KV_RECORD_CODEC(ShopComponents, ShopComponents, kShopComponentsFields)
+KV_RECORD_CODEC(ItemAuctionHouse, ItemAuctionHouse, kItemAuctionHouseFields)
+KV_RECORD_CODEC(Guild, Guild, kGuildFields)
+KV_RECORD_CODEC(GuildMember, GuildMember, kGuildMemberFields)
+KV_RECORD_CODEC(Party, Party, kPartyFields)
+KV_RECORD_CODEC(ItemSeasonSlot, ItemSeasonSlot, kItemSeasonSlotFields)
+KV_RECORD_CODEC(Quest, Quest, kQuestFields)
+KV_RECORD_CODEC(ItemDelivery, ItemDelivery, kItemDeliveryFields)
+KV_RECORD_CODEC(Friend, Friend, kFriendFields)
 
-Buff GeneratedNetworkCode::ReadBuff(NetworkReader& reader) {
-  Buff value;
-  value.hash = reader.ReadInt32();
-  value.level = reader.ReadInt32();
-  value.buffTimeEnd = reader.ReadDouble();
-  value.giverEntity = reader.ReadUInt32();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteCharacterPreview(NetworkWriter& writer,
-                                                 const CharactersAvailableMsg::CharacterPreview& value) {
-  writer.Write(value.name);
-  writer.WriteInt32(value.level);
-  writer.Write(value.className);
-  writer.Write(value.equipment);
-}
-
-CharactersAvailableMsg::CharacterPreview GeneratedNetworkCode::ReadCharacterPreview(NetworkReader& reader) {
-  CharactersAvailableMsg::CharacterPreview value;
-  value.name = reader.Read<std::string>();
-  value.level = reader.ReadInt32();
-  value.className = reader.Read<std::string>();
-  value.equipment = reader.Read<std::vector<ItemSlot>>();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteScoreLeaderBoard(NetworkWriter& writer, const ScoreLeaderBoard& value) {
-  writer.WriteUInt32(value.score);
-  writer.Write(value.name);
-}
-
-ScoreLeaderBoard GeneratedNetworkCode::ReadScoreLeaderBoard(NetworkReader& reader) {
-  ScoreLeaderBoard value;
-  value.score = reader.ReadUInt32();
-  value.name = reader.Read<std::string>();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteShopAttribute(NetworkWriter& writer, const ShopAttribute& value) {
-  writer.Write(value.name);
-  writer.WriteInt32(value.amount);
-}
-
-ShopAttribute GeneratedNetworkCode::ReadShopAttribute(NetworkReader& reader) {
-  ShopAttribute value;
-  value.name = reader.Read<std::string>();
-  value.amount = reader.ReadInt32();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteShopComponents(NetworkWriter& writer, const ShopComponents& value) {
-  writer.WriteInt32(value.nameHashCode);
-  writer.WriteInt32(value.price);
-  writer.WriteByte(value.promo);
-  writer.WriteByte(value.categorie);
-  writer.WriteInt32(value.timerPromo);
-}
-
-ShopComponents GeneratedNetworkCode::ReadShopComponents(NetworkReader& reader) {
-  ShopComponents value;
-  value.nameHashCode = reader.ReadInt32();
-  value.price = reader.ReadInt32();
-  value.promo = reader.ReadByte();
-  value.categorie = reader.ReadByte();
-  value.timerPromo = reader.ReadInt32();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteItemAuctionHouse(NetworkWriter& writer, const ItemAuctionHouse& value) {
-  writer.WriteUInt32(value.id);
-  WriteItemSlot(writer, value.itemSlot);
-  writer.WriteUInt32(value.price);
-  writer.Write(value.owner);
-  writer.WriteUInt32(value.secondEnd);
-}
-
-ItemAuctionHouse GeneratedNetworkCode::ReadItemAuctionHouse(NetworkReader& reader) {
-  ItemAuctionHouse value;
-  value.id = reader.ReadUInt32();
-  value.itemSlot = ReadItemSlot(reader);
-  value.price = reader.ReadUInt32();
-  value.owner = reader.Read<std::string>();
-  value.secondEnd = reader.ReadUInt32();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteGuild(NetworkWriter& writer, const Guild& value) {
-  writer.Write(value.name);
-  writer.Write(value.notice);
-  writer.Write(value.members);
-  writer.WriteInt64(value._experience);
-  writer.WriteInt32(value.level);
-}
-
-Guild GeneratedNetworkCode::ReadGuild(NetworkReader& reader) {
-  Guild value;
-  value.name = reader.Read<std::string>();
-  value.notice = reader.Read<std::string>();
-  value.members = reader.Read<std::vector<GuildMember>>();
-  value._experience = reader.ReadInt64();
-  value.level = reader.ReadInt32();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteGuildMember(NetworkWriter& writer, const GuildMember& value) {
-  writer.Write(value.name);
-  writer.WriteInt32(value.level);
-  writer.WriteBool(value.online);
-  writer.Write(value.lastSaveDiff);
-  writer.Write(value.rank);
-}
-
-GuildMember GeneratedNetworkCode::ReadGuildMember(NetworkReader& reader) {
-  GuildMember value;
-  value.name = reader.Read<std::string>();
-  value.level = reader.ReadInt32();
-  value.online = reader.ReadBool();
-  value.lastSaveDiff = reader.Read<std::string>();
-  value.rank = reader.Read<GuildRank>();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteParty(NetworkWriter& writer, const Party& value) {
-  writer.WriteInt32(value.partyId);
-  writer.Write(value.members);
-  writer.WriteBool(value.shareExperience);
-  writer.WriteBool(value.shareGold);
-}
-
-Party GeneratedNetworkCode::ReadParty(NetworkReader& reader) {
-  Party value;
-  value.partyId = reader.ReadInt32();
-  value.members = reader.Read<std::vector<std::string>>();
-  value.shareExperience = reader.ReadBool();
-  value.shareGold = reader.ReadBool();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteItemSeasonSlot(NetworkWriter& writer, const ItemSeasonSlot& value) {
-  writer.WriteInt32(value.rank);
-  writer.WriteBool(value.prenium);
-}
-
-ItemSeasonSlot GeneratedNetworkCode::ReadItemSeasonSlot(NetworkReader& reader) {
-  ItemSeasonSlot value;
-  value.rank = reader.ReadInt32();
-  value.prenium = reader.ReadBool();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteQuest(NetworkWriter& writer, const Quest& value) {
-  writer.WriteInt32(value.hash);
-  writer.WriteInt32(value.progress);
-  writer.WriteBool(value.completed);
-}
-
-Quest GeneratedNetworkCode::ReadQuest(NetworkReader& reader) {
-  Quest value;
-  value.hash = reader.ReadInt32();
-  value.progress = reader.ReadInt32();
-  value.completed = reader.ReadBool();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteItemDelivery(NetworkWriter& writer, const ItemDelivery& value) {
-  WriteItemSlot(writer, value.itemSlot);
-  writer.WriteInt32(value.gold);
-}
-
-ItemDelivery GeneratedNetworkCode::ReadItemDelivery(NetworkReader& reader) {
-  ItemDelivery value;
-  value.itemSlot = ReadItemSlot(reader);
-  value.gold = reader.ReadInt32();
-  return value;
-}
-
-void GeneratedNetworkCode::WriteFriend(NetworkWriter& writer, const Friend& value) {
-  writer.WriteBool(value.online);
-  writer.Write(value.name);
-  writer.WriteInt32(value.level);
-  writer.WriteBool(value.ignored);
-}
-
-Friend GeneratedNetworkCode::ReadFriend(NetworkReader& reader) {
-  Friend value;
-  value.online = reader.ReadBool();
-  value.name = reader.Read<std::string>();
-  value.level = reader.ReadInt32();
-  value.ignored = reader.ReadBool();
-  return value;
-}
+#undef KV_RECORD_CODEC
 
 }  // namespace kv
