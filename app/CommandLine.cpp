@@ -31,6 +31,10 @@ const char* CommandLine::Usage() {
          "  --host              server and client in one process\n"
          "  --resources DIR     the resources folder\n"
          "  --preferences FILE  the stored preferences file\n"
+         "  --address ADDRESS   where the server listens or the client connects (default 127.0.0.1)\n"
+         "  --port PORT         the server's port (default 7777)\n"
+         "  --data DIR          the folder of the server's certificates\n"
+         "  --trust FILE        the certificates a client trusts (default: the local authority)\n"
          "  --rate HZ           frames per second (default 30)\n"
          "  --frames N          stop after N frames\n"
          "  --help              this text\n"
@@ -56,10 +60,27 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.help = true;
     } else if (argument == "--version") {
       line.version = true;
-    } else if (argument == "--resources" || argument == "--preferences") {
+    } else if (argument == "--resources" || argument == "--preferences" || argument == "--address" ||
+               argument == "--data" || argument == "--trust") {
       const std::string* text = value();
       if (!text) return std::nullopt;
-      (argument == "--resources" ? line.resources : line.preferences) = *text;
+      if (text->empty()) {
+        problem = argument + " needs a value";
+        return std::nullopt;
+      }
+      std::string& target = argument == "--resources"     ? line.resources
+                            : argument == "--preferences" ? line.preferences
+                            : argument == "--address"     ? line.address
+                            : argument == "--data"        ? line.dataFolder
+                                                          : line.trust;
+      target = *text;
+    } else if (argument == "--port") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, line.port) || line.port == 0) {
+        problem = "--port takes a port number from 1 to 65535";
+        return std::nullopt;
+      }
     } else if (argument == "--rate") {
       const std::string* text = value();
       if (!text) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct CommandLine {
   double frameRate = 30;       // frames per second of the loop
   long long frames = -1;       // stop after this many frames; -1 runs until a signal
   std::string preferences;     // empty: the default preferences file
+  std::string address = "127.0.0.1";  // server: where it listens; client: where it connects
+  std::uint16_t port = 7777;
+  std::string dataFolder;      // empty: the user's data folder (the server's certificates)
+  std::string trust;           // client: the trusted certificates; empty: the data folder's authority
 
   // The command line, or the reason it is not understood.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& problem);

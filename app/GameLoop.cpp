@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/NetworkRun.h"
 #include "core/GameTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Asset.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
-#include "player/PlayerTypes.h"
 
 namespace kv {
 
@@ -22,7 +22,6 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   Log::Info("korvanth {} starting the {} run", engine::Application::version(), RunModeName(line.mode));
 
   RegisterGameTypes();
-  RegisterPlayerTypes();
   engine::Resources::SetRoot(line.resources.empty() ? KV_RESOURCES_DIR : line.resources);
   try {
     std::size_t count = LoadGameResources();
@@ -32,17 +31,25 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
     return 1;
   }
 
+  engine::TlsTransport transport(NetworkRun::Settings(line));  // outlives the world that uses it
   engine::World world(RunModeName(line.mode));
   std::optional<engine::Preferences> preferences;
   if (!line.preferences.empty()) world.preferences(preferences.emplace(line.preferences));
   Log::Info("stored preferences: {}", world.preferences().path().string());
+  NetworkRun network(world, transport, line);
+  if (!network.Start()) return 1;
   const auto frameLength = std::chrono::duration<double>(1.0 / line.frameRate);
   auto nextFrame = std::chrono::steady_clock::now();
   long long frames = 0;
+  int exitCode = 0;
   Log::Info("running the frame loop at {} frames per second", line.frameRate);
   while (stopSignal == 0 && !engine::Application::quitRequested() && (line.frames < 0 || frames < line.frames)) {
     world.Step();
     ++frames;
+    if (!network.Check()) {
+      exitCode = 1;
+      break;
+    }
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
     auto now = std::chrono::steady_clock::now();
     if (nextFrame < now) nextFrame = now;  // fell behind: do not try to catch up
@@ -51,7 +58,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   if (stopSignal != 0) Log::Info("stopping on signal {}", static_cast<int>(stopSignal));
   Log::Info("stopped after {} frames", frames);
   world.preferences().Save();
-  return engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
+  return engine::Application::quitRequested() ? engine::Application::exitCode() : exitCode;
 }
 
 }  // namespace kv

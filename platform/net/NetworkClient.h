@@ -64,6 +64,7 @@ class NetworkClient final : public WorldSystem {
   NetworkIdentity* localPlayer() const { return localPlayer_; }
 
   // Starts connecting through the transport; the connected hook tells when it is in.
+  // The transport must outlive the client.
   void Connect(Transport& transport, const std::string& address, std::uint16_t port);
   // The host's own client: connects to the world's active server without a transport.
   bool ConnectHost();

@@ -58,6 +58,7 @@ class NetworkServer final : public WorldSystem {
   static bool ActiveIn(const World& world);
   bool active() const { return active_; }
   // Starts serving the transport's clients; false (logged) when it cannot listen.
+  // The transport must outlive the server.
   bool Listen(Transport& transport, const std::string& address, std::uint16_t port);
   // Starts without a transport: a host serving its own client alone.
   void Start();

@@ -17,12 +17,20 @@ TEST(CommandLineTest, ModesAndOptions) {
   EXPECT_DOUBLE_EQ(host->frameRate, 60);
   EXPECT_EQ(host->frames, 10);
   EXPECT_EQ(host->resources, "/data");
+
+  auto client = CommandLine::Parse({"--client", "--address", "10.0.0.2", "--port", "7000", "--trust", "ca.pem"}, problem);
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->address, "10.0.0.2");
+  EXPECT_EQ(client->port, 7000);
+  EXPECT_EQ(client->trust, "ca.pem");
+  EXPECT_EQ(plain->address, "127.0.0.1") << "the server binds to this machine alone unless told otherwise";
 }
 
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> refused = {
       {"--bogus"}, {"--server", "--client"}, {"--rate"}, {"--rate", "0"}, {"--rate", "fast"},
-      {"--rate", "nan"}, {"--frames", "-3"}, {"--frames", "12x"},
+      {"--rate", "nan"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--port", "0"}, {"--port", "70000"},
+      {"--address", ""},
   };
   for (const auto& arguments : refused) {
     std::string problem;

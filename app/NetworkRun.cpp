@@ -1,0 +1,62 @@
+#include "app/NetworkRun.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkConnection.h"
+#include "platform/net/NetworkServer.h"
+
+namespace kv {
+
+using engine::Log;
+
+engine::TlsSettings NetworkRun::Settings(const CommandLine& line) {
+  engine::TlsSettings settings;
+  settings.bindAddress = line.address;
+  settings.port = line.port;
+  if (!line.dataFolder.empty()) settings.dataFolder = line.dataFolder;
+  if (!line.trust.empty()) settings.trustedCertificatesFile = line.trust;
+  return settings;
+}
+
+NetworkRun::NetworkRun(engine::World& world, engine::TlsTransport& transport, const CommandLine& line)
+    : world_(world), line_(line), transport_(transport) {}
+
+NetworkRun::~NetworkRun() {
+  if (auto* client = world_.Find<engine::NetworkClient>()) client->Disconnect();
+  if (auto* server = world_.Find<engine::NetworkServer>()) server->Stop();
+}
+
+bool NetworkRun::Start() {
+  if (line_.mode == RunMode::Server || line_.mode == RunMode::Host) {
+    auto& server = world_.Get<engine::NetworkServer>();
+    server.hooks.connected = [](engine::NetworkConnection& connection) {
+      Log::Info("server: connection {} from {} is in", connection.connectionId(), connection.address());
+    };
+    server.hooks.disconnected = [previous = server.hooks.disconnected](engine::NetworkConnection& connection) {
+      Log::Info("server: connection {} from {} is gone", connection.connectionId(), connection.address());
+      if (previous) previous(connection);
+    };
+    if (!server.Listen(transport_, line_.address, line_.port)) return false;
+    Log::Info("server: listening on {}:{} (TLS)", line_.address, transport_.ServerPort());
+    if (line_.mode == RunMode::Host) world_.Get<engine::NetworkClient>().ConnectHost();
+    return true;
+  }
+  Log::Info("client: connecting to {}:{} (TLS)", line_.address, line_.port);
+  world_.Get<engine::NetworkClient>().Connect(transport_, line_.address, line_.port);
+  return true;
+}
+
+bool NetworkRun::Check() {
+  if (line_.mode != RunMode::Client) return true;
+  auto& client = world_.Get<engine::NetworkClient>();
+  if (client.isConnected() && !clientWasConnected_) Log::Info("client: connected to {}:{}", line_.address, line_.port);
+  if (!client.active()) {
+    Log::Error(clientWasConnected_ ? "client: the server closed the connection" : "client: cannot reach the server");
+    return false;
+  }
+  clientWasConnected_ = client.isConnected();
+  return true;
+}
+
+}  // namespace kv
