@@ -1,7 +1,11 @@
 #include "core/BuffSkill.h"
 
+#include "core/BuffSkillEffect.h"
+#include "core/Entity.h"
 #include "core/Placeholders.h"
 #include "core/Utils.h"
+#include "platform/engine/Transform.h"
+#include "platform/net/NetworkTime.h"
 
 namespace kv {
 
@@ -9,6 +13,21 @@ std::string BuffSkill::ToolTip(int level, bool showRequirements) const {
   std::string tip = BonusSkill::ToolTip(level, showRequirements);
   Placeholders::Replace(tip, "{BUFFTIME}", Utils::PrettySeconds(buffTime.Get(level)));
   return tip;
+}
+
+void BuffSkill::SpawnEffect(Entity& caster, Entity& spawnTarget) const {
+  if (!effect) return;
+  BuffSkillEffect* shown = SkillEffect::Create<BuffSkillEffect>(*effect, caster.world(),
+                                                               spawnTarget.transform().position(), &caster,
+                                                               &spawnTarget);
+  if (!shown) return;
+  shown->buffName = name();
+  shown->Spawn();
+}
+
+void BuffSkill::Give(Entity& caster, Entity& bearer, int level) const {
+  bearer.AddOrRefreshBuff(Buff(&caster, *this, level, caster.world().Get<engine::NetworkTime>().time()));
+  SpawnEffect(caster, bearer);
 }
 
 void BuffSkill::Fields(engine::FieldVisitor& visitor) {

@@ -21,6 +21,12 @@ class BuffSkill : public BonusSkill {
   // Adds {BUFFTIME}.
   std::string ToolTip(int level, bool showRequirements) const override;
 
+  // Shows `effect` on the bearer of this buff, given by the caster (server).
+  void SpawnEffect(Entity& caster, Entity& spawnTarget) const;
+  // Adds or refreshes this buff at `level` on the bearer, from the caster, and
+  // shows its effect (server).
+  void Give(Entity& caster, Entity& bearer, int level) const;
+
   void Fields(engine::FieldVisitor& visitor) override;
 };
 

@@ -4,6 +4,7 @@
 #include "core/DefinitionTypes.h"
 #include "core/EntityTypes.h"
 #include "core/NetworkFoundationTypes.h"
+#include "core/SkillTypes.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Resources.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
   engine::Layers::Define(11, "TransparencyObject");
   engine::Layers::Define(12, "Item");
   RegisterDefinitionTypes();
+  RegisterSkillTypes();
   RegisterEntityTypes();
   RegisterPlayerTypes();
   RegisterWorldTypes();

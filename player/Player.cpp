@@ -50,6 +50,7 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("peaceTonic", peaceTonic);
   visitor.Field("peaceTonicSuper", peaceTonicSuper);
   visitor.Field("peaceRespawn", peaceRespawn);
+  visitor.Field("interactionRange", interactionRange);
 }
 
 }  // namespace kv

@@ -18,6 +18,7 @@
 namespace kv {
 
 class BuffSkill;
+class Chest;
 class Mount;
 class Pet;
 
@@ -85,6 +86,8 @@ class Player : public Entity {
   const BuffSkill* peaceRespawn = nullptr;
   // One-shot requests waiting for the server state machine ("Respawn", "CancelAction").
   std::set<std::string> cmdEvents;
+  // Reach for talking, looting and opening.
+  float interactionRange = 1;
 
   // Attribute points gained per level.
   static inline int AttributesSpendablePerLevel = 1;
@@ -102,6 +105,11 @@ class Player : public Entity {
   bool IsPeaceAttack() const;
   // Asks the server state machine to cancel the current action.
   void AddCancelAction();
+  // The opening rules: a chest that is still closed (PlayerChests.cpp).
+  bool CanOpenChest(const Chest* chest) const;
+  // Opens the chest for this player when the rules allow it: the chest dies, by
+  // this player's hand (server).
+  void OpenChest(Chest* chest);
 
   std::string UpdateServer() override;
   void UpdateClient() override;

@@ -12,8 +12,13 @@ namespace kv {
 // nothing.
 class Chest : public Entity {
  public:
+  // Opening requires casting the "OpenChest" skill.
+  bool needCast = false;
+
   std::string UpdateServer() override;
   void UpdateClient() override;
+
+  void Fields(engine::FieldVisitor& visitor) override;
 };
 
 }  // namespace kv

@@ -107,9 +107,7 @@ TEST_F(SampleDataTest, PendingDataCoversEveryKindStillToComeAndMovesWhenItsClass
   const std::set<std::string> expected{
       "PotionItem", "LaunchSpellItem", "ResetAttributePoint", "ResetSpellsPoints", "UpgradeSkillItem",
       "GroundBuildItem", "MonsterScrollItem", "WarpItem", "SummonObjectItem", "LootBoxItem", "LearnEmojiItem",
-      "LearnTitleItem", "PlayerGradeItem", "MoneyItem", "TargetDamageSkill", "AreaDamageSkill", "SlashDamageSkill",
-      "TargetProjectileSkill", "TargetDot", "TargetBuffSkill", "AreaBuffSkill", "TargetHealSkill",
-      "AreaHealSkill", "TeleportationSkill", "OpenChestSkill", "GetFlagSkill"};
+      "LearnTitleItem", "PlayerGradeItem", "MoneyItem"};
   std::set<std::string> kinds;
   for (const PendingFile& file : PendingFiles()) {
     ASSERT_TRUE(file.document.is_object() && file.document.contains("type")) << file.name;
@@ -125,6 +123,7 @@ TEST_F(SampleDataTest, PendingDataNamesClassSkillsStatusesAndOnlyDefinitionsThat
   const std::vector<PendingFile> pending = PendingFiles();
   std::map<std::string, std::set<std::string>> namesByFolder;
   for (const auto& [hash, item] : ScriptableItem::dict()) namesByFolder["Items"].insert(item->name());
+  for (const auto& [hash, skill] : ScriptableSkill::dict()) namesByFolder["Skills"].insert(skill->name());
   for (const PendingFile& file : pending)
     EXPECT_TRUE(namesByFolder[file.folder].insert(file.name).second) << "two definitions named " << file.name;
 
