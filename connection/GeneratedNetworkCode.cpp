@@ -2,7 +2,6 @@
 
 #include <string>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "platform/net/NetworkCodec.h"
@@ -91,26 +90,15 @@ constexpr auto kQuestFields = [](auto& v) { return std::tie(v.hash, v.progress, 
 constexpr auto kItemDeliveryFields = [](auto& v) { return std::tie(v.itemSlot, v.gold); };
 constexpr auto kFriendFields = [](auto& v) { return std::tie(v.online, v.name, v.level, v.ignored); };
 
-template <class T, class FieldList>
-void WriteFields(NetworkWriter& writer, const T& value, FieldList fields) {
-  std::apply([&writer](const auto&... field) { (writer.Write(field), ...); }, fields(value));
-}
-
-template <class T, class FieldList>
-T ReadFields(NetworkReader& reader, FieldList fields) {
-  T value;
-  std::apply([&reader](auto&... field) { ((field = reader.Read<std::remove_cvref_t<decltype(field)>>()), ...); },
-             fields(value));
-  return value;
-}
-
 }  // namespace
 
-#define KV_RECORD_CODEC(Type, Name, fieldList)                                                            \
-  void GeneratedNetworkCode::Write##Name(NetworkWriter& writer, const Type& value) {                       \
-    WriteFields(writer, value, fieldList);                                                                 \
-  }                                                                                                        \
-  Type GeneratedNetworkCode::Read##Name(NetworkReader& reader) { return ReadFields<Type>(reader, fieldList); }
+#define KV_RECORD_CODEC(Type, Name, fieldList)                                                \
+  void GeneratedNetworkCode::Write##Name(NetworkWriter& writer, const Type& value) {           \
+    engine::WriteFieldList(writer, value, fieldList);                                          \
+  }                                                                                            \
+  Type GeneratedNetworkCode::Read##Name(NetworkReader& reader) {                               \
+    return engine::ReadFieldList<Type>(reader, fieldList);                                     \
+  }
 
 KV_RECORD_CODEC(ItemSlot, ItemSlot, kItemSlotFields)
 KV_RECORD_CODEC(Skill, Skill, kSkillFields)

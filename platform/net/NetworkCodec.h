@@ -76,13 +76,29 @@ class NetworkCodecs {
   }
 };
 
+// A value written as a list of its fields, in order, each in its own encoding: one
+// list serves the writer and the reader. `fields` takes the value (const or not)
+// and returns std::tie of its fields.
+template <class T, class FieldList>
+void WriteFieldList(NetworkWriter& writer, const T& value, FieldList fields) {
+  std::apply([&writer](const auto&... field) { (writer.Write(field), ...); }, fields(value));
+}
+template <class T, class FieldList>
+T ReadFieldList(NetworkReader& reader, FieldList fields) {
+  T value{};
+  std::apply([&reader](auto&... field) { ((field = reader.Read<std::remove_cvref_t<decltype(field)>>()), ...); },
+             fields(value));
+  return value;
+}
+
 // The general case: listed fields, or a registered pair.
 template <class T>
 struct NetworkCodec {
   static_assert(!std::is_pointer_v<T>, "only pointers to NetworkIdentity and SceneObject travel, as network ids");
+  static constexpr auto kListedFields = [](auto& value) { return value.NetworkFields(); };
   static void Write(NetworkWriter& writer, const T& value) {
     if constexpr (HasNetworkFields<T>) {
-      std::apply([&writer](const auto&... field) { (writer.Write(field), ...); }, value.NetworkFields());
+      WriteFieldList(writer, value, kListedFields);
     } else {
       auto* write = RegisteredCodec<T>::write;
       if (!write) NetworkCodecs::Missing(typeid(T));
@@ -91,10 +107,7 @@ struct NetworkCodec {
   }
   static T Read(NetworkReader& reader) {
     if constexpr (HasNetworkFields<T>) {
-      T value{};
-      std::apply([&reader](auto&... field) { ((field = reader.Read<std::remove_cvref_t<decltype(field)>>()), ...); },
-                 value.NetworkFields());
-      return value;
+      return ReadFieldList<T>(reader, kListedFields);
     } else {
       auto* read = RegisteredCodec<T>::read;
       if (!read) NetworkCodecs::Missing(typeid(T));
@@ -242,102 +255,44 @@ struct NetworkCodec<std::optional<std::vector<T>>> {
 
 template <>
 struct NetworkCodec<Vector2> {
-  static void Write(NetworkWriter& w, const Vector2& v) {
-    w.WriteFloat(v.x);
-    w.WriteFloat(v.y);
-  }
-  static Vector2 Read(NetworkReader& r) {
-    const float x = r.ReadFloat();
-    return {x, r.ReadFloat()};
-  }
+  static constexpr auto fields = [](auto& v) { return std::tie(v.x, v.y); };
+  static void Write(NetworkWriter& w, const Vector2& v) { WriteFieldList(w, v, fields); }
+  static Vector2 Read(NetworkReader& r) { return ReadFieldList<Vector2>(r, fields); }
 };
 
 template <>
 struct NetworkCodec<Vector3> {
-  static void Write(NetworkWriter& w, const Vector3& v) {
-    w.WriteFloat(v.x);
-    w.WriteFloat(v.y);
-    w.WriteFloat(v.z);
-  }
-  static Vector3 Read(NetworkReader& r) {
-    Vector3 v;
-    v.x = r.ReadFloat();
-    v.y = r.ReadFloat();
-    v.z = r.ReadFloat();
-    return v;
-  }
+  static constexpr auto fields = [](auto& v) { return std::tie(v.x, v.y, v.z); };
+  static void Write(NetworkWriter& w, const Vector3& v) { WriteFieldList(w, v, fields); }
+  static Vector3 Read(NetworkReader& r) { return ReadFieldList<Vector3>(r, fields); }
 };
 
 template <>
 struct NetworkCodec<Quaternion> {
-  static void Write(NetworkWriter& w, const Quaternion& q) {
-    w.WriteFloat(q.x);
-    w.WriteFloat(q.y);
-    w.WriteFloat(q.z);
-    w.WriteFloat(q.w);
-  }
-  static Quaternion Read(NetworkReader& r) {
-    Quaternion q;
-    q.x = r.ReadFloat();
-    q.y = r.ReadFloat();
-    q.z = r.ReadFloat();
-    q.w = r.ReadFloat();
-    return q;
-  }
+  static constexpr auto fields = [](auto& v) { return std::tie(v.x, v.y, v.z, v.w); };
+  static void Write(NetworkWriter& w, const Quaternion& v) { WriteFieldList(w, v, fields); }
+  static Quaternion Read(NetworkReader& r) { return ReadFieldList<Quaternion>(r, fields); }
 };
 
 template <>
 struct NetworkCodec<Color> {
-  static void Write(NetworkWriter& w, const Color& c) {
-    w.WriteFloat(c.r);
-    w.WriteFloat(c.g);
-    w.WriteFloat(c.b);
-    w.WriteFloat(c.a);
-  }
-  static Color Read(NetworkReader& r) {
-    Color c;
-    c.r = r.ReadFloat();
-    c.g = r.ReadFloat();
-    c.b = r.ReadFloat();
-    c.a = r.ReadFloat();
-    return c;
-  }
+  static constexpr auto fields = [](auto& v) { return std::tie(v.r, v.g, v.b, v.a); };
+  static void Write(NetworkWriter& w, const Color& v) { WriteFieldList(w, v, fields); }
+  static Color Read(NetworkReader& r) { return ReadFieldList<Color>(r, fields); }
 };
 
 template <>
 struct NetworkCodec<Color32> {
-  static void Write(NetworkWriter& w, const Color32& c) {
-    w.WriteByte(c.r);
-    w.WriteByte(c.g);
-    w.WriteByte(c.b);
-    w.WriteByte(c.a);
-  }
-  static Color32 Read(NetworkReader& r) {
-    Color32 c;
-    c.r = r.ReadByte();
-    c.g = r.ReadByte();
-    c.b = r.ReadByte();
-    c.a = r.ReadByte();
-    return c;
-  }
+  static constexpr auto fields = [](auto& v) { return std::tie(v.r, v.g, v.b, v.a); };
+  static void Write(NetworkWriter& w, const Color32& v) { WriteFieldList(w, v, fields); }
+  static Color32 Read(NetworkReader& r) { return ReadFieldList<Color32>(r, fields); }
 };
 
 template <>
 struct NetworkCodec<Rect> {
-  static void Write(NetworkWriter& w, const Rect& v) {
-    w.WriteFloat(v.x);
-    w.WriteFloat(v.y);
-    w.WriteFloat(v.width);
-    w.WriteFloat(v.height);
-  }
-  static Rect Read(NetworkReader& r) {
-    Rect v;
-    v.x = r.ReadFloat();
-    v.y = r.ReadFloat();
-    v.width = r.ReadFloat();
-    v.height = r.ReadFloat();
-    return v;
-  }
+  static constexpr auto fields = [](auto& v) { return std::tie(v.x, v.y, v.width, v.height); };
+  static void Write(NetworkWriter& w, const Rect& v) { WriteFieldList(w, v, fields); }
+  static Rect Read(NetworkReader& r) { return ReadFieldList<Rect>(r, fields); }
 };
 
 template <>
