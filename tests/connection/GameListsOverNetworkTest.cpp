@@ -9,7 +9,7 @@
 #include "core/NetworkBehaviourNonAlloc.h"
 #include "core/SyncLists.h"
 #include "platform/engine/Reflection.h"
-#include "tests/platform/net/NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 
 namespace kv {
 namespace {

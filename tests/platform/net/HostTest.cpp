@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 
 namespace engine::nettest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetworkAuthenticator.h"
 #include "platform/net/NetworkMessages.h"

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 #include "platform/engine/Log.h"
 #include "platform/net/MessageBatch.h"
 #include "platform/net/NetworkMessages.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 #include "platform/net/SyncDictionary.h"
 
 namespace engine::nettest {

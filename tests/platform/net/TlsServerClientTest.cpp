@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetworkMessages.h"
 #include "platform/net/NetworkWriterPool.h"

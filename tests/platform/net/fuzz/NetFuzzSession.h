@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "../NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 
 namespace engine::nettest {
 

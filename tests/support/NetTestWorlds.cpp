@@ -1,4 +1,4 @@
-#include "NetTestWorlds.h"
+#include "tests/support/NetTestWorlds.h"
 
 #include <chrono>
 #include <nlohmann/json.hpp>
