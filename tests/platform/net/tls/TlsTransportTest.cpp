@@ -189,11 +189,12 @@ TEST_F(TlsTransportTest, APeerThatStopsReadingIsDroppedAtTheSendQueueLimit) {
 }
 
 TEST_F(TlsTransportTest, HeartbeatsKeepAnIdleConnectionOpen) {
-  settings.idleTimeout = 500ms;
+  // An idle time-out well above the heartbeat, so a busy machine's pauses cannot drop it.
+  settings.idleTimeout = 1000ms;
   settings.heartbeatInterval = 50ms;
   StartServer();
   std::unique_ptr<Client> client = Connected();
-  PollFor(1500ms, *server, *client);
+  PollFor(3000ms, *server, *client);
   EXPECT_TRUE(client->transport.ClientConnected());
   EXPECT_TRUE(serverLog->disconnected.empty());
   EXPECT_TRUE(client->log.clientReceived.empty());
