@@ -131,6 +131,7 @@ const engine::Template& EntityData::goblin() const { return *engine::Resources::
 const engine::Template& EntityData::hero() const { return *engine::Resources::Load<engine::Template>("Templates/Hero"); }
 
 EntityWorlds::EntityWorlds(int clientCount) : serverWorld("server", clock) {
+  serverWorld.random().InitState(kSeed);  // the same rolls in every run
   for (int i = 0; i < clientCount; ++i) {
     clientTransports_.push_back(std::make_unique<engine::LoopbackTransport>());
     clientWorlds_.push_back(std::make_unique<engine::World>("client" + std::to_string(i + 1), clock));
@@ -183,7 +184,10 @@ std::vector<std::string> EntityWorlds::Numbers(int i) {
   return numbers;
 }
 
-ServerOnlyWorld::ServerOnlyWorld() : world("server", clock) { world.Get<engine::NetworkServer>().Start(); }
+ServerOnlyWorld::ServerOnlyWorld() : world("server", clock) {
+  world.random().InitState(EntityWorlds::kSeed);  // the same rolls in every run
+  world.Get<engine::NetworkServer>().Start();
+}
 
 ServerOnlyWorld::~ServerOnlyWorld() = default;
 

@@ -93,6 +93,8 @@ class EntityWorlds {
   EntityData data;
   engine::ManualClock clock;
   engine::LoopbackTransport serverTransport;
+  // The server's rolls (hits, misses, spreads) come from this seed.
+  static constexpr std::uint32_t kSeed = 1;
   engine::World serverWorld;
 
  private:

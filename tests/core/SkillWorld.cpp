@@ -88,6 +88,7 @@ SkillWorlds::SkillWorlds()
     : ground(engine::Scene::Parse(nlohmann::json::parse(kGround), "ground.json")),
       serverWorld("server", clock),
       clientWorld("client", clock) {
+  serverWorld.random().InitState(1);  // the same rolls in every run
   serverWorld.LoadScene(*ground);
   clientWorld.LoadScene(*ground);
   auto& client = clientWorld.Get<engine::NetworkClient>();
