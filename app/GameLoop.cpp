@@ -6,12 +6,12 @@
 
 #include "app/NetworkRun.h"
 #include "core/GameTypes.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Asset.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Preferences.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "engine/runtime/Application.h"
+#include "engine/assets/Asset.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Preferences.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/World.h"
 
 namespace kv {
 

@@ -1,10 +1,10 @@
 #include "app/NetworkRun.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkConnection.h"
-#include "platform/net/NetworkServer.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkConnection.h"
+#include "net/NetworkServer.h"
 
 namespace kv {
 

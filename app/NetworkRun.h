@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "platform/net/tls/TlsTransport.h"
+#include "net/tls/TlsTransport.h"
 
 namespace engine {
 class World;

@@ -5,7 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
-#include "platform/engine/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace {
 

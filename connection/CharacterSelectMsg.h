@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/net/NetworkCodec.h"
+#include "net/NetworkCodec.h"
 
 namespace kv {
 

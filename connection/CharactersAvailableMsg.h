@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ItemSlot.h"
-#include "platform/net/NetworkCodec.h"
+#include "core/items/ItemSlot.h"
+#include "net/NetworkCodec.h"
 
 namespace kv {
 

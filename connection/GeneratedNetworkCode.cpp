@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/net/NetworkCodec.h"
+#include "net/NetworkCodec.h"
 
 namespace kv {
 

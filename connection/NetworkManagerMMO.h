@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Object.h"
+#include "engine/scene/Object.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ItemSlot.h"
+#include "core/items/ItemSlot.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/ItemSlot.h"
+#include "core/items/ItemSlot.h"
 
 namespace kv {
 

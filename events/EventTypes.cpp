@@ -7,8 +7,8 @@
 #include "events/PetArenaManager.h"
 #include "events/TeamGameManager.h"
 #include "events/VillageZone.h"
-#include "platform/engine/Reflection.h"
-#include "platform/net/NetTypes.h"
+#include "engine/assets/Reflection.h"
+#include "net/NetTypes.h"
 #include "world/WorldTypes.h"
 
 namespace kv {

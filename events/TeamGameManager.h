@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/SyncLists.h"
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/SyncVar.h"
+#include "core/network/SyncLists.h"
+#include "net/NetworkBehaviour.h"
+#include "net/SyncVar.h"
 
 namespace kv {
 

@@ -2,8 +2,8 @@
 
 #include "hud/UINewBuff.h"
 #include "hud/UISoftPopup.h"
-#include "platform/engine/EngineTypes.h"
-#include "platform/engine/Reflection.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/Reflection.h"
 
 namespace kv {
 

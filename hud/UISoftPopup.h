@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
 
 namespace kv {
 

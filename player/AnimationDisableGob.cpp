@@ -1,7 +1,7 @@
 #include "player/AnimationDisableGob.h"
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/SceneObject.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/SceneObject.h"
 
 namespace kv {
 

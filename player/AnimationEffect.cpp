@@ -1,9 +1,9 @@
 #include "player/AnimationEffect.h"
 
-#include "core/Entity.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/World.h"
+#include "core/entity/Entity.h"
+#include "engine/assets/Fields.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/scene/World.h"
 
 namespace kv {
 

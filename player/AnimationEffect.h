@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Animator.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "engine/presentation/Animator.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -1,7 +1,7 @@
 #include "player/CameraMMO2D.h"
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/World.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/World.h"
 
 namespace kv {
 

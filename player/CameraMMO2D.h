@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/runtime/Routine.h"
+#include "engine/math/Vector2.h"
 
 namespace kv {
 

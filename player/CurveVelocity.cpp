@@ -1,8 +1,8 @@
 #include "player/CurveVelocity.h"
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "engine/assets/Fields.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Transform.h"
 
 namespace kv {
 

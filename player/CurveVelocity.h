@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace kv {
 

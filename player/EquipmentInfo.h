@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Object.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/Object.h"
 #include "player/SubAnimation.h"
 
 namespace kv {

@@ -1,6 +1,6 @@
 // The operations of kv::Extensions that need the navigation agent (declared in core/Extensions.h).
-#include "core/Extensions.h"
-#include "platform/navigation/NavMesh.h"
+#include "core/support/Extensions.h"
+#include "navigation/NavMesh.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshUtils2D.h"
 

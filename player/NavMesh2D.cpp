@@ -1,6 +1,6 @@
 #include "player/NavMesh2D.h"
 
-#include "platform/navigation/NavMesh.h"
+#include "navigation/NavMesh.h"
 #include "player/NavMeshUtils2D.h"
 
 namespace kv {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/assets/Fields.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "physics/Collider2D.h"
+#include "physics/Rigidbody2D.h"
 #include "player/NavMeshUtils2D.h"
 
 namespace kv {

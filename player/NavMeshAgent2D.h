@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Vector2.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/math/Vector2.h"
+#include "navigation/NavMeshAgent.h"
 #include "player/NavMeshPath2D.h"
 
 namespace engine {

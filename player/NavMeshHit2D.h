@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace kv {
 

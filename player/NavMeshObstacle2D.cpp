@@ -1,6 +1,6 @@
 #include "player/NavMeshObstacle2D.h"
 
-#include "platform/engine/World.h"
+#include "engine/scene/World.h"
 #include "player/NavMeshUtils2D.h"
 
 namespace kv {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Vector2.h"
-#include "platform/navigation/NavMeshObstacle.h"
+#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/Object.h"
+#include "engine/math/Vector2.h"
+#include "navigation/NavMeshObstacle.h"
 
 namespace kv {
 

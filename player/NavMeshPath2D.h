@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Vector2.h"
-#include "platform/navigation/NavMeshPath.h"
+#include "engine/math/Vector2.h"
+#include "navigation/NavMeshPath.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
 #include "player/NavMeshPathfindingIterationsPerFrame.h"
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/navigation/NavigationSystem.h"
+#include "engine/assets/Fields.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "navigation/NavigationSystem.h"
 
 namespace kv {
 

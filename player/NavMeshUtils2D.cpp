@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
+#include "navigation/NavMeshAgent.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/PolygonCollider2D.h"
 #include "player/NavMeshAgent2D.h"
 
 namespace kv {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class BoxCollider2D;

@@ -1,7 +1,7 @@
 #include "player/Player.h"
 
-#include "core/BuffSkill.h"
-#include "platform/engine/Fields.h"
+#include "core/skills/BuffSkill.h"
+#include "engine/assets/Fields.h"
 #include "world/Mount.h"
 #include "world/Pet.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Entity.h"
-#include "core/ItemSlot.h"
-#include "core/SyncLists.h"
+#include "core/entity/Entity.h"
+#include "core/items/ItemSlot.h"
+#include "core/network/SyncLists.h"
 #include "economy/TradeStatus.h"
-#include "platform/net/NullableString.h"
+#include "net/NullableString.h"
 #include "player/AnimationDisableGob.h"
 #include "player/EquipmentInfo.h"
 #include "social/Guild.h"

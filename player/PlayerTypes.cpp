@@ -1,9 +1,9 @@
 #include "player/PlayerTypes.h"
 
-#include "core/EntityTypes.h"
-#include "platform/engine/Reflection.h"
-#include "platform/navigation/NavigationTypes.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "core/entity/EntityTypes.h"
+#include "engine/assets/Reflection.h"
+#include "navigation/NavigationTypes.h"
+#include "physics/PhysicsTypes.h"
 #include "player/AnimationDisableGob.h"
 #include "player/AnimationEffect.h"
 #include "player/CameraMMO2D.h"

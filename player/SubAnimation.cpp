@@ -1,8 +1,8 @@
 #include "player/SubAnimation.h"
 
-#include "core/Entity.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/SpriteRenderer.h"
+#include "core/entity/Entity.h"
+#include "engine/assets/Fields.h"
+#include "engine/presentation/SpriteRenderer.h"
 
 namespace kv {
 

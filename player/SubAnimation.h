@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/engine/Asset.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "engine/assets/Asset.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -1,6 +1,6 @@
 #include "social/Guild.h"
 
-#include "core/Utf8.h"
+#include "core/support/Utf8.h"
 
 namespace kv {
 namespace {

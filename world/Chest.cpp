@@ -1,6 +1,6 @@
 #include "world/Chest.h"
 
-#include "platform/engine/Fields.h"
+#include "engine/assets/Fields.h"
 
 namespace kv {
 

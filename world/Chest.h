@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Entity.h"
+#include "core/entity/Entity.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Entity.h"
+#include "core/entity/Entity.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "world/Pet.h"
 
-#include "platform/engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace kv {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Vector2.h"
+#include "engine/assets/Fields.h"
+#include "engine/math/Vector2.h"
 #include "world/Summonable.h"
 
 namespace kv {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Entity.h"
-#include "platform/net/NetworkObjectRef.h"
-#include "platform/net/SyncVar.h"
+#include "core/entity/Entity.h"
+#include "net/NetworkObjectRef.h"
+#include "net/SyncVar.h"
 
 namespace kv {
 

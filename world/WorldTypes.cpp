@@ -1,7 +1,7 @@
 #include "world/WorldTypes.h"
 
-#include "core/EntityTypes.h"
-#include "platform/engine/Reflection.h"
+#include "core/entity/EntityTypes.h"
+#include "engine/assets/Reflection.h"
 #include "world/Chest.h"
 #include "world/GuildFlag.h"
 #include "world/Monster.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
 
 namespace kv {
 

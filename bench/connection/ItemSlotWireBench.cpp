@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "connection/GeneratedNetworkCode.h"
-#include "core/ItemSlot.h"
-#include "platform/net/NetworkCodec.h"
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
+#include "core/items/ItemSlot.h"
+#include "net/NetworkCodec.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
 
 namespace {
 

@@ -12,19 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/BuffSkill.h"
-#include "core/Extensions.h"
+#include "core/skills/BuffSkill.h"
+#include "core/support/Extensions.h"
 #include "core/GameTypes.h"
-#include "core/ScriptableSkill.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/Reflection.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/World.h"
-#include "platform/net/LoopbackTransport.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/NetworkTime.h"
+#include "core/skills/ScriptableSkill.h"
+#include "engine/runtime/Clock.h"
+#include "engine/assets/Reflection.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/World.h"
+#include "net/LoopbackTransport.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkServer.h"
+#include "net/NetworkTime.h"
 #include "world/Monster.h"
 
 namespace kv {

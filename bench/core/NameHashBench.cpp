@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Extensions.h"
+#include "core/support/Extensions.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshQueries.h"
+#include "navigation/NavMesh.h"
+#include "navigation/NavMeshQueries.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/World.h"
-#include "platform/net/LoopbackTransport.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/SyncVar.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/World.h"
+#include "net/LoopbackTransport.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkServer.h"
+#include "net/SyncVar.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "platform/engine/World.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/physics/Physics2DWorld.h"
+#include "engine/scene/World.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Physics2D.h"
+#include "physics/Physics2DWorld.h"
 
 namespace {
 

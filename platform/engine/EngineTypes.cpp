@@ -1,14 +1,14 @@
-#include "platform/engine/EngineTypes.h"
+#include "engine/EngineTypes.h"
 
-#include "platform/engine/Animator.h"
-#include "platform/engine/Asset.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Reflection.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/TextLabel.h"
+#include "engine/presentation/Animator.h"
+#include "engine/assets/Asset.h"
+#include "engine/presentation/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/assets/Reflection.h"
+#include "engine/scene/Scene.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/assets/Template.h"
+#include "engine/presentation/TextLabel.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "platform/navigation/AgentAvoidance.h"
+#include "navigation/AgentAvoidance.h"
 
 #include <DetourObstacleAvoidance.h>
 
-#include "platform/engine/Transform.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshObstacle.h"
+#include "engine/scene/Transform.h"
+#include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshObstacle.h"
 
 namespace engine {
 namespace {

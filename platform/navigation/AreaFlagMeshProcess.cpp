@@ -1,6 +1,6 @@
-#include "platform/navigation/AreaFlagMeshProcess.h"
+#include "navigation/AreaFlagMeshProcess.h"
 
-#include "platform/engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 

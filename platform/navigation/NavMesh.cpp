@@ -1,8 +1,8 @@
-#include "platform/navigation/NavMesh.h"
+#include "navigation/NavMesh.h"
 
-#include "platform/engine/World.h"
-#include "platform/navigation/NavMeshQueries.h"
-#include "platform/navigation/NavigationSystem.h"
+#include "engine/scene/World.h"
+#include "navigation/NavMeshQueries.h"
+#include "navigation/NavigationSystem.h"
 
 namespace engine {
 namespace {

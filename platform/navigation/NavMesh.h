@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/navigation/NavMeshHit.h"
-#include "platform/navigation/NavMeshPath.h"
+#include "navigation/NavMeshHit.h"
+#include "navigation/NavMeshPath.h"
 
 namespace engine {
 

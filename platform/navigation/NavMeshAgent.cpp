@@ -1,15 +1,15 @@
-#include "platform/navigation/NavMeshAgent.h"
+#include "navigation/NavMeshAgent.h"
 
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
-#include "platform/navigation/NavMeshQueries.h"
-#include "platform/navigation/NavigationSystem.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "navigation/NavMeshQueries.h"
+#include "navigation/NavigationSystem.h"
 
 namespace engine {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/navigation/NavMeshData.h"
-#include "platform/navigation/NavMeshHit.h"
-#include "platform/navigation/NavMeshPath.h"
-#include "platform/navigation/ObstacleAvoidanceType.h"
+#include "engine/scene/Component.h"
+#include "navigation/NavMeshData.h"
+#include "navigation/NavMeshHit.h"
+#include "navigation/NavMeshPath.h"
+#include "navigation/ObstacleAvoidanceType.h"
 
 class dtPathCorridor;
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cmath>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshQueries.h"
-#include "platform/navigation/NavigationSystem.h"
+#include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshQueries.h"
+#include "navigation/NavigationSystem.h"
 
 namespace engine {
 namespace {

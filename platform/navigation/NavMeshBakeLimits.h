@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

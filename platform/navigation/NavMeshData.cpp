@@ -1,4 +1,4 @@
-#include "platform/navigation/NavMeshData.h"
+#include "navigation/NavMeshData.h"
 
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
-#include "platform/navigation/AreaFlagMeshProcess.h"
-#include "platform/navigation/NavMeshBakeLimits.h"
-#include "platform/navigation/RunLengthTileCompressor.h"
-#include "platform/navigation/TileRasterizer.h"
+#include "engine/runtime/Log.h"
+#include "navigation/AreaFlagMeshProcess.h"
+#include "navigation/NavMeshBakeLimits.h"
+#include "navigation/RunLengthTileCompressor.h"
+#include "navigation/TileRasterizer.h"
 
 namespace engine {
 namespace {

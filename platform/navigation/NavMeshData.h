@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Vector3.h"
-#include "platform/navigation/NavMeshSource.h"
+#include "engine/math/Vector3.h"
+#include "navigation/NavMeshSource.h"
 
 class dtTileCache;
 struct dtTileCacheAlloc;

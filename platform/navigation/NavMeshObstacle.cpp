@@ -1,12 +1,12 @@
-#include "platform/navigation/NavMeshObstacle.h"
+#include "navigation/NavMeshObstacle.h"
 
 #include <cmath>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
-#include "platform/navigation/NavMeshData.h"
-#include "platform/navigation/NavigationSystem.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "navigation/NavMeshData.h"
+#include "navigation/NavigationSystem.h"
 
 namespace engine {
 namespace {

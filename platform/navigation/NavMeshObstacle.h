@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

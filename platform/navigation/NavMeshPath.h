@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

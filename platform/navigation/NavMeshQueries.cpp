@@ -1,4 +1,4 @@
-#include "platform/navigation/NavMeshQueries.h"
+#include "navigation/NavMeshQueries.h"
 
 #include <array>
 #include <cfloat>

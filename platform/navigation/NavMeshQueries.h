@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/navigation/NavMeshData.h"
-#include "platform/navigation/NavMeshHit.h"
-#include "platform/navigation/NavMeshPath.h"
+#include "navigation/NavMeshData.h"
+#include "navigation/NavMeshHit.h"
+#include "navigation/NavMeshPath.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/navigation/NavMeshSource.h"
+#include "navigation/NavMeshSource.h"
 
 #include <cmath>
 
-#include "platform/engine/Mathf.h"
-#include "platform/navigation/NavMeshBakeLimits.h"
+#include "engine/math/Mathf.h"
+#include "navigation/NavMeshBakeLimits.h"
 
 namespace engine {
 namespace {

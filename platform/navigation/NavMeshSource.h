@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

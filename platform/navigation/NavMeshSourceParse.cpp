@@ -1,7 +1,7 @@
 #include <stdexcept>
 
-#include "platform/engine/Log.h"
-#include "platform/navigation/NavMeshSource.h"
+#include "engine/runtime/Log.h"
+#include "navigation/NavMeshSource.h"
 
 namespace engine {
 namespace {

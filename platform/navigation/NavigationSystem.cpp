@@ -1,11 +1,11 @@
-#include "platform/navigation/NavigationSystem.h"
+#include "navigation/NavigationSystem.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshObstacle.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshObstacle.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/WorldSystem.h"
-#include "platform/navigation/AgentAvoidance.h"
-#include "platform/navigation/NavMeshData.h"
-#include "platform/navigation/NavMeshSource.h"
-#include "platform/navigation/PathQueue.h"
+#include "engine/scene/WorldSystem.h"
+#include "navigation/AgentAvoidance.h"
+#include "navigation/NavMeshData.h"
+#include "navigation/NavMeshSource.h"
+#include "navigation/PathQueue.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/navigation/NavigationTypes.h"
+#include "navigation/NavigationTypes.h"
 
-#include "platform/engine/EngineTypes.h"
-#include "platform/engine/Reflection.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshObstacle.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/Reflection.h"
+#include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshObstacle.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/navigation/ObstacleAvoidanceType.h"
+#include "navigation/ObstacleAvoidanceType.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/Fields.h"
+#include "engine/assets/Fields.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "platform/navigation/PathQueue.h"
+#include "navigation/PathQueue.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshData.h"
+#include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshData.h"
 
 namespace engine {
 

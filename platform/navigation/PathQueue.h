@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "platform/engine/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/navigation/RunLengthTileCompressor.h"
+#include "navigation/RunLengthTileCompressor.h"
 
 namespace engine {
 

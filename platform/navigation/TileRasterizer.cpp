@@ -1,4 +1,4 @@
-#include "platform/navigation/TileRasterizer.h"
+#include "navigation/TileRasterizer.h"
 
 #include <DetourCommon.h>
 #include <Recast.h>

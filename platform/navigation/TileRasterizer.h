@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/navigation/NavMeshSource.h"
+#include "navigation/NavMeshSource.h"
 
 namespace engine {
 

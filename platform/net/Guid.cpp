@@ -1,4 +1,4 @@
-#include "platform/net/Guid.h"
+#include "net/Guid.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/net/InterestManagement.h"
+#include "net/InterestManagement.h"
 
 namespace engine {
 

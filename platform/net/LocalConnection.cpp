@@ -1,4 +1,4 @@
-#include "platform/net/LocalConnection.h"
+#include "net/LocalConnection.h"
 
 #include <utility>
 

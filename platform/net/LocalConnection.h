@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/net/NetworkConnection.h"
+#include "net/NetworkConnection.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/net/LoopbackTransport.h"
+#include "net/LoopbackTransport.h"
 
 #include <mutex>
 #include <utility>
 
-#include "platform/engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 

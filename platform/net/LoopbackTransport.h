@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/Transport.h"
+#include "net/Transport.h"
 
 namespace engine {
 

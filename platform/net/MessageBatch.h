@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
 
 namespace engine {
 

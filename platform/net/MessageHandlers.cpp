@@ -1,10 +1,10 @@
-#include "platform/net/MessageHandlers.h"
+#include "net/MessageHandlers.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "platform/engine/Log.h"
-#include "platform/net/NetworkConnection.h"
+#include "engine/runtime/Log.h"
+#include "net/NetworkConnection.h"
 
 namespace engine {
 

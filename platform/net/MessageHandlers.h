@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/net/NetworkMessage.h"
+#include "net/NetworkMessage.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "platform/net/NetTypes.h"
+#include "net/NetTypes.h"
 
-#include "platform/engine/EngineTypes.h"
-#include "platform/engine/Reflection.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkManager.h"
-#include "platform/net/NetworkStartPosition.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/Reflection.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/NetworkBehaviour.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkManager.h"
+#include "net/NetworkStartPosition.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "platform/net/NetworkAuthenticator.h"
+#include "net/NetworkAuthenticator.h"
 
-#include "platform/engine/World.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkConnection.h"
+#include "engine/scene/World.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkConnection.h"
 
 namespace engine {
 

@@ -1,17 +1,17 @@
-#include "platform/net/NetworkBehaviour.h"
+#include "net/NetworkBehaviour.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkMessages.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/RemoteCall.h"
-#include "platform/net/SyncObject.h"
-#include "platform/net/SyncVar.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkServer.h"
+#include "net/RemoteCall.h"
+#include "net/SyncObject.h"
+#include "net/SyncVar.h"
 
 namespace engine {
 namespace {

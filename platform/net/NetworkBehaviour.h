@@ -7,8 +7,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
 
 namespace engine {
 

@@ -1,22 +1,22 @@
-#include "platform/net/NetworkClient.h"
+#include "net/NetworkClient.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Reflection.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/World.h"
-#include "platform/net/LocalConnection.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkMessages.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/NetworkTime.h"
-#include "platform/net/RemoteCall.h"
-#include "platform/net/SpawnedObjects.h"
-#include "platform/net/Transport.h"
-#include "platform/net/TransportConnection.h"
+#include "engine/runtime/Log.h"
+#include "engine/assets/Reflection.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/World.h"
+#include "net/LocalConnection.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkServer.h"
+#include "net/NetworkTime.h"
+#include "net/RemoteCall.h"
+#include "net/SpawnedObjects.h"
+#include "net/Transport.h"
+#include "net/TransportConnection.h"
 
 namespace engine {
 

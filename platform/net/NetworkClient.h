@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/WorldSystem.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/Guid.h"
-#include "platform/net/MessageHandlers.h"
-#include "platform/net/NetworkConnection.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/WorldSystem.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/Guid.h"
+#include "net/MessageHandlers.h"
+#include "net/NetworkConnection.h"
 
 namespace engine {
 

@@ -31,17 +31,17 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/engine/Bounds.h"
-#include "platform/engine/Color.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
-#include "platform/net/Guid.h"
-#include "platform/net/NetworkObjectRef.h"
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "net/Guid.h"
+#include "net/NetworkObjectRef.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
 
 // Inside a value type: its synchronised fields, once, in wire order.
 #define NETWORK_FIELDS(...)                                            \

@@ -1,8 +1,8 @@
-#include "platform/net/NetworkConnection.h"
+#include "net/NetworkConnection.h"
 
-#include "platform/engine/World.h"
-#include "platform/net/MessageBatch.h"
-#include "platform/net/NetworkTime.h"
+#include "engine/scene/World.h"
+#include "net/MessageBatch.h"
+#include "net/NetworkTime.h"
 
 namespace engine {
 

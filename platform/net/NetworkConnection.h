@@ -6,11 +6,11 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/engine/Log.h"
-#include "platform/net/MessageHandlers.h"
-#include "platform/net/NetworkMessage.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/NetworkWriterPool.h"
+#include "engine/runtime/Log.h"
+#include "net/MessageHandlers.h"
+#include "net/NetworkMessage.h"
+#include "net/NetworkWriter.h"
+#include "net/NetworkWriterPool.h"
 
 namespace engine {
 

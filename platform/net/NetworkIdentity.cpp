@@ -1,19 +1,19 @@
-#include "platform/net/NetworkIdentity.h"
+#include "net/NetworkIdentity.h"
 
 #include <array>
 #include <span>
 #include <string>
 
-#include "platform/engine/Asset.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/NetworkWriterPool.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Fields.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "net/NetworkBehaviour.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkServer.h"
+#include "net/NetworkWriter.h"
+#include "net/NetworkWriterPool.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/net/Guid.h"
+#include "engine/scene/Component.h"
+#include "net/Guid.h"
 
 namespace engine {
 

@@ -1,16 +1,16 @@
-#include "platform/net/NetworkManager.h"
+#include "net/NetworkManager.h"
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkConnection.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/NetworkStartPosition.h"
+#include "engine/runtime/Log.h"
+#include "engine/math/Random.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/World.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkConnection.h"
+#include "net/NetworkServer.h"
+#include "net/NetworkStartPosition.h"
 
 namespace engine {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 

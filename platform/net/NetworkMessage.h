@@ -5,9 +5,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/StableHash.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
+#include "net/StableHash.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector3.h"
-#include "platform/net/Guid.h"
-#include "platform/net/NetworkMessage.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "net/Guid.h"
+#include "net/NetworkMessage.h"
 
 // The layer's own messages. Payloads are views into the bytes they were read from
 // (or are being written from): valid while the handler runs.

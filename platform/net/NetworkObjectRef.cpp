@@ -1,8 +1,8 @@
-#include "platform/net/NetworkObjectRef.h"
+#include "net/NetworkObjectRef.h"
 
-#include "platform/engine/World.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/SpawnedObjects.h"
+#include "engine/scene/World.h"
+#include "net/NetworkIdentity.h"
+#include "net/SpawnedObjects.h"
 
 namespace engine {
 

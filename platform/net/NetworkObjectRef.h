@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "platform/net/NetworkReader.h"
+#include "net/NetworkReader.h"
 
 #include <string>
 #include <string_view>
 
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/SpawnedObjects.h"
-#include "platform/net/Utf8Decoder.h"
+#include "net/NetworkIdentity.h"
+#include "net/SpawnedObjects.h"
+#include "net/Utf8Decoder.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "platform/net/NullableString.h"
+#include "net/NullableString.h"
 
 namespace engine {
 
@@ -93,4 +93,4 @@ class NetworkReader {
 
 }  // namespace engine
 
-#include "platform/net/NetworkCodec.h"
+#include "net/NetworkCodec.h"

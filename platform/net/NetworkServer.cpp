@@ -1,21 +1,21 @@
-#include "platform/net/NetworkServer.h"
+#include "net/NetworkServer.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/net/LocalConnection.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkMessages.h"
-#include "platform/net/NetworkTime.h"
-#include "platform/net/RemoteCall.h"
-#include "platform/net/SpawnedObjects.h"
-#include "platform/net/Transport.h"
-#include "platform/net/TransportConnection.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "net/LocalConnection.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/NetworkBehaviour.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkTime.h"
+#include "net/RemoteCall.h"
+#include "net/SpawnedObjects.h"
+#include "net/Transport.h"
+#include "net/TransportConnection.h"
 
 namespace engine {
 

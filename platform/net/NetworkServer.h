@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Object.h"
-#include "platform/engine/WorldSystem.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/InterestManagement.h"
-#include "platform/net/MessageHandlers.h"
-#include "platform/net/NetworkConnection.h"
-#include "platform/net/NetworkWriterPool.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/WorldSystem.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/InterestManagement.h"
+#include "net/MessageHandlers.h"
+#include "net/NetworkConnection.h"
+#include "net/NetworkWriterPool.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "platform/net/NetworkStartPosition.h"
+#include "net/NetworkStartPosition.h"
 
 #include <algorithm>
 
-#include "platform/engine/World.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {

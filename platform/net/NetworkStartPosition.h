@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

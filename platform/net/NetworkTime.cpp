@@ -1,9 +1,9 @@
-#include "platform/net/NetworkTime.h"
+#include "net/NetworkTime.h"
 
 #include <cmath>
 
-#include "platform/engine/World.h"
-#include "platform/net/NetworkServer.h"
+#include "engine/scene/World.h"
+#include "net/NetworkServer.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/net/NetworkWriter.h"
+#include "net/NetworkWriter.h"
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/net/NetworkIdentity.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "net/NetworkIdentity.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/net/NullableString.h"
+#include "net/NullableString.h"
 
 namespace engine {
 
@@ -104,4 +104,4 @@ class NetworkWriter {
 
 }  // namespace engine
 
-#include "platform/net/NetworkCodec.h"
+#include "net/NetworkCodec.h"

@@ -1,4 +1,4 @@
-#include "platform/net/NetworkWriterPool.h"
+#include "net/NetworkWriterPool.h"
 
 #include <memory>
 #include <vector>

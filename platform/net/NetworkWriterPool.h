@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/net/NetworkWriter.h"
+#include "net/NetworkWriter.h"
 
 namespace engine {
 

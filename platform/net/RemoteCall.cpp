@@ -1,12 +1,12 @@
-#include "platform/net/RemoteCall.h"
+#include "net/RemoteCall.h"
 
 #include <unordered_map>
 
-#include "platform/engine/World.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/SpawnedObjects.h"
+#include "engine/scene/World.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkServer.h"
+#include "net/SpawnedObjects.h"
 
 namespace engine {
 namespace {

@@ -33,12 +33,12 @@
 #include <tuple>
 #include <type_traits>
 
-#include "platform/engine/Log.h"
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/NetworkWriterPool.h"
-#include "platform/net/StableHash.h"
+#include "engine/runtime/Log.h"
+#include "net/NetworkBehaviour.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
+#include "net/NetworkWriterPool.h"
+#include "net/StableHash.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/net/Utf8Decoder.h"
+#include "net/Utf8Decoder.h"
 
 namespace engine {
 

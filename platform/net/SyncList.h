@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/SyncCollectionState.h"
-#include "platform/net/SyncEquals.h"
-#include "platform/net/SyncObject.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
+#include "net/SyncCollectionState.h"
+#include "net/SyncEquals.h"
+#include "net/SyncObject.h"
 
 namespace engine {
 

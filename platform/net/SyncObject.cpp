@@ -1,8 +1,8 @@
-#include "platform/net/SyncObject.h"
+#include "net/SyncObject.h"
 
 #include <stdexcept>
 
-#include "platform/net/NetworkBehaviour.h"
+#include "net/NetworkBehaviour.h"
 
 namespace engine {
 

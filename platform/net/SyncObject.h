@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/net/NetworkBehaviour.h"
+#include "net/NetworkBehaviour.h"
 
 namespace engine {
 

@@ -32,10 +32,10 @@
 #include <typeinfo>
 #include <utility>
 
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/SyncEquals.h"
+#include "net/NetworkBehaviour.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
+#include "net/SyncEquals.h"
 
 namespace engine {
 

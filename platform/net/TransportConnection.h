@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/net/NetworkConnection.h"
-#include "platform/net/Transport.h"
+#include "net/NetworkConnection.h"
+#include "net/Transport.h"
 
 namespace engine {
 

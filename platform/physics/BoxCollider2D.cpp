@@ -1,8 +1,8 @@
-#include "platform/physics/BoxCollider2D.h"
+#include "physics/BoxCollider2D.h"
 
 #include <array>
 
-#include "platform/engine/Fields.h"
+#include "engine/assets/Fields.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/physics/CircleCollider2D.h"
+#include "physics/CircleCollider2D.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Fields.h"
+#include "engine/assets/Fields.h"
 
 namespace engine {
 

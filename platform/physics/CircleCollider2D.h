@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/Collider2D.h"
+#include "physics/Collider2D.h"
 
 namespace engine {
 

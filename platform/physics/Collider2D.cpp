@@ -1,13 +1,13 @@
-#include "platform/physics/Collider2D.h"
+#include "physics/Collider2D.h"
 
 #include <box2d/b2_distance.h>
 
 #include <limits>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/World.h"
-#include "platform/physics/Physics2DBody.h"
-#include "platform/physics/Physics2DWorld.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/World.h"
+#include "physics/Physics2DBody.h"
+#include "physics/Physics2DWorld.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Bounds.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector2.h"
-#include "platform/physics/ColliderShapeSink.h"
+#include "engine/math/Bounds.h"
+#include "engine/scene/Component.h"
+#include "engine/math/Vector2.h"
+#include "physics/ColliderShapeSink.h"
 
 class b2Fixture;
 

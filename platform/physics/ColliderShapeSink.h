@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "platform/physics/Physics2D.h"
+#include "physics/Physics2D.h"
 
-#include "platform/engine/World.h"
-#include "platform/physics/Physics2DWorld.h"
+#include "engine/scene/World.h"
+#include "physics/Physics2DWorld.h"
 
 namespace engine {
 namespace {

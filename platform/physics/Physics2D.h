@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/Layers.h"
-#include "platform/engine/Vector2.h"
-#include "platform/physics/Ray.h"
-#include "platform/physics/RaycastHit2D.h"
+#include "engine/scene/Layers.h"
+#include "engine/math/Vector2.h"
+#include "physics/Ray.h"
+#include "physics/RaycastHit2D.h"
 
 namespace engine {
 

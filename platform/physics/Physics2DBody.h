@@ -5,7 +5,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

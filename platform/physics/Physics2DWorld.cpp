@@ -1,12 +1,12 @@
-#include "platform/physics/Physics2DWorld.h"
+#include "physics/Physics2DWorld.h"
 
 #include <cmath>
 
-#include "platform/engine/Mathf.h"
-#include "platform/engine/World.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2DBody.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/World.h"
+#include "physics/Collider2D.h"
+#include "physics/Physics2DBody.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {

@@ -6,12 +6,12 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/Layers.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/WorldSystem.h"
-#include "platform/physics/Ray.h"
-#include "platform/physics/RaycastHit2D.h"
-#include "platform/physics/TriggerContacts.h"
+#include "engine/scene/Layers.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/WorldSystem.h"
+#include "physics/Ray.h"
+#include "physics/RaycastHit2D.h"
+#include "physics/TriggerContacts.h"
 
 class b2World;
 

@@ -1,14 +1,14 @@
-#include "platform/physics/Physics2DWorld.h"
+#include "physics/Physics2DWorld.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2DBody.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "physics/Collider2D.h"
+#include "physics/Physics2DBody.h"
+#include "physics/Rigidbody2D.h"
 
 // The bodies, fixtures and bounds of the colliders and rigid bodies as they enter,
 // change and leave the world.

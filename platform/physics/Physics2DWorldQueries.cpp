@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Mathf.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Physics2DBody.h"
-#include "platform/physics/Physics2DWorld.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/SceneObject.h"
+#include "physics/Collider2D.h"
+#include "physics/Physics2DBody.h"
+#include "physics/Physics2DWorld.h"
 
 // The queries of Physics2DWorld.
 

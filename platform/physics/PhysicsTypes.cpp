@@ -1,11 +1,11 @@
-#include "platform/physics/PhysicsTypes.h"
+#include "physics/PhysicsTypes.h"
 
-#include "platform/engine/EngineTypes.h"
-#include "platform/engine/Reflection.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/Reflection.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/PolygonCollider2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 

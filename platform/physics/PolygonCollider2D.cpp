@@ -1,11 +1,11 @@
-#include "platform/physics/PolygonCollider2D.h"
+#include "physics/PolygonCollider2D.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "platform/engine/Fields.h"
-#include "platform/engine/Log.h"
+#include "engine/assets/Fields.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/physics/Collider2D.h"
+#include "physics/Collider2D.h"
 
 namespace engine {
 

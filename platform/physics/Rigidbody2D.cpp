@@ -1,8 +1,8 @@
-#include "platform/physics/Rigidbody2D.h"
+#include "physics/Rigidbody2D.h"
 
-#include "platform/engine/World.h"
-#include "platform/physics/Physics2DBody.h"
-#include "platform/physics/Physics2DWorld.h"
+#include "engine/scene/World.h"
+#include "physics/Physics2DBody.h"
+#include "physics/Physics2DWorld.h"
 
 namespace engine {
 

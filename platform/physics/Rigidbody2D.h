@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Fields.h"
-#include "platform/engine/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 

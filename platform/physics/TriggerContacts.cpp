@@ -1,10 +1,10 @@
-#include "platform/physics/TriggerContacts.h"
+#include "physics/TriggerContacts.h"
 
 #include <algorithm>
 
-#include "platform/engine/SceneObject.h"
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/scene/SceneObject.h"
+#include "physics/Collider2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "connection/GeneratedNetworkCode.h"
 #include "core/GameTypes.h"
-#include "core/NetworkBehaviourNonAlloc.h"
-#include "core/SyncLists.h"
-#include "platform/engine/Reflection.h"
+#include "core/network/NetworkBehaviourNonAlloc.h"
+#include "core/network/SyncLists.h"
+#include "engine/assets/Reflection.h"
 #include "tests/support/NetTestWorlds.h"
 
 namespace kv {

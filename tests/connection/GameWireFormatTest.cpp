@@ -15,9 +15,9 @@
 #include "connection/GeneratedNetworkCode.h"
 #include "connection/LoginMsg.h"
 #include "connection/LoginSuccessMsg.h"
-#include "core/DamageType.h"
+#include "core/entity/DamageType.h"
 #include "economy/TradeStatus.h"
-#include "platform/net/NetworkMessage.h"
+#include "net/NetworkMessage.h"
 
 namespace kv {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Extensions.h"
+#include "core/support/Extensions.h"
 #include "tests/player/WalkerScene.h"
 
 namespace kv {

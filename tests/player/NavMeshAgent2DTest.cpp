@@ -1,8 +1,8 @@
 #include "player/NavMeshAgent2D.h"
 
-#include "platform/engine/Log.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
+#include "engine/runtime/Log.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
 #include "tests/player/WalkerScene.h"
 
 namespace kv {

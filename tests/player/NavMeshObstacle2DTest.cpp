@@ -1,6 +1,6 @@
 #include "player/NavMeshObstacle2D.h"
 
-#include "platform/navigation/NavMesh.h"
+#include "navigation/NavMesh.h"
 #include "player/NavMesh2D.h"
 #include "player/NavMeshPathfindingIterationsPerFrame.h"
 #include "tests/player/WalkerScene.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/GameTypes.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/NetworkWriter.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/World.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkServer.h"
+#include "net/NetworkWriter.h"
 #include "player/Player.h"
 
 namespace kv {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/World.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "physics/Rigidbody2D.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/PlayerTypes.h"
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "platform/engine/Reflection.h"
-#include "platform/net/NetTypes.h"
-#include "platform/net/SpawnedObjects.h"
+#include "engine/assets/Reflection.h"
+#include "net/NetTypes.h"
+#include "net/SpawnedObjects.h"
 
 namespace engine::nettest {
 

@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Template.h"
-#include "platform/engine/World.h"
-#include "platform/net/Guid.h"
-#include "platform/net/LoopbackTransport.h"
-#include "platform/net/NetworkBehaviour.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkServer.h"
-#include "platform/net/RemoteCall.h"
-#include "platform/net/SyncList.h"
-#include "platform/net/SyncVar.h"
+#include "engine/runtime/Clock.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/World.h"
+#include "net/Guid.h"
+#include "net/LoopbackTransport.h"
+#include "net/NetworkBehaviour.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkServer.h"
+#include "net/RemoteCall.h"
+#include "net/SyncList.h"
+#include "net/SyncVar.h"
 
 namespace engine::nettest {
 

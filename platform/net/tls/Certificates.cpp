@@ -1,4 +1,4 @@
-#include "platform/net/tls/Certificates.h"
+#include "net/tls/Certificates.h"
 
 #include <arpa/inet.h>
 #include <openssl/bn.h>
@@ -20,7 +20,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
-#include "platform/net/tls/TlsConnection.h"
+#include "net/tls/TlsConnection.h"
 
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
-#include "platform/engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {

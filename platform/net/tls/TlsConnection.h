@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/tls/FrameCodec.h"
-#include "platform/net/tls/TlsSettings.h"
+#include "net/tls/FrameCodec.h"
+#include "net/tls/TlsSettings.h"
 
 namespace engine {
 

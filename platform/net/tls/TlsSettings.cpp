@@ -1,6 +1,6 @@
-#include "platform/net/tls/TlsSettings.h"
+#include "net/tls/TlsSettings.h"
 
-#include "platform/engine/UserFolders.h"
+#include "engine/runtime/UserFolders.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/net/tls/TlsTransport.h"
+#include "net/tls/TlsTransport.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/engine/Log.h"
-#include "platform/net/tls/Certificates.h"
+#include "engine/runtime/Log.h"
+#include "net/tls/Certificates.h"
 
 namespace engine {
 namespace {

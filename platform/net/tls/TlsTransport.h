@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/Transport.h"
-#include "platform/net/tls/TlsConnection.h"
-#include "platform/net/tls/TlsSettings.h"
+#include "net/Transport.h"
+#include "net/tls/TlsConnection.h"
+#include "net/tls/TlsSettings.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/navigation/NavMesh.h"
+#include "navigation/NavMesh.h"
 #include "tests/platform/navigation/NavigationFixture.h"
 
 namespace engine {

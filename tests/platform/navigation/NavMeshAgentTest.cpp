@@ -1,9 +1,9 @@
-#include "platform/navigation/NavMeshAgent.h"
+#include "navigation/NavMeshAgent.h"
 
 #include <limits>
 
-#include "platform/engine/Log.h"
-#include "platform/navigation/NavMesh.h"
+#include "engine/runtime/Log.h"
+#include "navigation/NavMesh.h"
 #include "tests/platform/navigation/NavigationFixture.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
-#include "platform/navigation/NavMeshObstacle.h"
+#include "navigation/NavMeshObstacle.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshAgent.h"
+#include "navigation/NavMesh.h"
+#include "navigation/NavMeshAgent.h"
 #include "tests/platform/navigation/NavigationFixture.h"
 
 namespace engine {

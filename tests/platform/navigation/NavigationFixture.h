@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/World.h"
-#include "platform/navigation/NavigationSystem.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/World.h"
+#include "navigation/NavigationSystem.h"
 
 namespace engine {
 

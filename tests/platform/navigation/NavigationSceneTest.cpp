@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/World.h"
-#include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/navigation/NavigationTypes.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "navigation/NavMesh.h"
+#include "navigation/NavMeshAgent.h"
+#include "navigation/NavigationSystem.h"
+#include "navigation/NavigationTypes.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/net/LoopbackTransport.h"
+#include "net/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {

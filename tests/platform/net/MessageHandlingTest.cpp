@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/net/MessageBatch.h"
-#include "platform/net/MessageHandlers.h"
-#include "platform/net/NetworkConnection.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "net/MessageBatch.h"
+#include "net/MessageHandlers.h"
+#include "net/NetworkConnection.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/net/NetworkManager.h"
+#include "net/NetworkManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/support/NetTestWorlds.h"
-#include "platform/engine/Log.h"
-#include "platform/net/NetworkAuthenticator.h"
-#include "platform/net/NetworkMessages.h"
-#include "platform/net/NetworkStartPosition.h"
+#include "engine/runtime/Log.h"
+#include "net/NetworkAuthenticator.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkStartPosition.h"
 
 namespace engine::nettest {
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/net/NetworkTime.h"
+#include "net/NetworkTime.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/World.h"
-#include "platform/net/LoopbackTransport.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkServer.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/World.h"
+#include "net/LoopbackTransport.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkServer.h"
 
 namespace engine {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "tests/support/NetTestWorlds.h"
-#include "platform/engine/Log.h"
-#include "platform/net/MessageBatch.h"
-#include "platform/net/NetworkMessages.h"
-#include "platform/net/NetworkWriterPool.h"
-#include "platform/net/SpawnedObjects.h"
+#include "engine/runtime/Log.h"
+#include "net/MessageBatch.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkWriterPool.h"
+#include "net/SpawnedObjects.h"
 
 namespace engine::nettest {
 namespace {

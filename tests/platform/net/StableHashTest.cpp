@@ -1,11 +1,11 @@
-#include "platform/net/StableHash.h"
+#include "net/StableHash.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string_view>
 
-#include "platform/net/NetworkMessages.h"
+#include "net/NetworkMessages.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/support/NetTestWorlds.h"
-#include "platform/net/SyncDictionary.h"
+#include "net/SyncDictionary.h"
 
 namespace engine::nettest {
 namespace {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkObjectRef.h"
-#include "platform/net/SyncVar.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/World.h"
+#include "net/NetworkObjectRef.h"
+#include "net/SyncVar.h"
 
 namespace engine {
 namespace {

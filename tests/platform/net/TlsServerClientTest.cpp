@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "tests/support/NetTestWorlds.h"
-#include "platform/engine/Log.h"
-#include "platform/net/NetworkMessages.h"
-#include "platform/net/NetworkWriterPool.h"
-#include "platform/net/tls/Certificates.h"
-#include "platform/net/tls/TlsTransport.h"
+#include "engine/runtime/Log.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkWriterPool.h"
+#include "net/tls/Certificates.h"
+#include "net/tls/TlsTransport.h"
 #include "tests/platform/net/tls/TlsTestSupport.h"
 
 namespace engine::nettest {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkReader.h"
-#include "platform/net/NetworkWriter.h"
-#include "platform/net/SpawnedObjects.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
+#include "net/SpawnedObjects.h"
 
 namespace engine {
 namespace {

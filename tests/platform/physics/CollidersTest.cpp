@@ -5,11 +5,11 @@
 #include <array>
 
 #include "PhysicsFixture.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Template.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PolygonCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/runtime/Log.h"
+#include "engine/assets/Template.h"
+#include "physics/PhysicsTypes.h"
+#include "physics/PolygonCollider2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {

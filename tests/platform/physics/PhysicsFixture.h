@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/engine/World.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Physics2DWorld.h"
+#include "engine/scene/World.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Physics2DWorld.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/Physics2D.h"
+#include "physics/Physics2D.h"
 
 namespace engine {
 namespace {

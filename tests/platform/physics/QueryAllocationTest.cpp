@@ -5,7 +5,7 @@
 #include <new>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/Physics2D.h"
+#include "physics/Physics2D.h"
 
 // This test program counts the allocations made while a test asks it to.
 namespace {

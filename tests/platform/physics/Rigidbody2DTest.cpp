@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {

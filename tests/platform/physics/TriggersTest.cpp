@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
-#include "platform/engine/Log.h"
-#include "platform/physics/Rigidbody2D.h"
+#include "engine/runtime/Log.h"
+#include "physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {

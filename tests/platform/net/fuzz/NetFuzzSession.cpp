@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/net/NetworkReader.h"
-#include "platform/net/SpawnedObjects.h"
+#include "net/NetworkReader.h"
+#include "net/SpawnedObjects.h"
 
 namespace engine::nettest {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/net/tls/FrameCodec.h"
+#include "net/tls/FrameCodec.h"
 #include "tests/platform/net/tls/TlsTestSupport.h"
 
 namespace engine {

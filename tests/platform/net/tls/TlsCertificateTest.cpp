@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/engine/Log.h"
-#include "platform/net/tls/Certificates.h"
-#include "platform/net/tls/TlsTransport.h"
+#include "engine/runtime/Log.h"
+#include "net/tls/Certificates.h"
+#include "net/tls/TlsTransport.h"
 #include "tests/platform/net/tls/TlsTestSupport.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <asio/ssl.hpp>
 #include <string>
 
-#include "platform/engine/Log.h"
-#include "platform/net/tls/FrameCodec.h"
-#include "platform/net/tls/TlsTransport.h"
+#include "engine/runtime/Log.h"
+#include "net/tls/FrameCodec.h"
+#include "net/tls/TlsTransport.h"
 #include "tests/platform/net/tls/TlsTestSupport.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/tls/TlsTransport.h"
+#include "net/tls/TlsTransport.h"
 
 namespace engine::tls_test {
 

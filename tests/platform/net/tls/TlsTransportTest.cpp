@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/net/tls/TlsTransport.h"
+#include "engine/runtime/Log.h"
+#include "net/tls/TlsTransport.h"
 #include "tests/platform/net/tls/TlsTestSupport.h"
 
 namespace engine {

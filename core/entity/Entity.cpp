@@ -1,0 +1,326 @@
+#include "core/entity/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/support/Extensions.h"
+#include "core/network/NetworkName.h"
+#include "core/skills/ScriptableSkill.h"
+#include "core/support/SideCheck.h"
+#include "core/support/Utils.h"
+#include "core/tables/WholeNumber.h"
+#include "hud/UINewBuff.h"
+#include "hud/UISettings.h"
+#include "engine/presentation/AudioSource.h"
+#include "engine/assets/Fields.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/assets/Template.h"
+#include "engine/presentation/TextLabel.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkIdentity.h"
+#include "net/NetworkServer.h"
+#include "net/NetworkTime.h"
+#include "physics/Collider2D.h"
+#include "player/NavMeshAgent2D.h"
+#include "player/Player.h"
+#include "world/Monster.h"
+#include "world/Pet.h"
+
+namespace kv {
+namespace {
+
+// The share of `value` in `max` as a whole percent, truncated; 0 for a maximum of 0.
+std::uint8_t Percent(std::int32_t value, std::int32_t max) {
+  if (max <= 0) return 0;
+  const float share = static_cast<float>(value) / static_cast<float>(max) * 100.0f;
+  return static_cast<std::uint8_t>(std::clamp(WholeNumber::Truncate<std::int32_t>(share), 0, 100));
+}
+
+// Shows or hides the object only when that changes what is shown.
+void ShowIfChanged(engine::SceneObject& object, bool shown) {
+  if (object.activeSelf() != shown) object.SetActive(shown);
+}
+
+}  // namespace
+
+const engine::Quaternion Entity::quaterionDamage = engine::Quaternion::AngleAxis(20, {1, 0, 0});
+const engine::Quaternion Entity::quaterionVirgin = engine::Quaternion::identity();
+
+double Entity::Now() const { return world().Get<engine::NetworkTime>().time(); }
+
+// --- Properties ---
+
+Entity* Entity::target() const { return _target.get().Get<Entity>(world()); }
+
+void Entity::target(Entity* value) { _target = engine::NetworkObjectRef(value ? value->netId() : 0u); }
+
+std::int32_t Entity::health() const { return std::min(_health.get(), healthMax()); }
+
+void Entity::health(std::int32_t value) {
+  const std::int32_t max = std::max(healthMax(), 0);
+  _health = std::clamp(value, 0, max);
+  healthPct = Percent(_health, max);
+}
+
+std::int32_t Entity::mana() const { return std::min(_mana.get(), manaMax()); }
+
+void Entity::mana(std::int32_t value) {
+  const std::int32_t max = std::max(manaMax(), 0);
+  _mana = std::clamp(value, 0, max);
+  manaPct = Percent(_mana, max);
+}
+
+void Entity::gold(std::int64_t value) { _gold = std::max<std::int64_t>(value, 0); }
+
+engine::SpriteRenderer* Entity::spritEntityRO() {
+  if (!spriteEntity && animator) spriteEntity = animator->GetComponent<engine::SpriteRenderer>();
+  return spriteEntity.get();
+}
+
+engine::Transform* Entity::effectMount() const { return _effectMount.get(); }
+
+// --- Life steps and the frame ---
+
+void Entity::Awake() { Utils::InvokeMany(this, "Awake_"); }
+
+void Entity::Start() {
+  // A server without a client draws nothing.
+  if (!engine::NetworkClient::ActiveIn(world()) && animator) animator->enabled(false);
+}
+
+void Entity::OnStartServer() {
+  InvokeRepeating("Recover", 1, 1, [this] { Recover(); });
+  InvokeRepeating("Dot", 1, 1, [this] { Dot(); });
+  if (health() == 0) _state = "DEAD";
+  Utils::InvokeMany(this, "OnStartServer_");
+}
+
+void Entity::OnStartClient() {
+  if (levelOverlay) levelOverlay->text = "lvl " + std::to_string(level.get());
+  if (nameOverlay && dynamic_cast<Monster*>(this)) UpdateNameOverlay();
+  buffs.callback = [this](engine::SyncOperation op, int index, const Buff& oldSlot, const Buff& newSlot) {
+    OnBuffsChanged(op, index, oldSlot, newSlot);
+  };
+}
+
+bool Entity::IsWorthUpdating() const {
+  // Only the server keeps observers.
+  if (!isServer()) return true;
+  const engine::NetworkIdentity& identity = netIdentity();
+  return !identity.observers().empty() || identity.isHidden();
+}
+
+void Entity::Update() {
+  if (IsWorthUpdating()) {
+    if (NavMeshAgent2D* walker = agent.get()) walker->speed(speed());
+    const float size = scaleSize();
+    sizeCacheSession = size;
+    if (sizeCache != size) {
+      transform().localScale(size > 1 ? engine::Vector3{size, size, 1} : engine::Vector3::one());
+      sizeCache = sizeCacheSession;
+    }
+    // On a host both run, the client step first.
+    if (isClient()) UpdateClient();
+    if (isServer()) {
+      CleanupBuffs();
+      if (Entity* current = target(); current && current->IsHidden()) target(nullptr);
+      _state = UpdateServer();
+    }
+    FaceMovementOrTarget();
+  }
+  const bool headlessServer = engine::NetworkServer::ActiveIn(world()) && !engine::NetworkClient::ActiveIn(world());
+  if (!headlessServer) UpdateOverlays();
+}
+
+void Entity::FaceMovementOrTarget() {
+  const engine::Vector2 velocity = agent ? agent->velocity() : engine::Vector2::zero();
+  if (velocity != engine::Vector2::zero()) {
+    lookDirection = Utils::OrthonormalVector2(velocity, lookDirection);
+    return;
+  }
+  if (dynamic_cast<Player*>(this)) return;
+  if (Entity* current = target()) {
+    const engine::Vector3 from = transform().position();
+    const engine::Vector3 to = current->transform().position();
+    lookDirection = Utils::OrthonormalVector2({to.x - from.x, to.y - from.y}, lookDirection);
+  }
+}
+
+// --- Overlays ---
+
+void Entity::UpdateOverlays() {
+  if (!engine::NetworkClient::ActiveIn(world())) return;
+  if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), state() == "STUNNED");
+  const bool dead = _health.get() == 0;
+  // A dead player keeps its name shown.
+  if (nameOverlay && !(dead && dynamic_cast<Player*>(this))) ShowIfChanged(nameOverlay->sceneObject(), !dead);
+  if (levelOverlay) ShowIfChanged(levelOverlay->sceneObject(), !dead);
+}
+
+void Entity::UpdateNameOverlay() {
+  if (!nameOverlay || !dynamic_cast<Monster*>(this)) return;
+  std::string namePart;
+  if (UISettings::showMonsterName) {
+    const NetworkName* networkName = GetComponent<NetworkName>();
+    namePart = networkName ? networkName->name() : name();
+    if (const std::size_t clone = namePart.find("(Clone)"); clone != std::string::npos) namePart.resize(clone);
+  }
+  std::string levelPart;
+  if (UISettings::showMonsterLevel && level.get() > 0)
+    levelPart = (namePart.empty() ? "Lv. " : " Lv. ") + std::to_string(level.get());
+  nameOverlay->text = namePart + levelPart;
+}
+
+void Entity::OnLevelChanged(std::int32_t, std::int32_t) {
+  if (levelOverlay) levelOverlay->text = "lvl " + std::to_string(level.get());
+  if (Pet* pet = dynamic_cast<Pet*>(this)) pet->UpdatePetScaling();
+}
+
+void Entity::OnBuffsChanged(engine::SyncOperation op, int, const Buff&, const Buff& newSlot) {
+  if (op != engine::SyncOperation::Add) return;
+  const engine::Sprite* image = newSlot.image();
+  if (!image) return;
+  if (UINewBuff* indicator = GetComponentInChildren<UINewBuff>()) indicator->NewSlot(image);
+}
+
+bool Entity::HasAnimatorParameterNamed(const std::string& p_Name) {
+  if (!ClientOnly<&Entity::HasAnimatorParameterNamed>(world(), "HasAnimatorParameterNamed")) return false;
+  if (!animator) return false;
+  if (!m_AnimatorParameterCache) {
+    m_AnimatorParameterCache.emplace();
+    for (const engine::AnimatorParameter& parameter : animator->parameters())
+      m_AnimatorParameterCache->insert_or_assign(parameter.name, parameter);
+  }
+  return m_AnimatorParameterCache->contains(p_Name);
+}
+
+// --- Visibility, revival, death ---
+
+void Entity::Show() {
+  if (!ServerOnly<&Entity::Show>(world(), "Show")) return;
+  netIdentity().Show();
+}
+
+void Entity::Hide() {
+  if (!ServerOnly<&Entity::Hide>(world(), "Hide")) return;
+  netIdentity().Hide();
+}
+
+bool Entity::IsHidden() const { return isServer() && netIdentity().isHidden(); }
+
+void Entity::Revive(float healthPercentage) {
+  if (!ServerOnly<&Entity::Revive>(world(), "Revive")) return;
+  health(WholeNumber::RoundHalfToEven<std::int32_t>(static_cast<float>(healthMax()) * healthPercentage));
+  // A warrior's mana is rage: it starts empty.
+  if (const Player* player = dynamic_cast<const Player*>(this)) mana(player->className.get() == "Warrior" ? 0 : manaMax());
+}
+
+void Entity::OnDeath() {
+  if (!ServerOnly<&Entity::OnDeath>(world(), "OnDeath")) return;
+  Extensions::ResetMovement(agent.get());
+  target(nullptr);
+  CancelCastSkill();
+  for (int i = 0; i < buffs.size();) {
+    if (buffs[i].remainAfterDeath()) ++i;
+    else buffs.RemoveAt(i);
+  }
+  if (audioSource && audioOnDead) audioSource->PlayOneShot(*audioOnDead);
+  Utils::InvokeMany(this, "OnDeath_");
+}
+
+// --- Queries and timers ---
+
+bool Entity::IsMoving() const {
+  const NavMeshAgent2D* walker = agent.get();
+  return walker && (walker->pathPending() || walker->remainingDistance() > walker->stoppingDistance() ||
+                    walker->velocity() != engine::Vector2::zero());
+}
+
+float Entity::HealthPercent() const {
+  const std::int32_t current = health();
+  const std::int32_t max = healthMax();
+  return current != 0 && max != 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;
+}
+
+float Entity::ManaPercent() const {
+  const std::int32_t current = mana();
+  const std::int32_t max = manaMax();
+  return current != 0 && max != 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;
+}
+
+bool Entity::InCombatTimer() const { return lastCombatTime.get() + 10 > Now(); }
+bool Entity::InPvPTimer() const { return lastPvpTime + 10 > Now(); }
+bool Entity::InRespawnTimer() const { return lastRespawnTime + 10 > Now(); }
+
+bool Entity::IsLockedByPlayerOwner(const std::string& rewardOwnerName) const {
+  return hasRewardOwner && rewardOwner && *rewardOwner != rewardOwnerName;
+}
+
+float Entity::GetRadianWith(engine::Vector2 p) const {
+  const engine::Vector3 position = transform().position();
+  return Utils::GetRadianWith(p, {position.x, position.y});
+}
+
+double Entity::GetAngleWith(engine::Vector3 p) const {
+  double angle = GetRadianWith({p.x, p.y}) * 57.29578f;
+  if (angle <= 0) angle += 360;
+  return angle;
+}
+
+// --- Add-on hook examples ---
+
+void Entity::DealDamageAt_Example(Entity*, std::int32_t) {
+  ServerOnly<&Entity::DealDamageAt_Example>(world(), "DealDamageAt_Example");
+}
+
+void Entity::OnDamageReceived_Example(std::int32_t, DamageType) {
+  ClientOnly<&Entity::OnDamageReceived_Example>(world(), "OnDamageReceived_Example");
+}
+
+void Entity::OnDeath_Example() { ServerOnly<&Entity::OnDeath_Example>(world(), "OnDeath_Example"); }
+
+// --- Editor fields ---
+
+void Entity::Fields(engine::FieldVisitor& visitor) {
+  NetworkBehaviourNonAlloc::Fields(visitor);
+  visitor.Field("agent", agent);
+  visitor.Field("animator", animator);
+  visitor.Field("nameOverlay", nameOverlay);
+  visitor.Field("levelOverlay", levelOverlay);
+  visitor.Field("collider", collider);
+  visitor.Field("audioSource", audioSource);
+  visitor.Field("audioOnDead", audioOnDead);
+  visitor.Field("anchorSkillAnim", anchorSkillAnim);
+  visitor.Field("hitSound", hitSound);
+  visitor.Field("coinsSound", coinsSound);
+  visitor.Field("smokeDeath", smokeDeath);
+  visitor.Field("missMin", missMin);
+  visitor.Field("_healthMax", _healthMax);
+  visitor.Field("invincible", invincible);
+  visitor.Field("getStaticPercentDamage", getStaticPercentDamage);
+  visitor.Field("healthRecovery", healthRecovery);
+  visitor.Field("_healthRecoveryRate", _healthRecoveryRate);
+  visitor.Field("_manaMax", _manaMax);
+  visitor.Field("manaRecovery", manaRecovery);
+  visitor.Field("_manaRecoveryRate", _manaRecoveryRate);
+  visitor.Field("_rageRecoveryRate", _rageRecoveryRate);
+  visitor.Field("_energyRecoveryRate", _energyRecoveryRate);
+  visitor.Field("_damage", _damage);
+  visitor.Field("_stamina", _stamina);
+  visitor.Field("_strenght", _strenght);
+  visitor.Field("_defense", _defense);
+  visitor.Field("_agility", _agility);
+  visitor.Field("_blockChance", _blockChance);
+  visitor.Field("_criticalChance", _criticalChance);
+  visitor.Field("_speed", _speed);
+  visitor.Field("damagePopupPrefab", damagePopupPrefab);
+  visitor.Field("skillTemplates", skillTemplates);
+  visitor.Field("_effectMount", _effectMount);
+  visitor.Field("stunnedOverlay", stunnedOverlay);
+  visitor.Field("levelUpOverlay", levelUpOverlay);
+  visitor.Field("hasRewardOwner", hasRewardOwner);
+}
+
+}  // namespace kv

@@ -1,0 +1,341 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/skills/Buff.h"
+#include "core/entity/DamageType.h"
+#include "core/items/Item.h"
+#include "core/tables/LinearFloat.h"
+#include "core/tables/LinearInt.h"
+#include "core/network/NetworkBehaviourNonAlloc.h"
+#include "core/skills/Skill.h"
+#include "core/network/SyncLists.h"
+#include "engine/presentation/Animator.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/runtime/Routine.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "net/NetworkObjectRef.h"
+#include "net/RemoteCall.h"
+#include "net/SyncObject.h"
+#include "net/SyncVar.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Collider2D;
+class SpriteRenderer;
+class Template;
+class TextLabel;
+class Transform;
+}  // namespace engine
+
+namespace kv {
+
+class NavMeshAgent2D;
+class Player;
+class ScriptableSkill;
+
+// The networked base of every living thing: players, monsters, non-player
+// characters, chests, guild flags and companions. It holds what they share
+// (state, level, health, mana, gold, target, timers, zone flags, the lists of
+// skills, buffs, inventory and equipment), runs their frame on the server and on
+// every client, and gives the stats, the damage and attack rules, casting and
+// buffs, and the numbers shown over them. The kinds derive from it and give the
+// server state machine (UpdateServer) and the client step (UpdateClient).
+//
+// "Now" is the network time of the entity's world. Operations marked server only
+// log the server-only warning (core/SideCheck.h) and do nothing where no server
+// runs; client only ones the same with the client.
+class Entity : public NetworkBehaviourNonAlloc {
+  engine::SyncVarLevel<Entity, NetworkBehaviourNonAlloc> syncVarLevel{this};
+
+ public:
+  // --- Editor-set parts (each may be absent: the steps that use it are skipped) ---
+  engine::Ref<NavMeshAgent2D> agent;
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::TextLabel> nameOverlay;
+  engine::Ref<engine::TextLabel> levelOverlay;
+  // Its bounds place the numbers shown over the entity.
+  engine::Ref<engine::Collider2D> collider;
+  engine::Ref<engine::AudioSource> audioSource;
+  const engine::AudioClip* audioOnDead = nullptr;
+  // Where cast animations attach.
+  engine::Ref<engine::Transform> anchorSkillAnim;
+
+  // --- Synchronised state, dirty bits 0 to 11 in this order ---
+  engine::SyncVar<std::string> _state{this, "IDLE"};
+  // Time of the last damage dealt or taken.
+  engine::SyncVar<double> lastCombatTime{this, 0.0};
+  double lastPvpTime = 0;
+  // Nothing writes it: the respawn window never opens.
+  double lastRespawnTime = 0;
+  engine::SyncVar<engine::NetworkObjectRef> _target{this};
+  engine::SyncVar<bool> m_AdminHide{this, false};
+  engine::SyncVar<std::int32_t> level{this, 1, &Entity::OnLevelChanged};
+  // Carried on the wire; nothing reads it.
+  engine::SyncVar<double> combatTimer{this, 0.0};
+
+  const engine::AudioClip* hitSound = nullptr;
+  const engine::AudioClip* coinsSound = nullptr;
+  const engine::Template* smokeDeath = nullptr;
+  // Added to the agility in the dodge term.
+  std::int32_t missMin = 5;
+  LinearInt _healthMax{100, 0};
+  bool invincible = false;
+  // Above 0: every hit takes this share of the maximum health.
+  float getStaticPercentDamage = 0;
+  engine::SyncVar<std::int32_t> _health{this, 1};
+  engine::SyncVar<std::uint8_t> healthPct{this, 100};
+  engine::SyncVar<std::uint8_t> manaPct{this, 100};
+  // Whether a player regenerates health.
+  bool healthRecovery = true;
+  LinearInt _healthRecoveryRate{1, 0};
+  LinearInt _manaMax{100, 0};
+  engine::SyncVar<std::int32_t> _mana{this, 1};
+  bool manaRecovery = true;
+  LinearInt _manaRecoveryRate{1, 0};
+  LinearInt _rageRecoveryRate{1, 0};
+  LinearInt _energyRecoveryRate{1, 0};
+  LinearInt _damage{1, 0};
+  LinearInt _stamina{1, 0};
+  LinearInt _strenght{1, 0};
+  LinearInt _defense{1, 0};
+  LinearInt _agility{1, 0};
+  LinearFloat _blockChance{0, 0};
+  LinearFloat _criticalChance{0, 0};
+  LinearFloat _speed{3, 0};
+  // The number shown over the entity: a text label in its children and an arc mover.
+  const engine::Template* damagePopupPrefab = nullptr;
+  // The skills a kind starts with; the kinds turn them into `skills` at server start.
+  std::vector<const ScriptableSkill*> skillTemplates;
+  // Synchronised collections, in this order.
+  SyncListSkill skills{this};
+  SyncListBuff buffs{this};
+  // Index in `skills` of the skill being cast; -1 when none.
+  engine::SyncVar<std::int32_t> currentSkill{this, -1};
+  engine::Ref<engine::Transform> _effectMount;
+  SyncListItemSlot inventory{this};
+  SyncListItemSlot equipment{this};
+  engine::SyncVar<std::int64_t> _gold{this, 0};
+
+  engine::Ref<engine::TextLabel> stunnedOverlay;
+  // Shown by pets and players for 3 s after LastLevelUp.
+  engine::Ref<engine::TextLabel> levelUpOverlay;
+  double LastLevelUp = -5;
+  // Stunned while now is at most this time.
+  double stunTimeEnd = 0;
+  bool inSafeZone = false;
+  bool inPvpZone = false;
+  bool inPvpGuildZone = false;
+  bool inOpenPvpZone = false;
+  bool inVillage = false;
+  bool inFootball = false;
+  bool inCTF = false;
+  bool inPetArena = false;
+  // The rewards are reserved for `rewardOwner` (a player's or a guild's name; none until claimed).
+  bool hasRewardOwner = false;
+  std::optional<std::string> rewardOwner;
+  // Always up, down, left or right.
+  engine::Vector2 lookDirection{0, -1};
+  // Network id of whoever dealt the killing hit.
+  std::uint32_t killerNetID = 0;
+  float sizeCache = 1;
+  float sizeCacheSession = 1;
+
+  // The hit tilt, 20 degrees about x, and no rotation.
+  static const engine::Quaternion quaterionDamage;
+  static const engine::Quaternion quaterionVirgin;
+
+  // --- Properties ---
+  const std::string& state() const { return _state.get(); }
+  // The entity the target reference resolves to on this side, or none.
+  Entity* target() const;
+  void target(Entity* value);
+  // At most healthMax; writing clamps to 0..healthMax and refreshes healthPct.
+  std::int32_t health() const;
+  void health(std::int32_t value);
+  std::int32_t mana() const;
+  void mana(std::int32_t value);
+  std::int64_t gold() const { return _gold.get(); }
+  void gold(std::int64_t value);
+  bool inPvpArea() const { return inPvpZone || inPvpGuildZone || inOpenPvpZone; }
+  // The sprite renderer of the animator's object, found once.
+  engine::SpriteRenderer* spritEntityRO();
+
+  // --- Stats (EntityStats.cpp), virtual in this order ---
+  virtual std::int32_t healthMax() const;
+  // Reading it on the server also shows the heal numbers of percentage regeneration buffs.
+  virtual std::int32_t healthRecoveryRate();
+  virtual std::int32_t manaMax() const;
+  virtual std::int32_t damage() const;
+  virtual std::int32_t stamina() const;
+  virtual std::int32_t strength() const;
+  virtual std::int32_t defense() const;
+  virtual std::int32_t agility() const;
+  virtual float hitChanceCoef() const;
+  virtual float dodgeChanceCoef() const;
+  virtual float blockChance() const;
+  virtual float criticalChance() const;
+  virtual float speed() const;
+  virtual float scaleSize() const;
+  virtual engine::Transform* effectMount() const;
+  std::int32_t manaRecoveryRate() const;
+  std::int32_t averageStatpoint() const;
+
+  // --- Frame ---
+  virtual bool IsWorthUpdating() const;
+  // The server state machine's step: the name of the next state.
+  virtual std::string UpdateServer() = 0;
+  virtual void UpdateClient() = 0;
+  virtual void UpdateOverlays();
+
+  // --- Combat (EntityCombat.cpp) ---
+  // Server only. This entity hits `entity` for `amount` raw damage.
+  virtual void DealDamageAt(Entity* entity, std::int32_t amount, float stunChance, float stunTime, bool fromDot,
+                            bool fromPctDamage);
+  // Someone came near or hit this entity; the kinds decide what to do.
+  virtual void OnAggro(Entity* entity);
+  virtual bool CanAttack(Entity* entity);
+
+  // --- Buffs (EntityCasting.cpp) ---
+  // Removes the buffs whose time has run out.
+  virtual void CleanupBuffs();
+  // Removes every buff of that name, keeping the order of the rest.
+  virtual void RemoveBuff(const std::string& name);
+
+  // Server only; the kinds extend it.
+  virtual void OnDeath();
+
+  // --- Visibility, revival and timers ---
+  void Show();  // server only
+  void Hide();  // server only
+  bool IsHidden() const;
+  void Revive(float healthPercentage);  // server only
+  bool IsMoving() const;
+  float HealthPercent() const;
+  float ManaPercent() const;
+  bool InCombatTimer() const;
+  bool InPvPTimer() const;
+  bool InRespawnTimer() const;
+  bool IsLockedByPlayerOwner(const std::string& rewardOwnerName) const;
+  float GetRadianWith(engine::Vector2 p) const;
+  double GetAngleWith(engine::Vector3 p) const;
+  bool HasAnimatorParameterNamed(const std::string& p_Name);  // client only
+  void UpdateNameOverlay();
+  void OnLevelChanged(std::int32_t oldLevel, std::int32_t newLevel);
+  void OnBuffsChanged(engine::SyncOperation op, int index, const Buff& oldSlot, const Buff& newSlot);
+
+  // --- Casting (EntityCasting.cpp) ---
+  bool CastCheckSelf(const Skill& skill, bool checkSkillReady);
+  bool CastCheckTarget(const Skill& skill);
+  bool CastCheckDistance(const Skill& skill, engine::Vector2& destination);
+  // Server code; the caller has set currentSkill to the skill's index.
+  void StartCastSkill(Skill skill);
+  void FinishCastSkill(Skill skill);
+  void CancelCastSkill();  // server only
+  int GetSkillIndexByName(std::string_view skillName) const;
+  int GetBuffIndexByName(std::string_view buffName) const;
+  // Replaces the buff of the same name whole, or appends it. Server code.
+  void AddOrRefreshBuff(const Buff& buff);
+  bool isFreeze() const;
+  bool isInsensible() const;
+  // The once-a-second ticks: regeneration, and the buffs' per-second effects. Server only.
+  void Recover();
+  void Dot();
+
+  // --- Inventory and equipment (EntityInventory.cpp) ---
+  int InventorySlotsOccupied() const;
+  int InventorySlotsFree() const;
+  int FirstInventorySpace() const;
+  int GetInventoryIndexByName(std::string_view itemName) const;
+  std::int32_t InventoryCount(const Item& item) const;
+  bool InventoryCanAdd(const Item& item, std::int32_t amount) const;
+  // All of `amount` or nothing; server code.
+  bool InventoryAdd(const Item& item, std::int32_t amount);
+  // All of `amount` or nothing; server code.
+  bool InventoryRemove(const Item& item, std::int32_t amount);
+  int GetEquipmentIndexByName(std::string_view itemName) const;
+  int GetEquippedWeaponIndex() const;
+  std::string GetEquippedWeaponCategory() const;
+  int GetRandomEquipmentIndex();
+
+  // --- Numbers and hit feedback (EntityFeedback.cpp) ---
+  void ShowDamagePopup(std::int32_t amount, DamageType damageType);  // client only
+  engine::Routine BlinkSprite(int countBlink, engine::Color blinkColor, std::vector<float> flashAmount, Player* player,
+                              float delayBetweenFlash);
+  engine::Routine moveSpriteDamage();
+  void SetSpriteColor(engine::Color32 color);
+  engine::Routine ResetSpriteColor();
+  static engine::Vector3 GetPointDamagePopup(engine::Vector3 point0, engine::Vector3 point1, engine::Vector3 point2,
+                                             float t);
+
+  // --- Remote call bodies, run on the receiving clients ---
+  void RpcForceWarp(engine::Vector2 position);
+  void RpcOnDamageReceived(std::int32_t amount, DamageType damageType);
+  void RpcSkillCastStarted(const Skill& skill);
+  void RpcSkillCastFinished(const Skill& skill);
+  void RpcLevelUp();
+  void RpcLevelUpSkill();
+  void TargetOnDamageReceived(std::int32_t amount, DamageType damageType);
+
+  // Sent by the server: rpcX.Send(entity, ...) to every observer,
+  // targetOnDamageReceived.SendTo(entity, connection, amount, kind) to one connection.
+  static inline const engine::ClientRpc<&Entity::RpcForceWarp> rpcForceWarp{"Entity", "RpcForceWarp"};
+  static inline const engine::ClientRpc<&Entity::RpcOnDamageReceived> rpcOnDamageReceived{"Entity",
+                                                                                           "RpcOnDamageReceived"};
+  static inline const engine::ClientRpc<&Entity::RpcSkillCastStarted> rpcSkillCastStarted{"Entity",
+                                                                                           "RpcSkillCastStarted"};
+  static inline const engine::ClientRpc<&Entity::RpcSkillCastFinished> rpcSkillCastFinished{"Entity",
+                                                                                            "RpcSkillCastFinished"};
+  static inline const engine::ClientRpc<&Entity::RpcLevelUp> rpcLevelUp{"Entity", "RpcLevelUp"};
+  static inline const engine::ClientRpc<&Entity::RpcLevelUpSkill> rpcLevelUpSkill{"Entity", "RpcLevelUpSkill"};
+  static inline const engine::TargetRpc<&Entity::TargetOnDamageReceived> targetOnDamageReceived{
+      "Entity", "TargetOnDamageReceived"};
+
+  // --- Add-on hook examples: they show where add-ons join and do nothing ---
+  void Awake_Example() {}
+  void OnStartServer_Example() {}
+  void Update_Example() {}
+  void DealDamageAt_Example(Entity* entity, std::int32_t amount);        // server only
+  void OnDamageReceived_Example(std::int32_t amount, DamageType damageType);  // client only
+  void OnDeath_Example();                                                // server only
+
+  void Fields(engine::FieldVisitor& visitor) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnStartServer() override;
+  void OnStartClient() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
+
+  // The network time of the entity's world.
+  double Now() const;
+
+ private:
+  // What a player wears in equipment slot 17, which feeds the block roll and the
+  // critical term; none for other kinds or an empty slot.
+  const ItemSlot* WornInBlockSlot() const;
+  // The block chance of that item against an attacker of that level; 0 without one.
+  float EquipmentBlockTerm(int againstLevel) const;
+  void OnDamageReceived(std::int32_t amount, DamageType damageType);
+  void OnLevelUpShown();
+  void ShowZonePopup(std::string_view message) const;
+  void FaceMovementOrTarget();
+
+  engine::Ref<engine::SpriteRenderer> spriteEntity;
+  // Built on first use; never rebuilt.
+  std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
+};
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/items/Item.h"
+
+namespace kv {
+
+// An item with an amount: the element of every inventory, equipment, bank and
+// pet-bag list. An amount of 0 or less is an empty slot, whatever `item`
+// still holds. The fields are in wire order.
+struct ItemSlot {
+  Item item;
+  std::int32_t amount = 0;
+
+  ItemSlot() = default;
+  ItemSlot(Item item, std::int32_t amount) : item(std::move(item)), amount(amount) {}
+
+  // Removes up to `reduceBy` and returns how many were removed.
+  std::int32_t DecreaseAmount(std::int32_t reduceBy);
+  // Adds as many of `increaseBy` as the stack has room for (the definition's
+  // maxStack) and returns how many fitted. Raises MissingDefinition for an
+  // item without a definition.
+  std::int32_t IncreaseAmount(std::int32_t increaseBy);
+
+  // The item's tooltip with {AMOUNT}, in its grade's colour tag; empty for an empty slot.
+  std::string ToolTip() const;
+  engine::Color getRaretyColor() const { return item.getRaretyColor(); }
+
+  friend bool operator==(const ItemSlot&, const ItemSlot&) = default;
+};
+
+}  // namespace kv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/network/NetworkBehaviourNonAlloc.h"
+
+namespace kv {
+
+// Carries the object's name to the clients: its whole state is the name, as one
+// string, in the initial state and in every update. A client applies it as the
+// object's name.
+class NetworkName : public NetworkBehaviourNonAlloc {
+ public:
+  bool OnSerialize(engine::NetworkWriter& writer, bool initialState) override;
+  void OnDeserialize(engine::NetworkReader& reader, bool initialState) override;
+};
+
+}  // namespace kv

@@ -1,0 +1,40 @@
+#include "core/skills/DamageSkill.h"
+
+#include "core/skills/BuffSkill.h"
+#include "core/entity/Entity.h"
+#include "core/skills/effects/OneTimeTargetSkillEffect.h"
+#include "core/definitions/Placeholders.h"
+#include "core/support/TextFormat.h"
+#include "engine/assets/Fields.h"
+
+namespace kv {
+
+void DamageSkill::SpawnEffectCaster(Entity& caster) const {
+  OneTimeTargetSkillEffect::Show(effectCaster, caster, caster);
+}
+
+void DamageSkill::SpawnEffectTarget(Entity* target) const {
+  if (target) OneTimeTargetSkillEffect::Show(effectTarget, *target, *target);
+}
+
+std::string DamageSkill::ToolTip(int level, bool showRequirements) const {
+  std::string tip = ScriptableSkill::ToolTip(level, showRequirements);
+  Placeholders::Replace(tip, "{DAMAGE}", TextFormat::Integer(damage.Get(level)));
+  Placeholders::Replace(tip, "{STUNCHANCE}", Placeholders::Percent(stunChance.Get(level)));
+  Placeholders::Replace(tip, "{STUNTIME}", TextFormat::Fixed(stunTime.Get(level), 1));
+  return tip;
+}
+
+void DamageSkill::Fields(engine::FieldVisitor& visitor) {
+  ScriptableSkill::Fields(visitor);
+  visitor.Field("damage", damage);
+  visitor.Field("damagePct", damagePct);
+  visitor.Field("damageStrenghtPct", damageStrenghtPct);
+  visitor.Field("stunChance", stunChance);
+  visitor.Field("stunTime", stunTime);
+  visitor.Field("applyBuffOnTarget", applyBuffOnTarget);
+  visitor.Field("effectCaster", effectCaster);
+  visitor.Field("effectTarget", effectTarget);
+}
+
+}  // namespace kv

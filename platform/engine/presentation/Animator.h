@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
+
+namespace engine {
+
+enum class AnimatorParameterType : std::uint8_t { Float, Int, Bool, Trigger };
+template <>
+struct EnumText<AnimatorParameterType> {
+  static std::string_view Name(AnimatorParameterType type);
+  static std::optional<AnimatorParameterType> Parse(std::string_view text);
+};
+
+struct AnimatorParameter {
+  std::string name;
+  AnimatorParameterType type = AnimatorParameterType::Bool;
+  void Fields(FieldVisitor& visitor);
+};
+
+// Drives an object's sprite animation by named parameters. The parameters are
+// declared on the template; setting one that is not declared changes nothing, as
+// the engine's animator does. The front-end picks the animation from the values.
+class Animator : public Component {
+ public:
+  const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
+
+  void SetFloat(std::string_view name, float value);
+  void SetInteger(std::string_view name, int value);
+  void SetBool(std::string_view name, bool value);
+  // A trigger stays set until the animation consumes it (ResetTrigger).
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  bool GetBool(std::string_view name) const;
+  bool IsTriggerSet(std::string_view name) const { return GetBool(name); }
+
+  void Fields(FieldVisitor& visitor) override;
+
+ private:
+  const AnimatorParameter* Find(std::string_view name, AnimatorParameterType type) const;
+  std::vector<AnimatorParameter> parameters_;
+  std::unordered_map<std::string, float> values_;  // bools, triggers and ints as numbers
+};
+
+}  // namespace engine

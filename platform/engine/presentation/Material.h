@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class FieldVisitor;
+
+// The drawing settings of a renderer: the properties its shader declares (set on
+// the template), with float and colour values. Setting an undeclared property
+// changes nothing, so HasProperty tells what the shader honours.
+class Material {
+ public:
+  bool HasProperty(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  void SetColor(std::string_view name, Color value);
+  float GetFloat(std::string_view name) const;
+  Color GetColor(std::string_view name) const;
+
+  void Fields(FieldVisitor& visitor);
+
+ private:
+  std::vector<std::string> properties_;
+  std::unordered_map<std::string, float> floats_;
+  std::unordered_map<std::string, Color> colors_;
+};
+
+}  // namespace engine

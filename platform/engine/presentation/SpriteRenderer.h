@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/presentation/Material.h"
+
+namespace engine {
+
+// Draws a sprite at its object's transform, tinted by its colour; the front-end
+// reads it. Sorting order decides what is drawn over what.
+class SpriteRenderer : public Component {
+ public:
+  const Sprite* sprite = nullptr;
+  Color color = Color::white();
+  bool flipX = false;
+  int sortingOrder = 0;
+  Material material;
+
+  void Fields(FieldVisitor& visitor) override;
+};
+
+}  // namespace engine

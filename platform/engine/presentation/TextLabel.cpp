@@ -1,0 +1,13 @@
+#include "engine/presentation/TextLabel.h"
+
+#include "engine/assets/Fields.h"
+
+namespace engine {
+
+void TextLabel::Fields(FieldVisitor& visitor) {
+  visitor.Field("text", text);
+  visitor.Field("color", color);
+  visitor.Field("fontSize", fontSize);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// A text in the world or in a window, with the rich-text markup of the game's
+// labels ("<i>", "<b>", "<color=#rrggbbaa>"); the front-end draws it.
+class TextLabel : public Component {
+ public:
+  std::string text;
+  Color color = Color::white();
+  float fontSize = 1;
+
+  void Fields(FieldVisitor& visitor) override;
+};
+
+}  // namespace engine

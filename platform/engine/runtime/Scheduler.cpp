@@ -1,0 +1,193 @@
+#include "engine/runtime/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/Component.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+Routine::Handle Innermost(Routine::Handle root) {
+  Routine::Handle h = root;
+  while (h.promise().child) h = h.promise().child;
+  return h;
+}
+
+}  // namespace
+
+Scheduler::~Scheduler() {
+  for (auto& routine : routines_)
+    if (routine->root) routine->root.destroy();
+}
+
+RoutineId Scheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle root = routine.Release();
+  if (!root) return {};
+  routines_.push_back(
+      std::make_unique<RunningRoutine>(RunningRoutine{RoutineId{nextId_++}, &owner, owner.lifetime(), root}));
+  RunningRoutine& running = *routines_.back();
+  World::Scope scope(world_);
+  if (!Drive(running, true)) Finish(running);
+  RoutineId id = running.id;
+  if (!stepping_) RemoveEnded();
+  return id;
+}
+
+bool Scheduler::Drive(RunningRoutine& routine, bool starting) {
+  bool resume = starting;
+  if (!resume) {
+    const auto& promise = Innermost(routine.root).promise();
+    resume = WaitHasCome(promise, world_.time().time, world_.time().unscaledTime);
+  }
+  routine.running = true;
+  bool alive = true;
+  while (true) {
+    if (routine.stopRequested) {
+      alive = false;
+      break;
+    }
+    Routine::Handle h = Innermost(routine.root);
+    if (h.done()) {
+      if (h == routine.root) {
+        alive = false;
+        break;
+      }
+      h.promise().parent.resume();  // an awaited routine ended: its caller goes on at once
+      continue;
+    }
+    if (!resume) break;
+    resume = false;
+    h.resume();
+  }
+  routine.running = false;
+  return alive;
+}
+
+bool Scheduler::WaitHasCome(const Routine::promise_type& promise, double time, double unscaledTime) {
+  return std::visit(
+      [&](const auto& wait) {
+        using W = std::decay_t<decltype(wait)>;
+        if constexpr (std::is_same_v<W, std::monostate>) return true;
+        else if constexpr (std::is_same_v<W, Routine::Deadline>) return time >= wait.at;
+        else if constexpr (std::is_same_v<W, Routine::RealtimeDeadline>) return unscaledTime >= wait.at;
+        else return wait.condition();
+      },
+      promise.wait);
+}
+
+void Scheduler::Finish(RunningRoutine& routine) {
+  if (!routine.root) return;
+  if (auto error = routine.root.promise().error; error && !routine.stopRequested) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Log::Error("a routine of a component on \"{}\" failed: {}", routine.owner->sceneObject().name(), e.what());
+    } catch (...) {
+      Log::Error("a routine of a component on \"{}\" failed", routine.owner->sceneObject().name());
+    }
+  }
+  routine.root.destroy();
+  routine.root = {};
+}
+
+void Scheduler::RequestStop(RunningRoutine& routine) {
+  if (!routine.root) return;
+  routine.stopRequested = true;
+  // A frame cannot be destroyed while it runs; Drive ends it when it yields.
+  if (!routine.running) {
+    routine.root.destroy();
+    routine.root = {};
+  }
+}
+
+void Scheduler::RemoveEnded() {
+  std::erase_if(routines_, [](const auto& r) { return !r->root; });
+}
+
+void Scheduler::Stop(RoutineId id) {
+  for (auto& routine : routines_)
+    if (routine->id == id) RequestStop(*routine);
+  if (!stepping_) RemoveEnded();
+}
+
+void Scheduler::StopAll(const Component& owner) {
+  for (auto& routine : routines_)
+    if (routine->owner == &owner) RequestStop(*routine);
+  if (!stepping_) RemoveEnded();
+}
+
+bool Scheduler::IsRunning(RoutineId id) const {
+  return std::any_of(routines_.begin(), routines_.end(),
+                     [&](const auto& r) { return r->id == id && r->root && !r->stopRequested && r->ownerLifetime->alive; });
+}
+
+void Scheduler::Invoke(Component& owner, std::string name, double delay, double repeatRate,
+                       std::function<void()> call) {
+  invocations_.push_back({&owner, owner.lifetime(), std::move(name), world_.time().time + std::max(0.0, delay),
+                          repeatRate, std::move(call), nextId_++});
+}
+
+void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
+  for (auto& invocation : invocations_)
+    if (invocation.owner == &owner && invocation.name == name) invocation.owner = nullptr;
+}
+
+void Scheduler::CancelInvokes(const Component& owner) {
+  for (auto& invocation : invocations_)
+    if (invocation.owner == &owner) invocation.owner = nullptr;
+}
+
+bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
+  return std::any_of(invocations_.begin(), invocations_.end(),
+                     [&](const Invocation& i) { return i.owner == &owner && i.name == name; });
+}
+
+void Scheduler::Step() {
+  stepping_ = true;
+  const double now = world_.time().time;
+  for (auto& invocation : invocations_)
+    if (!invocation.ownerLifetime->alive) invocation.owner = nullptr;
+  for (auto& routine : routines_)
+    if (routine->root && !routine->ownerLifetime->alive) {
+      routine->stopRequested = true;  // its owner is gone: no fault to report
+      Finish(*routine);
+    }
+
+  // Invocations due now, earliest first; one that fell behind catches up, bounded so a
+  // tiny rate cannot stall the frame.
+  std::vector<std::size_t> due;
+  for (std::size_t i = 0; i < invocations_.size(); ++i)
+    if (invocations_[i].owner && invocations_[i].due <= now) due.push_back(i);
+  std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
+    return invocations_[a].due < invocations_[b].due;
+  });
+  for (std::size_t index : due) {
+    constexpr int kMaxCatchUp = 1000;
+    for (int calls = 0; calls < kMaxCatchUp; ++calls) {
+      Invocation& invocation = invocations_[index];
+      if (!invocation.owner || !invocation.ownerLifetime->alive || invocation.due > now) break;
+      Component* owner = invocation.owner;
+      std::string name = invocation.name;  // the call may add invocations and move this one
+      bool repeating = invocation.repeatRate > 0;
+      if (repeating) invocation.due += invocation.repeatRate;
+      auto call = repeating ? invocation.call : std::move(invocation.call);
+      if (!repeating) invocation.owner = nullptr;
+      LifeSteps::Guard(*owner, name, call);
+    }
+  }
+  std::erase_if(invocations_, [](const Invocation& i) { return !i.owner; });
+
+  // Routines started during this step wait for the next frame.
+  std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RunningRoutine& routine = *routines_[i];
+    if (!routine.root || routine.stopRequested || !routine.ownerLifetime->alive) continue;
+    if (!Drive(routine, false)) Finish(routine);
+  }
+  RemoveEnded();
+  stepping_ = false;
+}
+
+}  // namespace engine

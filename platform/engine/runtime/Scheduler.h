@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/runtime/Routine.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+// The routines and delayed or repeating invocations of one world's components.
+// Both are resumed once a frame, after the per-frame step.
+class Scheduler {
+ public:
+  explicit Scheduler(World& world) : world_(world) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Runs the routine at once up to its first wait.
+  RoutineId Start(Component& owner, Routine routine);
+  void Stop(RoutineId id);
+  void StopAll(const Component& owner);
+  bool IsRunning(RoutineId id) const;
+
+  void Invoke(Component& owner, std::string name, double delay, double repeatRate, std::function<void()> call);
+  void CancelInvoke(const Component& owner, std::string_view name);
+  void CancelInvokes(const Component& owner);
+  bool IsInvoking(const Component& owner, std::string_view name) const;
+
+  // One frame's work: due invocations first, then routines whose wait has come.
+  void Step();
+
+ private:
+  // An entry whose owner is gone is dropped at the next step, so destroying many
+  // objects costs no search here.
+  struct RunningRoutine {
+    RoutineId id;
+    Component* owner;
+    std::shared_ptr<Lifetime> ownerLifetime;
+    Routine::Handle root;
+    bool stopRequested = false;  // stopped from inside its own run: ended once it yields
+    bool running = false;
+  };
+  struct Invocation {
+    Component* owner;  // none once cancelled
+    std::shared_ptr<Lifetime> ownerLifetime;
+    std::string name;
+    double due;
+    double repeatRate;  // 0 for a single call
+    std::function<void()> call;
+    std::uint64_t serial;
+  };
+
+  // Resumes the routine when its wait has come (or unconditionally when starting);
+  // returns false once it has ended.
+  bool Drive(RunningRoutine& routine, bool starting);
+  static bool WaitHasCome(const Routine::promise_type& promise, double time, double unscaledTime);
+  void Finish(RunningRoutine& routine);
+  void RequestStop(RunningRoutine& routine);
+  void RemoveEnded();
+
+  World& world_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<Invocation> invocations_;
+  std::uint64_t nextId_ = 1;
+  bool stepping_ = false;
+};
+
+}  // namespace engine

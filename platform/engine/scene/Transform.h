@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, relative to its parent, and
+// the ordered list of its children (the sibling order).
+class Transform final : public Object {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& sceneObject() const { return owner_; }
+
+  const Vector3& localPosition() const { return localPosition_; }
+  void localPosition(const Vector3& value) { localPosition_ = value; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  void localRotation(const Quaternion& value) { localRotation_ = value; }
+  const Vector3& localScale() const { return localScale_; }
+  void localScale(const Vector3& value) { localScale_ = value; }
+
+  Vector3 position() const;
+  void position(const Vector3& value);
+  Quaternion rotation() const;
+  void rotation(const Quaternion& value);
+  Vector3 lossyScale() const;
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+
+  Transform* parent() const { return parent_; }
+  // Moves this transform under the new parent (none for the scene root), at the end
+  // of its children; keeps the world pose unless told not to. A parent that is this
+  // transform or one of its descendants, or lies in another world, is refused.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform& root();
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A descendant by a path of names separated by "/", or none.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  void DetachFromParent();
+
+  SceneObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine

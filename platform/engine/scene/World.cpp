@@ -1,0 +1,275 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Preferences.h"
+
+namespace engine {
+namespace {
+
+thread_local World* current = nullptr;
+
+// Post-order: children before their parents, so a parent outlives its children.
+void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
+  for (Transform* child : object.transform().children()) CollectSubtree(child->sceneObject(), out);
+  out.push_back(&object);
+}
+
+}  // namespace
+
+World::World(std::string name, const Clock& clock)
+    : name_(std::move(name)),
+      clock_(clock),
+      lastClockReading_(clock.Now()),
+      startReading_(lastClockReading_),
+      input_(std::make_unique<Input>()) {}
+
+World::~World() {
+  Scope scope(*this);
+  std::vector<SceneObject*> roots;
+  for (const auto& object : objects_)
+    if (!object->transform().parent()) roots.push_back(object.get());
+  for (SceneObject* root : roots) DestroyNow(*root);
+  objects_.clear();
+  systems_.clear();
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+}
+
+World& World::Current() {
+  if (current) return *current;
+  static World fallback("default");
+  return fallback;
+}
+
+World::Scope::Scope(World& world) : previous_(current) { current = &world; }
+World::Scope::~Scope() { current = previous_; }
+
+Preferences& World::preferences() {
+  if (preferences_) return *preferences_;
+  static Preferences shared(Preferences::DefaultPath());
+  return shared;
+}
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+  SceneObject& object = *objects_.back();
+  object.worldIndex_ = objects_.size() - 1;
+  if (parent) object.transform().SetParent(parent, false);
+  return object;
+}
+
+void World::Register(Component& component) {
+  component.worldIndex_ = components_.size();
+  components_.push_back(&component);
+  pendingStart_.emplace_back(component);
+}
+
+void World::Destroy(SceneObject& object, float delay) {
+  if (&object.world() != this || object.isDestroying()) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({&object, object.lifetime(), time_.time + delay});
+    return;
+  }
+  pendingDestroy_.push_back(&object);
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* o : subtree) {
+    o->destroying_ = true;
+    for (const auto& c : o->components()) c->destroying_ = true;
+  }
+}
+
+void World::Destroy(Component& component, float delay) {
+  if (&component.world() != this || component.isDestroying()) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({&component, component.lifetime(), time_.time + delay});
+    return;
+  }
+  component.destroying_ = true;
+  pendingDestroy_.push_back(&component);
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+  if (&object.world() != this) return;
+  Scope scope(*this);
+  DestroyNow(object);
+  CompactObjects();
+}
+
+void World::DestroyNow(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* o : subtree) {
+    o->destroying_ = true;
+    for (const auto& c : o->components()) c->destroying_ = true;
+  }
+  // Disable top-down as deactivation does, then the destruction steps.
+  if (object.activeInHierarchy())
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+      for (const auto& c : (*it)->components())
+        if (c->enableDelivered_) LifeSteps::Disable(*c);
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+    for (const auto& c : (*it)->components())
+      if (c->awoken_) LifeSteps::Destroy(*c);
+  object.transform().DetachFromParent();
+  for (SceneObject* o : subtree) {
+    for (const auto& c : o->components()) {
+      components_[c->worldIndex_] = nullptr;  // the scheduler drops its entries by itself
+      componentsRemoved_ = true;
+    }
+    objects_[o->worldIndex_].reset();
+    objectsRemoved_ = true;
+  }
+}
+
+void World::DestroyNow(Component& component) {
+  SceneObject& owner = component.sceneObject();
+  if (component.enableDelivered_) LifeSteps::Disable(component);
+  if (component.awoken_) LifeSteps::Destroy(component);
+  components_[component.worldIndex_] = nullptr;
+  componentsRemoved_ = true;
+  auto& list = owner.components_;
+  std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
+}
+
+void World::CollectDueDelayedDestroys() {
+  for (auto& delayed : delayedDestroy_) {
+    if (!delayed.lifetime->alive || delayed.at > time_.time) continue;
+    if (auto* object = dynamic_cast<SceneObject*>(delayed.target)) Destroy(*object);
+    else if (auto* component = dynamic_cast<Component*>(delayed.target)) Destroy(*component);
+    delayed.lifetime.reset();
+  }
+  std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.lifetime || !d.lifetime->alive; });
+}
+
+void World::DestroyPending() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<std::pair<Object*, std::shared_ptr<Lifetime>>> batch;
+    for (Object* target : pendingDestroy_) batch.emplace_back(target, target->lifetime());
+    pendingDestroy_.clear();
+    for (auto& [target, lifetime] : batch) {
+      if (!lifetime->alive) continue;  // went with its parent
+      if (auto* object = dynamic_cast<SceneObject*>(target)) DestroyNow(*object);
+      else if (auto* component = dynamic_cast<Component*>(target)) DestroyNow(*component);
+    }
+  }
+  CompactObjects();
+  if (componentsRemoved_) {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    componentsRemoved_ = false;
+  }
+}
+
+void World::CompactObjects() {
+  if (!objectsRemoved_) return;
+  objectsRemoved_ = false;
+  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+}
+
+void World::RunPendingStarts() {
+  // A start step may create components; they wait for the next frame.
+  std::vector<Component*> ready;
+  std::erase_if(pendingStart_, [&](const Ref<Component>& pending) {
+    Component* c = pending.get();
+    if (!c) return true;
+    if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroying_) return false;
+    ready.push_back(c);
+    return true;
+  });
+  for (Component* c : ready) {
+    if (c->started_ || c->destroying_) continue;
+    LifeSteps::Start(*c);
+  }
+}
+
+void World::ForEachActive(void (*step)(Component&)) {
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || c->destroying_ || !c->enabled_ || !c->sceneObject().activeInHierarchy()) continue;
+    step(*c);
+  }
+}
+
+void World::Step() {
+  Scope scope(*this);
+  double reading = clock_.Now();
+  double elapsed = std::max(0.0, reading - lastClockReading_);
+  lastClockReading_ = reading;
+  time_.unscaledDeltaTime = static_cast<float>(elapsed);
+  time_.unscaledTime = reading - startReading_;
+  double counted = std::min(elapsed, static_cast<double>(time_.maximumDeltaTime));
+  double scaled = counted * time_.timeScale;
+  time_.deltaTime = static_cast<float>(scaled);
+  time_.time += scaled;  // summed in double so that long runs keep their precision
+  ++time_.frameCount;
+
+  ForEachSystem([&](WorldSystem& system) { system.BeginFrame(); });
+  RunPendingStarts();
+
+  // Fixed steps see the fixed length and time, as if they ran at their own rate.
+  fixedAccumulator_ += scaled;
+  if (time_.fixedDeltaTime > 0) {
+    const float frameDelta = time_.deltaTime;
+    const double frameTime = time_.time;
+    // The tolerance keeps a frame of exactly n fixed steps from losing one to rounding.
+    constexpr double kTolerance = 1e-6;
+    while (fixedAccumulator_ + kTolerance >= time_.fixedDeltaTime) {
+      fixedAccumulator_ -= time_.fixedDeltaTime;
+      time_.fixedTime += time_.fixedDeltaTime;
+      time_.deltaTime = time_.fixedDeltaTime;
+      time_.time = time_.fixedTime;
+      ForEachActive(&LifeSteps::FixedUpdate);
+      ForEachSystem([&](WorldSystem& system) { system.FixedStep(); });
+    }
+    time_.deltaTime = frameDelta;
+    time_.time = frameTime;
+  }
+
+  ForEachActive(&LifeSteps::Update);
+  scheduler_.Step();
+  ForEachActive(&LifeSteps::LateUpdate);
+  ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
+
+  CollectDueDelayedDestroys();
+  DestroyPending();
+  input_->EndFrame();
+}
+
+std::vector<SceneObject*> World::objects() const {
+  std::vector<SceneObject*> all;
+  all.reserve(objects_.size());
+  for (const auto& object : objects_)
+    if (object) all.push_back(object.get());
+  return all;
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+  for (const auto& object : objects_)
+    if (object && !object->isDestroying() && object->activeInHierarchy() && object->name() == name)
+      return object.get();
+  return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_)
+    if (object && !object->isDestroying() && object->activeInHierarchy() && object->CompareTag(tag))
+      return object.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  for (const auto& object : objects_)
+    if (object && !object->isDestroying() && object->activeInHierarchy() && object->CompareTag(tag))
+      found.push_back(object.get());
+  return found;
+}
+
+}  // namespace engine
+

@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/entity/AggroArea.h"
+#include "core/skills/BuffSkill.h"
+#include "core/support/Extensions.h"
+#include "events/CTFZone.h"
+#include "hud/UISettings.h"
+#include "hud/UISoftPopup.h"
+#include "engine/runtime/Log.h"
+#include "engine/presentation/TextLabel.h"
+#include "net/NetworkReader.h"
+#include "net/NetworkWriter.h"
+#include "physics/BoxCollider2D.h"
+#include "tests/core/entity/EntityWorld.h"
+#include "world/Monster.h"
+#include "world/OpenPVPZone.h"
+#include "world/Pet.h"
+#include "world/SafeZone.h"
+
+namespace kv {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Serialized(Entity& entity, bool initialState) {
+  engine::NetworkWriter writer;
+  entity.OnSerialize(writer, initialState);
+  return {writer.bytes().begin(), writer.bytes().end()};
+}
+
+void Append(Bytes& bytes, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+const BuffSkill& BuffDefinition(const char* name) {
+  return dynamic_cast<const BuffSkill&>(ScriptableSkill::Get(Extensions::GetStableHashCode(name)));
+}
+
+TEST(EntityWireTest, TheInitialStateIsTheFourListsThenTheTwelveVariablesInBitOrder) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  Bytes expected;
+  for (int list = 0; list < 4; ++list) Append(expected, 0, 8);  // skills, buffs, inventory, equipment: empty
+  expected.insert(expected.end(), {0x05, 0x00, 'I', 'D', 'L', 'E'});  // _state
+  Append(expected, 0, 8);                                              // lastCombatTime
+  Append(expected, 0, 4);                                              // _target: none
+  expected.push_back(0);                                               // m_AdminHide
+  Append(expected, 1, 4);                                              // level
+  Append(expected, 0, 8);                                              // combatTimer
+  Append(expected, 1, 4);                                              // _health
+  expected.insert(expected.end(), {100, 100});                         // healthPct, manaPct
+  Append(expected, 1, 4);                                              // _mana
+  Append(expected, 0xFFFFFFFF, 4);                                     // currentSkill -1
+  Append(expected, 0, 8);                                              // _gold
+  EXPECT_EQ(Serialized(goblin, true), expected);
+}
+
+TEST(EntityWireTest, AChangeOfHealthAloneIsTheMask0xC0ThenAnInt32AndAByte) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  goblin._stamina = {0, 0};
+  goblin._healthMax = {120, 0};
+  goblin.ClearAllDirtyBits();
+  goblin.health(59);
+  Bytes expected;
+  Append(expected, 0, 8);     // no list changed
+  Append(expected, 0xC0, 8);  // _health and healthPct
+  Append(expected, 59, 4);
+  expected.push_back(49);
+  EXPECT_EQ(Serialized(goblin, false), expected);
+
+  goblin.ClearAllDirtyBits();
+  goblin.health(59);
+  EXPECT_EQ(goblin.syncVarDirtyBits(), 0u) << "writing the same value marks nothing";
+}
+
+TEST(EntityWireTest, EachVariableHasItsBit) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  Monster& other = server.Make<Monster>();
+  const struct {
+    const char* name;
+    std::uint64_t bit;
+    std::function<void()> write;
+  } cases[] = {
+      {"_state", 0x1, [&] { goblin._state = "DEAD"; }},
+      {"lastCombatTime", 0x2, [&] { goblin.lastCombatTime = 5.0; }},
+      {"_target", 0x4, [&] { goblin.target(&other); }},
+      {"m_AdminHide", 0x8, [&] { goblin.m_AdminHide = true; }},
+      {"level", 0x10, [&] { goblin.level = 3; }},
+      {"combatTimer", 0x20, [&] { goblin.combatTimer = 1.0; }},
+      {"healthPct", 0x80, [&] { goblin.healthPct = 7; }},
+      {"manaPct", 0x100, [&] { goblin.manaPct = 7; }},
+      {"_mana", 0x200, [&] { goblin._mana = 7; }},
+      {"currentSkill", 0x400, [&] { goblin.currentSkill = 2; }},
+      {"_gold", 0x800, [&] { goblin.gold(300); }},
+  };
+  for (const auto& c : cases) {
+    goblin.ClearAllDirtyBits();
+    c.write();
+    EXPECT_EQ(goblin.syncVarDirtyBits(), c.bit) << c.name;
+  }
+}
+
+TEST(EntityWireTest, AReceivedLevelEqualToTheCurrentOneRunsNoLevelHook) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  engine::SceneObject& label = server.world.CreateObject("Level", &goblin.transform());
+  goblin.levelOverlay = &label.AddComponent<engine::TextLabel>();
+  auto receiveLevel = [&](std::int32_t level) {
+    Bytes delta;
+    Append(delta, 0, 8);
+    Append(delta, 0x10, 8);
+    Append(delta, static_cast<std::uint32_t>(level), 4);
+    engine::NetworkReader reader(delta);
+    goblin.OnDeserialize(reader, false);
+  };
+  receiveLevel(4);
+  EXPECT_EQ(goblin.levelOverlay->text, "lvl 4");
+  goblin.levelOverlay->text = "untouched";
+  receiveLevel(4);
+  EXPECT_EQ(goblin.levelOverlay->text, "untouched");
+}
+
+TEST(EntityStateTest, AFreshEntityIsIdleAtLevelOneFacingDown) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  EXPECT_EQ(goblin.level.get(), 1);
+  EXPECT_EQ(goblin.state(), "IDLE");
+  EXPECT_EQ(goblin.health(), 1);
+  EXPECT_EQ(goblin.healthPct.get(), 100);
+  EXPECT_EQ(goblin.manaPct.get(), 100);
+  EXPECT_EQ(goblin.currentSkill.get(), -1);
+  EXPECT_EQ(goblin.lookDirection, engine::Vector2(0, -1));
+  EXPECT_EQ(goblin.transform().localScale(), engine::Vector3::one());
+  EXPECT_EQ(goblin.LastLevelUp, -5);
+}
+
+TEST(EntityStateTest, HealthAndManaAreClampedAndTheirPercentTruncated) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  goblin._stamina = {0, 0};
+  goblin._healthMax = {120, 0};
+  const struct {
+    std::int32_t written, stored;
+    std::uint8_t percent;
+  } cases[] = {{150, 120, 100}, {59, 59, 49}, {-5, 0, 0}, {1, 1, 0}, {119, 119, 99}};
+  for (const auto& c : cases) {
+    goblin.health(c.written);
+    EXPECT_EQ(goblin.health(), c.stored) << c.written;
+    EXPECT_EQ(goblin.healthPct.get(), c.percent) << c.written;
+  }
+  goblin._manaMax = {40, 0};
+  goblin.mana(30);
+  EXPECT_EQ(goblin.manaPct.get(), 75);
+  goblin.gold(-10);
+  EXPECT_EQ(goblin.gold(), 0);
+}
+
+TEST(EntityStateTest, AMaximumOfZeroGivesZeroPercentInsteadOfDividingByZero) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  goblin._stamina = {0, 0};
+  goblin._healthMax = {0, 0};
+  goblin._manaMax = {0, 0};
+  goblin.health(10);
+  goblin.mana(10);
+  EXPECT_EQ(goblin.health(), 0);
+  EXPECT_EQ(goblin.healthPct.get(), 0);
+  EXPECT_EQ(goblin.manaPct.get(), 0);
+  EXPECT_EQ(goblin.HealthPercent(), 0.0f);
+  EXPECT_EQ(goblin.ManaPercent(), 0.0f);
+}
+
+TEST(EntityStateTest, TheScaleFollowsTheBuffsSizeAboveOneOnly) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  goblin.AddOrRefreshBuff(Buff(0u, BuffDefinition("Giant"), 1, 0));
+  goblin.Hide();  // a hidden entity runs its frame without observers
+  engine::LifeSteps::Update(goblin);
+  EXPECT_EQ(goblin.transform().localScale(), engine::Vector3(1.5f, 1.5f, 1));
+  goblin.transform().localScale({2, 2, 2});
+  engine::LifeSteps::Update(goblin);
+  EXPECT_EQ(goblin.transform().localScale(), engine::Vector3(2, 2, 2)) << "written only when the size changes";
+  goblin.RemoveBuff("Giant");
+  engine::LifeSteps::Update(goblin);
+  EXPECT_EQ(goblin.transform().localScale(), engine::Vector3::one());
+}
+
+TEST(EntityStateTest, TheServerDropsAForcedHiddenTargetAtItsNextFrame) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  Monster& other = worlds.Spawn<Monster>(worlds.data.goblin());
+  worlds.Step();
+  goblin.target(&other);
+  worlds.Step();
+  EXPECT_EQ(goblin.target(), &other);
+  other.Hide();
+  worlds.Step();
+  EXPECT_EQ(goblin.target(), nullptr);
+  EXPECT_TRUE(other.IsHidden());
+}
+
+TEST(EntityStateTest, AServerWithoutObserversSkipsTheFrameButNotAHiddenOne) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  EXPECT_FALSE(goblin.IsWorthUpdating());
+  goblin.Hide();
+  EXPECT_TRUE(goblin.IsWorthUpdating());
+}
+
+TEST(EntityStateTest, DeadMonstersHideNameAndLevelWhileDeadPlayersKeepTheirName) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  Player& hero = worlds.AddPlayer(0);
+  for (Entity* entity : std::initializer_list<Entity*>{&goblin, &hero}) {
+    entity->_healthMax = {100, 0};
+    entity->health(100);
+  }
+  worlds.Step(2);
+  Monster* goblinCopy = worlds.Copy<Monster>(0, goblin);
+  Player* heroCopy = worlds.Copy<Player>(0, hero);
+  ASSERT_TRUE(goblinCopy && heroCopy);
+  EXPECT_TRUE(goblinCopy->nameOverlay->sceneObject().activeSelf());
+  goblin.health(0);
+  hero.health(0);
+  worlds.Step(2);
+  EXPECT_FALSE(goblinCopy->nameOverlay->sceneObject().activeSelf());
+  EXPECT_FALSE(goblinCopy->levelOverlay->sceneObject().activeSelf());
+  EXPECT_TRUE(heroCopy->nameOverlay->sceneObject().activeSelf());
+  EXPECT_FALSE(heroCopy->levelOverlay->sceneObject().activeSelf());
+  goblin.health(10);
+  goblin._state = "STUNNED";
+  worlds.Step(2);
+  EXPECT_TRUE(goblinCopy->nameOverlay->sceneObject().activeSelf());
+  EXPECT_TRUE(goblinCopy->stunnedOverlay->sceneObject().activeSelf());
+}
+
+TEST(EntityStateTest, AMonstersNameOverlayFollowsTheTwoSettings) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  goblin.level = 12;
+  worlds.Step(2);
+  Monster* copy = worlds.Copy<Monster>(0, goblin);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->name(), "Goblin(Clone)");
+  const struct {
+    bool name, level;
+    const char* shown;
+  } cases[] = {{true, true, "Goblin Lv. 12"}, {false, true, "Lv. 12"}, {true, false, "Goblin"}, {false, false, ""}};
+  for (const auto& c : cases) {
+    UISettings::showMonsterName = c.name;
+    UISettings::showMonsterLevel = c.level;
+    copy->UpdateNameOverlay();
+    EXPECT_EQ(copy->nameOverlay->text, c.shown);
+  }
+  UISettings::showMonsterName = UISettings::showMonsterLevel = false;
+}
+
+TEST(EntityStateTest, ALevelChangeReachesEveryObserverThroughItsHook) {
+  test::EntityWorlds worlds;
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  worlds.Step(2);
+  EXPECT_EQ(worlds.Copy<Monster>(0, goblin)->levelOverlay->text, "lvl 1") << "set at the client start";
+  goblin.level = 7;
+  worlds.Step();
+  for (int client = 0; client < 2; ++client)
+    EXPECT_EQ(worlds.Copy<Monster>(client, goblin)->levelOverlay->text, "lvl 7") << client;
+}
+
+TEST(EntityStateTest, APetGrowsWithItsLevel) {
+  test::ServerOnlyWorld server;
+  Pet& pet = server.Make<Pet>();
+  pet.scaleReference = {2, 1};
+  pet.level = 10;
+  pet.OnLevelChanged(1, 10);
+  EXPECT_EQ(pet.transform().localScale(), engine::Vector3(2.0f * 1.1f, 1.1f, 1));
+}
+
+// A world where a body and zones touch through the physics layer's trigger steps.
+class EntityZoneTest : public ::testing::Test {
+ protected:
+  template <class Marker>
+  engine::BoxCollider2D& Zone(engine::World& world, const char* name) {
+    engine::SceneObject& zone = world.CreateObject(name);
+    zone.AddComponent<Marker>();
+    auto& area = zone.AddComponent<engine::BoxCollider2D>();
+    area.size({4, 4});
+    area.isTrigger(true);
+    return area;
+  }
+};
+
+TEST_F(EntityZoneTest, EnteringAndLeavingZonesSetsAndClearsTheirFlagsWithAPopupForTheLocalPlayer) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  engine::World& client = worlds.clientWorld(0);
+  auto& popup = client.CreateObject("Popup").AddComponent<UISoftPopup>();
+  Player& hero = worlds.AddPlayer(0, {20, 0, 0});
+  worlds.Step(2);
+  Player* copy = worlds.Copy<Player>(0, hero);
+  ASSERT_NE(copy, nullptr);
+  Zone<OpenPVPZone>(client, "Open");
+  Zone<SafeZone>(client, "Safe");
+  Zone<CTFZone>(client, "Arena");
+  Zone<OpenPVPZone>(worlds.serverWorld, "Open");
+  Zone<CTFZone>(worlds.serverWorld, "Arena");
+
+  auto moveTo = [&](engine::Vector3 position) {
+    hero.transform().position(position);
+    copy->transform().position(position);
+    worlds.Step(2);
+  };
+  moveTo({0, 0, 0});
+  EXPECT_TRUE(copy->inOpenPvpZone && copy->inSafeZone && copy->inCTF);
+  EXPECT_TRUE(copy->inPvpArea());
+  EXPECT_EQ(popup.message(), "Open PVP Area");
+  EXPECT_EQ(popup.color(), engine::Color::FromColor32({214, 68, 43, 255}));
+  EXPECT_TRUE(hero.inOpenPvpZone && hero.inCTF);
+  moveTo({20, 0, 0});
+  EXPECT_FALSE(copy->inOpenPvpZone || copy->inSafeZone);
+  EXPECT_TRUE(copy->inCTF) << "a client keeps the capture-the-flag flag";
+  EXPECT_FALSE(hero.inCTF) << "the server clears it";
+  EXPECT_FALSE(hero.inOpenPvpZone);
+}
+
+TEST(EntitySideTest, ServerAndClientOnlyOperationsWarnWithTheirRuntimeSignature) {
+  engine::ManualClock clock;
+  engine::World world("alone", clock);
+  engine::World::Scope scope(world);
+  test::EntityData data;
+  engine::SceneObject& object = world.CreateObject("Goblin");
+  Monster& goblin = object.AddComponent<Monster>();
+  engine::LogCapture log;
+  goblin.Revive(0.5f);
+  goblin.DealDamageAt(&goblin, 1, 0, 0, false, false);
+  goblin.Recover();
+  goblin.Dot();
+  goblin.CancelCastSkill();
+  goblin.OnDeath();
+  goblin.Hide();
+  EXPECT_FALSE(goblin.HasAnimatorParameterNamed("MOVING"));
+  goblin.ShowDamagePopup(5, DamageType::Normal);
+  for (const char* signature : {
+           "System.Void Entity::Revive(System.Single)",
+           "System.Void Entity::DealDamageAt(Entity,System.Int32,System.Single,System.Single,System.Boolean,"
+           "System.Boolean)",
+           "System.Void Entity::Recover()",
+           "System.Void Entity::Dot()",
+           "System.Void Entity::CancelCastSkill()",
+           "System.Void Entity::OnDeath()",
+           "System.Void Entity::Hide()",
+       })
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             std::string("[Server] function '") + signature + "' called when server was not active"))
+        << signature;
+  for (const char* signature :
+       {"System.Boolean Entity::HasAnimatorParameterNamed(System.String)",
+        "System.Void Entity::ShowDamagePopup(System.Int32,DamageType)"})
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             std::string("[Client] function '") + signature + "' called when client was not active"))
+        << signature;
+}
+
+TEST(EntityStateTest, AnAnimatorParameterIsFoundByNameOnAClient) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  worlds.Step(2);
+  Monster* copy = worlds.Copy<Monster>(0, goblin);
+  ASSERT_NE(copy, nullptr);
+  engine::World::Scope scope(worlds.clientWorld(0));
+  EXPECT_TRUE(copy->HasAnimatorParameterNamed("DEAD"));
+  EXPECT_FALSE(copy->HasAnimatorParameterNamed("CASTING"));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(EntityReviveTest, ReviveGivesTheShareOfHealthAndAPlayerItsClassMana) {
+  test::ServerOnlyWorld server;
+  const struct {
+    const char* className;
+    float share;
+    int health, mana;
+  } cases[] = {{"Warrior", 0.5f, 50, 0}, {"Mage", 0.125f, 12, 80}, {"Rogue", 0.375f, 38, 80}};
+  for (const auto& c : cases) {
+    Player& player = server.Make<Player>();
+    player._stamina = {0, 0};
+    player._healthMax = {100, 0};
+    player._manaMax = {80, 0};
+    player.className = c.className;
+    player.mana(30);
+    player.Revive(c.share);
+    EXPECT_EQ(player.health(), c.health) << c.className << " (halves go to the even neighbour)";
+    EXPECT_EQ(player.mana(), c.mana) << c.className;
+  }
+  Monster& goblin = server.Make<Monster>();
+  goblin._manaMax = {80, 0};
+  goblin.mana(30);
+  goblin.Revive(1);
+  EXPECT_EQ(goblin.mana(), 30) << "other kinds keep their mana";
+}
+
+// Counts who comes near.
+class Watchful : public Monster {
+ public:
+  std::vector<Entity*> aggro;
+  void OnAggro(Entity* entity) override { aggro.push_back(entity); }
+};
+
+TEST(EntityAggroTest, TheAreaHandsWhoComesNearToItsOwnerButNeverItselfNorTheHidden) {
+  test::ServerOnlyWorld server;
+  Watchful& watcher = server.Make<Watchful>();
+  watcher.sceneObject().AddComponent<engine::BoxCollider2D>();
+  engine::SceneObject& area = server.world.CreateObject("Aggro", &watcher.transform());
+  auto& trigger = area.AddComponent<engine::BoxCollider2D>();
+  trigger.size({6, 6});
+  trigger.isTrigger(true);
+  area.AddComponent<AggroArea>();
+  Monster& visitor = server.Make<Monster>(1, {10, 0, 0});
+  visitor.sceneObject().AddComponent<engine::BoxCollider2D>();
+  server.Step();
+  EXPECT_TRUE(watcher.aggro.empty()) << "its own body is inside its area";
+  visitor.transform().position({2, 0, 0});
+  server.Step();
+  ASSERT_FALSE(watcher.aggro.empty());
+  EXPECT_EQ(watcher.aggro.front(), &visitor);
+  watcher.aggro.clear();
+  visitor.m_AdminHide = true;
+  server.Step();
+  EXPECT_TRUE(watcher.aggro.empty()) << "an administrator hidden on purpose";
+}
+
+}  // namespace
+}  // namespace kv
