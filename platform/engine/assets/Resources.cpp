@@ -36,6 +36,9 @@ struct Database {
   std::map<std::string, Entry> byPath;  // ordered: LoadAll returns path order
   std::multimap<std::string, std::string> pathsByStem;
   std::map<std::string, std::unique_ptr<Asset>> loaded;
+  // The paths of `loaded` in the order they came, so that a failed load can take
+  // back what it loaded on its way: those may point at it.
+  std::vector<std::string> loadOrder;
 };
 
 Database& TheDatabase() {
@@ -105,6 +108,17 @@ bool InFolder(const std::string& path, std::string_view folder) {
 
 const Asset* LoadEntry(Database& db, const Entry& entry);
 
+Asset& Place(Database& db, const std::string& path, std::unique_ptr<Asset> asset) {
+  db.loadOrder.push_back(path);
+  return *db.loaded.emplace(path, std::move(asset)).first->second;
+}
+
+// Forgets every asset loaded since the mark.
+void TakeBack(Database& db, std::size_t mark) {
+  for (std::size_t i = mark; i < db.loadOrder.size(); ++i) db.loaded.erase(db.loadOrder[i]);
+  db.loadOrder.resize(mark);
+}
+
 const Asset* LoadDataAsset(Database& db, const Entry& entry) {
   const TypeInfo* type = Types::Find(entry.typeName);
   if (!type) throw AssetError(Display(entry) + ": field type: unknown type \"" + entry.typeName + "\"");
@@ -116,7 +130,8 @@ const Asset* LoadDataAsset(Database& db, const Entry& entry) {
   std::unique_ptr<Asset> owned(asset);
   Resources::Describe(*owned, entry.stem, entry.path);
   // Registered before its fields are read, so references that lead back to it resolve.
-  Asset& placed = *db.loaded.emplace(entry.path, std::move(owned)).first->second;
+  const std::size_t mark = db.loadOrder.size();
+  Asset& placed = Place(db, entry.path, std::move(owned));
   try {
     json fields = *entry.document;
     fields.erase("type");
@@ -125,10 +140,10 @@ const Asset* LoadDataAsset(Database& db, const Entry& entry) {
     reader.Finish();
     placed.OnLoaded();
   } catch (const AssetError&) {
-    db.loaded.erase(entry.path);
+    TakeBack(db, mark);
     throw;
   } catch (const std::exception& e) {
-    db.loaded.erase(entry.path);
+    TakeBack(db, mark);
     throw AssetError(Display(entry) + ": " + e.what());
   }
   return &placed;
@@ -143,24 +158,24 @@ const Asset* LoadEntry(Database& db, const Entry& entry) {
     case EntryKind::Template: {
       auto loaded = Template::Parse(*entry.document, Display(entry));
       Resources::Describe(*loaded, entry.stem, entry.path);
-      return db.loaded.emplace(entry.path, std::move(loaded)).first->second.get();
+      return &Place(db, entry.path, std::move(loaded));
     }
     case EntryKind::Scene: {
       auto loaded = Scene::Parse(*entry.document, Display(entry));
       Resources::Describe(*loaded, entry.stem, entry.path);
-      return db.loaded.emplace(entry.path, std::move(loaded)).first->second.get();
+      return &Place(db, entry.path, std::move(loaded));
     }
     case EntryKind::Image: {
       auto sprite = std::make_unique<Sprite>();
       Resources::Describe(*sprite, entry.stem, entry.path);
       Resources::SetFile(*sprite, fs::relative(entry.file, db.root).generic_string());
-      return db.loaded.emplace(entry.path, std::move(sprite)).first->second.get();
+      return &Place(db, entry.path, std::move(sprite));
     }
     case EntryKind::Sound: {
       auto clip = std::make_unique<AudioClip>();
       Resources::Describe(*clip, entry.stem, entry.path);
       Resources::SetFile(*clip, fs::relative(entry.file, db.root).generic_string());
-      return db.loaded.emplace(entry.path, std::move(clip)).first->second.get();
+      return &Place(db, entry.path, std::move(clip));
     }
     case EntryKind::Other:
       break;
@@ -168,11 +183,41 @@ const Asset* LoadEntry(Database& db, const Entry& entry) {
   return nullptr;
 }
 
+// Loads the asset that a field refers to: a referred file that cannot be loaded
+// is the referring field's problem, so the error names both.
+template <class Load>
+const Asset* LoadReferenced(std::string_view reference, std::string& problem, Load&& load) {
+  try {
+    return load();
+  } catch (const AssetError& error) {
+    problem = "\"" + std::string(reference) + "\" cannot be loaded: " + error.what();
+    return nullptr;
+  }
+}
+
+// The asset of the entry when it is of the type; none when it is not.
+const Asset* LoadIfOfType(Database& db, const Entry& entry, const TypeInfo& type) {
+  if (!entry.parseError.empty() && entry.kind == EntryKind::Data)
+    throw AssetError(Display(entry) + ": " + entry.parseError);
+  if (entry.kind != EntryKind::Data && entry.kind != EntryKind::Template && entry.kind != EntryKind::Scene)
+    return nullptr;
+  const TypeInfo* fileType = entry.kind == EntryKind::Template ? Types::Of<Template>()
+                             : entry.kind == EntryKind::Scene  ? Types::Of<Scene>()
+                                                               : Types::Find(entry.typeName);
+  if (!fileType) {
+    if (entry.kind == EntryKind::Data)
+      throw AssetError(Display(entry) + ": field type: unknown type \"" + entry.typeName + "\"");
+    return nullptr;
+  }
+  return fileType->IsA(type) ? LoadEntry(db, entry) : nullptr;
+}
+
 }  // namespace
 
 void Resources::SetRoot(std::filesystem::path root) {
   Database& db = TheDatabase();
   db.loaded.clear();
+  db.loadOrder.clear();
   db.byPath.clear();
   db.pathsByStem.clear();
   db.root = std::move(root);
@@ -189,25 +234,19 @@ void Resources::Describe(Asset& asset, std::string name, std::string path) {
 void Resources::SetFile(Sprite& sprite, std::string file) { sprite.file_ = std::move(file); }
 void Resources::SetFile(AudioClip& clip, std::string file) { clip.file_ = std::move(file); }
 
-std::vector<const Asset*> Resources::LoadAllOf(const TypeInfo& type, std::string_view folder) {
+std::vector<const Asset*> Resources::LoadAllOf(const TypeInfo& type, std::string_view folder,
+                                               const Refused* refused) {
   Database& db = TheDatabase();
   Index(db);
   std::vector<const Asset*> found;
   for (const auto& [path, entry] : db.byPath) {
     if (!InFolder(path, folder)) continue;
-    if (!entry.parseError.empty() && entry.kind == EntryKind::Data)
-      throw AssetError(Display(entry) + ": " + entry.parseError);
-    if (entry.kind != EntryKind::Data && entry.kind != EntryKind::Template && entry.kind != EntryKind::Scene)
-      continue;
-    const TypeInfo* fileType = entry.kind == EntryKind::Template ? Types::Of<Template>()
-                               : entry.kind == EntryKind::Scene  ? Types::Of<Scene>()
-                                                                 : Types::Find(entry.typeName);
-    if (!fileType) {
-      if (entry.kind == EntryKind::Data)
-        throw AssetError(Display(entry) + ": field type: unknown type \"" + entry.typeName + "\"");
-      continue;
+    try {
+      if (const Asset* asset = LoadIfOfType(db, entry, type)) found.push_back(asset);
+    } catch (const AssetError& error) {
+      if (!refused) throw;
+      (*refused)(error);
     }
-    if (fileType->IsA(type)) found.push_back(LoadEntry(db, entry));
   }
   return found;
 }
@@ -220,10 +259,10 @@ const Asset* Resources::LoadPath(std::string_view path) {
 }
 
 const Asset* Resources::FindByPath(std::string_view path, const AssetRefSlot& slot, std::string& problem) {
-  const Asset* asset = LoadPath(path);
-  if (!asset) {
+  const Asset* asset = LoadReferenced(path, problem, [path] { return LoadPath(path); });
+  if (!asset && problem.empty()) {
     problem = "nothing at the resources path \"" + std::string(path) + "\"";
-  } else if (!slot.accepts(*asset)) {
+  } else if (asset && !slot.accepts(*asset)) {
     problem = "\"" + std::string(path) + "\" is not of the field's kind";
     asset = nullptr;
   }
@@ -251,7 +290,7 @@ const Asset* Resources::FindByName(std::string_view name, const AssetRefSlot& sl
               candidates[1]->path;
     return nullptr;
   }
-  return LoadEntry(db, *candidates.front());
+  return LoadReferenced(name, problem, [&] { return LoadEntry(db, *candidates.front()); });
 }
 
 }  // namespace engine
