@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -332,8 +333,14 @@ class Entity : public NetworkBehaviourNonAlloc {
   void OnLevelUpShown();
   void ShowZonePopup(std::string_view message) const;
   void FaceMovementOrTarget();
+  // Server: a wake-up that cleans the buffs up at `end` (or at once when it is
+  // past), unless an earlier one is due. The frame cleans them only while someone
+  // observes the entity; this ends them for every entity at no cost per frame.
+  void CleanupBuffsAt(double end);
 
   engine::Ref<engine::SpriteRenderer> spriteEntity;
+  // When the buff wake-up is due; infinity when none is.
+  double nextBuffCleanup = std::numeric_limits<double>::infinity();
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
 };

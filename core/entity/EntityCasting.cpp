@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/skills/BuffSkill.h"
 #include "core/entity/Entity.h"
@@ -103,6 +105,22 @@ void Entity::AddOrRefreshBuff(const Buff& buff) {
   // The new buff replaces the old one whole, even a stronger or longer one.
   if (index == -1) buffs.Add(buff);
   else buffs.Set(index, buff);
+  CleanupBuffsAt(buff.buffTimeEnd);
+}
+
+void Entity::CleanupBuffsAt(double end) {
+  // A permanent buff never ends; a later end waits for the wake-up already due
+  // (one whose time has passed has run, or was cancelled and is made again).
+  if (end == -1.0 || (end >= nextBuffCleanup && nextBuffCleanup > Now())) return;
+  nextBuffCleanup = end;
+  Invoke("CleanupBuffs", static_cast<float>(std::max(end - Now(), 0.0)), [this] {
+    nextBuffCleanup = std::numeric_limits<double>::infinity();
+    CleanupBuffs();
+    double next = std::numeric_limits<double>::infinity();
+    for (const Buff& buff : buffs)
+      if (buff.buffTimeEnd != -1.0) next = std::min(next, buff.buffTimeEnd);
+    CleanupBuffsAt(next);
+  });
 }
 
 void Entity::CleanupBuffs() {
@@ -179,6 +197,7 @@ void Entity::Dot() {
         // A giver gone far or dead ends its poison now.
         buff.buffTimeEnd = Now();
         buffs.Set(i, buff);
+        CleanupBuffsAt(buff.buffTimeEnd);
       } else {
         const std::int32_t hurt = WholeNumber::Clamp<std::int32_t>(-perSecond);
         giver->DealDamageAt(this, hurt, 0, 0, true, false);
