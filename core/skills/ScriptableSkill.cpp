@@ -47,7 +47,7 @@ std::string ScriptableSkill::ToolTip(int level, bool showRequirements) const {
   Placeholders::Replace(tip, "{LEVEL}", TextFormat::Integer(level));
   Placeholders::Replace(tip, "{CASTTIME}", Utils::PrettySeconds(castTime.Get(level)));
   Placeholders::Replace(tip, "{COOLDOWN}", Utils::PrettySeconds(cooldown.Get(level)));
-  Placeholders::Replace(tip, "{CASTRANGE}", TextFormat::General(castRange.Get(level)));
+  Placeholders::Replace(tip, "{CASTRANGE}", TextFormat::ShownGeneral(castRange.Get(level)));
   Placeholders::Replace(tip, "{MANACOSTS}", TextFormat::Integer(manaCosts.Get(level)));
   if (showRequirements) {
     tip += "\n<b><i>Required Level: " + TextFormat::Integer(requiredLevel.Get(1)) +
