@@ -34,16 +34,22 @@
 #include <type_traits>
 
 #include "engine/runtime/Log.h"
+#include "engine/text/StableHash.h"
 #include "net/NetworkBehaviour.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
 #include "net/NetworkWriterPool.h"
-#include "net/StableHash.h"
 
 namespace engine {
 
 class NetworkConnection;
 class SpawnedObjects;
+
+// A remote call's id: hash(declaring class) * 503 + hash(method name), wrapping.
+constexpr std::int32_t RemoteCallHash(std::string_view className, std::string_view methodName) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(StableHash(className)) * 503u +
+                                   static_cast<std::uint32_t>(StableHash(methodName)));
+}
 
 enum class RemoteCallKind : std::uint8_t { Command, ClientRpc, TargetRpc };
 // Who may send a command: the owner of the object, or any client.
