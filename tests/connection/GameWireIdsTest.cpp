@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string_view>
 
 #include "connection/CharacterCreateFinishMsg.h"
 #include "connection/CharacterCreateMsg.h"
@@ -11,6 +12,7 @@
 #include "connection/ErrorMsg.h"
 #include "connection/LoginMsg.h"
 #include "connection/LoginSuccessMsg.h"
+#include "core/entity/Entity.h"
 #include "net/NetworkMessages.h"
 #include "net/RemoteCall.h"
 
@@ -24,6 +26,28 @@ TEST(GameWireIds, RemoteCallHashesOfTheGame) {
   static_assert(RemoteCallHash("Player", "CmdUseSkill") == 1692993333);
   static_assert(RemoteCallHash("Entity", "RpcOnDamageReceived") == 133937907);
   static_assert(RemoteCallHash("Player", "CmdPlayerInit") == -155972356);
+}
+
+// The wire id of a call follows its C++ name: a renamed body is a changed id.
+TEST(GameWireIds, TheCallsOfEveryLivingThingAreDeclaredByEntity) {
+  const struct {
+    const engine::RemoteCall& call;
+    std::string_view methodName;
+  } cases[] = {
+      {Entity::rpcForceWarp.call(), "RpcForceWarp"},
+      {Entity::rpcOnDamageReceived.call(), "RpcOnDamageReceived"},
+      {Entity::rpcSkillCastStarted.call(), "RpcSkillCastStarted"},
+      {Entity::rpcSkillCastFinished.call(), "RpcSkillCastFinished"},
+      {Entity::rpcLevelUp.call(), "RpcLevelUp"},
+      {Entity::rpcLevelUpSkill.call(), "RpcLevelUpSkill"},
+      {Entity::targetOnDamageReceived.call(), "TargetOnDamageReceived"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call.className, "Entity") << c.methodName;
+    EXPECT_EQ(c.call.methodName, c.methodName);
+    EXPECT_EQ(c.call.hash, RemoteCallHash("Entity", c.methodName)) << c.methodName;
+  }
+  EXPECT_EQ(Entity::rpcOnDamageReceived.call().hash, 133937907);
 }
 
 TEST(GameWireIds, TheLayersMessagesHaveDistinctIdsApartFromTheGames) {
