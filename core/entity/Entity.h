@@ -289,17 +289,13 @@ class Entity : public NetworkBehaviourNonAlloc {
 
   // Sent by the server: rpcX.Send(entity, ...) to every observer,
   // targetOnDamageReceived.SendTo(entity, connection, amount, kind) to one connection.
-  static inline const engine::ClientRpc<&Entity::RpcForceWarp> rpcForceWarp{"Entity", "RpcForceWarp"};
-  static inline const engine::ClientRpc<&Entity::RpcOnDamageReceived> rpcOnDamageReceived{"Entity",
-                                                                                           "RpcOnDamageReceived"};
-  static inline const engine::ClientRpc<&Entity::RpcSkillCastStarted> rpcSkillCastStarted{"Entity",
-                                                                                           "RpcSkillCastStarted"};
-  static inline const engine::ClientRpc<&Entity::RpcSkillCastFinished> rpcSkillCastFinished{"Entity",
-                                                                                            "RpcSkillCastFinished"};
-  static inline const engine::ClientRpc<&Entity::RpcLevelUp> rpcLevelUp{"Entity", "RpcLevelUp"};
-  static inline const engine::ClientRpc<&Entity::RpcLevelUpSkill> rpcLevelUpSkill{"Entity", "RpcLevelUpSkill"};
-  static inline const engine::TargetRpc<&Entity::TargetOnDamageReceived> targetOnDamageReceived{
-      "Entity", "TargetOnDamageReceived"};
+  static inline const engine::ClientRpc<&Entity::RpcForceWarp> rpcForceWarp;
+  static inline const engine::ClientRpc<&Entity::RpcOnDamageReceived> rpcOnDamageReceived;
+  static inline const engine::ClientRpc<&Entity::RpcSkillCastStarted> rpcSkillCastStarted;
+  static inline const engine::ClientRpc<&Entity::RpcSkillCastFinished> rpcSkillCastFinished;
+  static inline const engine::ClientRpc<&Entity::RpcLevelUp> rpcLevelUp;
+  static inline const engine::ClientRpc<&Entity::RpcLevelUpSkill> rpcLevelUpSkill;
+  static inline const engine::TargetRpc<&Entity::TargetOnDamageReceived> targetOnDamageReceived;
 
   // --- Add-on hook examples: they show where add-ons join and do nothing ---
   void Awake_Example() {}

@@ -76,7 +76,7 @@ void Entity::FinishCastSkill(Skill skill) {
 }
 
 void Entity::CancelCastSkill() {
-  if (!ServerOnly<&Entity::CancelCastSkill>(world(), "CancelCastSkill")) return;
+  if (!ServerOnly<&Entity::CancelCastSkill>(world())) return;
   if (currentSkill == -1) return;
   Skill skill = skills[currentSkill];
   // The cast counts as long over; the cooldown is left alone.
@@ -155,7 +155,7 @@ bool Entity::isInsensible() const {
 // --- The ticks ---
 
 void Entity::Recover() {
-  if (!ServerOnly<&Entity::Recover>(world(), "Recover")) return;
+  if (!ServerOnly<&Entity::Recover>(world())) return;
   if (!enabled() || health() <= 0) return;
   mana(Plus(mana(), manaRecoveryRate()));
   // Only players regenerate health here.
@@ -173,7 +173,7 @@ void Entity::Recover() {
 }
 
 void Entity::Dot() {
-  if (!ServerOnly<&Entity::Dot>(world(), "Dot")) return;
+  if (!ServerOnly<&Entity::Dot>(world())) return;
   // Ended buffs go at the next cleanup; the list may grow while the skills cast here apply.
   for (int i = 0; i < buffs.size(); ++i) {
     Buff buff = buffs[i];

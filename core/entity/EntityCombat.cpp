@@ -39,7 +39,7 @@ bool IsCasting(const Player& player, std::string_view skillName) {
 
 void Entity::DealDamageAt(Entity* entity, std::int32_t amount, float stunChance, float stunTime, bool fromDot,
                           bool fromPctDamage) {
-  if (!ServerOnly<&Entity::DealDamageAt>(world(), "DealDamageAt")) return;
+  if (!ServerOnly<&Entity::DealDamageAt>(world())) return;
   Entity* victim = entity;
   // Chests are opened, not damaged.
   if (!victim || Is<Chest>(victim)) return;

@@ -5,7 +5,7 @@
 
 #include "net/NetworkIdentity.h"
 #include "net/SpawnedObjects.h"
-#include "net/Utf8Decoder.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
