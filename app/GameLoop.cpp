@@ -4,8 +4,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/GameTypes.h"
 #include "app/NetworkRun.h"
-#include "core/GameTypes.h"
 #include "engine/runtime/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/runtime/Log.h"

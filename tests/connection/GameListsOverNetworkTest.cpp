@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "connection/GeneratedNetworkCode.h"
-#include "core/GameTypes.h"
 #include "core/network/NetworkBehaviourNonAlloc.h"
 #include "core/items/SyncListItemSlot.h"
 #include "core/skills/SyncListBuff.h"
