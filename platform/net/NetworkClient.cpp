@@ -230,9 +230,9 @@ void NetworkClient::RegisterPrefab(const Template& prefab) {
   const TypeInfo* identityType = Types::Of<NetworkIdentity>();
   for (const Template::ComponentNode& component : prefab.root().components) {
     if (component.type != identityType) continue;
-    auto field = component.fields.find("assetId");
-    if (field == component.fields.end() || !field->is_string()) break;
-    if (auto assetId = Guid::Parse(field->get<std::string>())) {
+    std::optional<std::string> text = component.Text("assetId");
+    if (!text) break;
+    if (auto assetId = Guid::Parse(*text)) {
       RegisterPrefab(prefab, *assetId);
       return;
     }
