@@ -32,6 +32,13 @@ class Transport {
   // (the connection is then dropped).
   virtual bool ServerSend(int connectionId, std::span<const std::uint8_t> packet, int channel = 0) = 0;
   virtual void ServerDisconnect(int connectionId) = 0;
+  // While held back, the connection's packets are not delivered: they wait, in its
+  // socket where there is one, which pushes back on the sender. A transport that
+  // cannot wait delivers them anyway.
+  virtual void ServerHoldBack(int connectionId, bool held) {
+    (void)connectionId;
+    (void)held;
+  }
   // The remote address of a connection, for logs and per-address limits.
   virtual std::string ServerAddress(int connectionId) const = 0;
   virtual void ServerStop() = 0;

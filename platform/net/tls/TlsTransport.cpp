@@ -148,6 +148,7 @@ void TlsTransport::Admit(tcp::socket socket) {
                                                     fmt::format("server connection {} from {}", id, peer),
                                                     ServerConnectionEvents(id));
   serverConnections_.emplace(id, ServerConnection{connection, address});
+  Budget(*connection);
   connection->Accept();
 }
 
@@ -197,6 +198,15 @@ bool TlsTransport::ServerSend(int connectionId, std::span<const std::uint8_t> pa
 void TlsTransport::ServerDisconnect(int connectionId) {
   if (auto entry = serverConnections_.find(connectionId); entry != serverConnections_.end())
     entry->second.connection->Close();
+}
+
+void TlsTransport::ServerHoldBack(int connectionId, bool held) {
+  if (auto entry = serverConnections_.find(connectionId); entry != serverConnections_.end())
+    entry->second.connection->Hold(held);
+}
+
+void TlsTransport::Budget(TlsConnection& connection) const {
+  connection.Budget(settings_.receivePacketsPerPoll, settings_.receiveBytesPerPoll);
 }
 
 std::string TlsTransport::ServerAddress(int connectionId) const {
@@ -272,6 +282,12 @@ void TlsTransport::RunHandlers() {
 }
 
 void TlsTransport::Poll() {
+  // Each server connection gets a new budget, and hands over what it kept from
+  // the last Poll first. A callback may end connections: ids are looked up again.
+  std::vector<int> ids;
+  for (const auto& [id, entry] : serverConnections_) ids.push_back(id);
+  for (int id : ids)
+    if (auto entry = serverConnections_.find(id); entry != serverConnections_.end()) Budget(*entry->second.connection);
   // Time-outs are judged after what arrived was read, so a long frame does not
   // count as silence; what they end is reported within the same Poll.
   RunHandlers();

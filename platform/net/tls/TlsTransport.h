@@ -42,6 +42,7 @@ class TlsTransport final : public Transport {
   std::uint16_t ServerPort() const;
   bool ServerSend(int connectionId, std::span<const std::uint8_t> packet, int channel = 0) override;
   void ServerDisconnect(int connectionId) override;
+  void ServerHoldBack(int connectionId, bool held) override;
   std::string ServerAddress(int connectionId) const override;
   // Stops listening and closes every connection.
   void ServerStop() override;
@@ -63,6 +64,7 @@ class TlsTransport final : public Transport {
   };
 
   bool Sendable(std::span<const std::uint8_t> packet) const;
+  void Budget(TlsConnection& connection) const;
   void Accept();
   void Admit(asio::ip::tcp::socket socket);
   TlsConnection::Events ServerConnectionEvents(int connectionId);

@@ -20,16 +20,20 @@ using tls_test::Recorder;
 
 enum class Protocol { Tcp, Tls12, Tls13 };
 
+enum class Then { Read, Close, Trickle };
+
 // A peer that speaks TCP, and TLS if asked, but not the framing: it writes its
-// bytes, then reads until the server ends the connection (or closes it itself).
+// bytes, then reads until the server ends the connection, closes it itself, or
+// goes on writing one byte every 50 ms while it reads.
 class RawPeer {
  public:
-  RawPeer(std::uint16_t port, Protocol protocol, Bytes bytes, bool closeAfterWriting)
+  RawPeer(std::uint16_t port, Protocol protocol, Bytes bytes, Then then)
       : tlsContext_(asio::ssl::context::tls_client),
         stream_(context_, tlsContext_),
+        timer_(context_),
         tls_(protocol != Protocol::Tcp),
         bytes_(std::move(bytes)),
-        closeAfterWriting_(closeAfterWriting) {
+        then_(then) {
     if (protocol == Protocol::Tls12) SSL_set_max_proto_version(stream_.native_handle(), TLS1_2_VERSION);
     stream_.set_verify_mode(asio::ssl::verify_none);
     stream_.next_layer().async_connect(
@@ -56,12 +60,23 @@ class RawPeer {
   template <typename Stream>
   void Exchange(Stream& stream) {
     asio::async_write(stream, asio::buffer(bytes_), [this, &stream](const std::error_code& error, std::size_t) {
-      if (error || closeAfterWriting_) {
+      if (error || then_ == Then::Close) {
         stream_.lowest_layer().close();
         ended_ = true;
-      } else {
-        ReadUntilEnd(stream);
+        return;
       }
+      ReadUntilEnd(stream);
+      if (then_ == Then::Trickle) Trickle(stream);
+    });
+  }
+  template <typename Stream>
+  void Trickle(Stream& stream) {
+    timer_.expires_after(50ms);
+    timer_.async_wait([this, &stream](const std::error_code& error) {
+      if (error || ended_) return;
+      asio::async_write(stream, asio::buffer(trickled_), [this, &stream](const std::error_code& failure, std::size_t) {
+        if (!failure) Trickle(stream);
+      });
     });
   }
   template <typename Stream>
@@ -69,6 +84,7 @@ class RawPeer {
     stream.async_read_some(asio::buffer(buffer_), [this, &stream](const std::error_code& error, std::size_t) {
       if (error) {
         ended_ = true;
+        timer_.cancel();
       } else {
         ReadUntilEnd(stream);
       }
@@ -78,9 +94,11 @@ class RawPeer {
   asio::io_context context_;
   asio::ssl::context tlsContext_;
   asio::ssl::stream<asio::ip::tcp::socket> stream_;
+  asio::steady_timer timer_;
   bool tls_;
   Bytes bytes_;
-  bool closeAfterWriting_;
+  Then then_;
+  std::array<std::uint8_t, 1> trickled_{0x5a};
   bool ended_ = false;
   std::array<std::uint8_t, 4096> buffer_{};
 };
@@ -98,23 +116,26 @@ TEST(TlsHostilePeerTest, BadStreamsAreRefusedAndDropped) {
   settings.handshakeTimeout = 300ms;
   settings.idleTimeout = 300ms;
   settings.heartbeatInterval = 100ms;
+  settings.frameTimeout = 600ms;
   const std::string plainText = "GET / HTTP/1.1\r\n\r\n";
   struct Case {
     const char* name;
     Protocol protocol;
     Bytes bytes;
-    bool closeAfterWriting;
+    Then then;
     const char* refusal;
   } cases[] = {
-      {"silent TCP", Protocol::Tcp, {}, false, "no TLS handshake within"},
-      {"plain text", Protocol::Tcp, Bytes(plainText.begin(), plainText.end()), false, "TLS handshake failed"},
-      {"TLS 1.2", Protocol::Tls12, {}, false, "TLS handshake failed: unsupported protocol"},
+      {"silent TCP", Protocol::Tcp, {}, Then::Read, "no TLS handshake within"},
+      {"plain text", Protocol::Tcp, Bytes(plainText.begin(), plainText.end()), Then::Read, "TLS handshake failed"},
+      {"TLS 1.2", Protocol::Tls12, {}, Then::Read, "TLS handshake failed: unsupported protocol"},
       {"a length one over the limit", Protocol::Tls13, Prefix(static_cast<std::uint32_t>(settings.maxPacketSize + 1)),
-       false, "a packet length of 65537 bytes is over the limit of 65536"},
-      {"the largest length", Protocol::Tls13, Prefix(0xffffffff), false,
+       Then::Read, "a packet length of 65537 bytes is over the limit of 65536"},
+      {"the largest length", Protocol::Tls13, Prefix(0xffffffff), Then::Read,
        "a packet length of 4294967295 bytes is over the limit"},
-      {"a truncated packet", Protocol::Tls13, Prefix(100, 50), true, "connection lost"},
-      {"silent after the handshake", Protocol::Tls13, {}, false, "nothing received for"},
+      {"a truncated packet", Protocol::Tls13, Prefix(100, 50), Then::Close, "connection lost"},
+      {"silent after the handshake", Protocol::Tls13, {}, Then::Read, "nothing received for"},
+      // Each byte comes well within the idle time-out; the packet never ends.
+      {"a packet trickling in", Protocol::Tls13, Prefix(100, 10), Then::Trickle, "did not come whole within 0.6 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +143,7 @@ TEST(TlsHostilePeerTest, BadStreamsAreRefusedAndDropped) {
     Recorder serverLog(server);
     ASSERT_TRUE(server.ServerStart());
     LogCapture log;
-    RawPeer peer(server.ServerPort(), c.protocol, c.bytes, c.closeAfterWriting);
+    RawPeer peer(server.ServerPort(), c.protocol, c.bytes, c.then);
     std::size_t announced = c.protocol == Protocol::Tls13 ? 1 : 0;
     ASSERT_TRUE(PollUntil(
         [&] {
