@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,9 @@ class Transport {
     std::function<void(int connectionId, std::span<const std::uint8_t> packet, int channel)> data;
     std::function<void(int connectionId)> disconnected;
     std::function<void(int connectionId, const std::string& problem)> error;
+    // The packet a client gets when the server has no room for it, before it is
+    // closed; none or empty: it is closed without a word.
+    std::function<std::vector<std::uint8_t>()> refusal;
   };
   // Starts listening; false (with the reason logged) when it cannot.
   virtual bool ServerStart(const std::string& address, std::uint16_t port) = 0;

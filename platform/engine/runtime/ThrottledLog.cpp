@@ -27,6 +27,7 @@ void ThrottledLog::WriteOut(LogLevel level, const std::string& message, double n
 }
 
 void ThrottledLog::Write(LogLevel level, std::string_view message, double now) {
+  lastSeen_ = now;
   if (written_ < linesInFull_ || now - lastWritten_ >= interval_) {
     WriteOut(level, std::string(message), now);
     return;

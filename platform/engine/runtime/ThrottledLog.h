@@ -12,11 +12,12 @@ namespace engine {
 // The lines of one subject (a connection, a listening socket) that an outsider
 // can make as often as it likes: the first few are written in full, then at most
 // one per interval, which tells how many were held back since the one before.
-// One thread only.
+// What is held back when it goes is written then. One thread only.
 class ThrottledLog {
  public:
   explicit ThrottledLog(std::size_t linesInFull = 8, double interval = 1.0)
       : linesInFull_(linesInFull), interval_(interval) {}
+  ~ThrottledLog() { Flush(lastSeen_, true); }
   ThrottledLog(const ThrottledLog&) = delete;
   ThrottledLog& operator=(const ThrottledLog&) = delete;
 
@@ -55,6 +56,7 @@ class ThrottledLog {
   double interval_;
   std::size_t written_ = 0;
   double lastWritten_ = -std::numeric_limits<double>::infinity();
+  double lastSeen_ = 0;
   std::size_t held_ = 0;
   LogLevel heldLevel_ = LogLevel::Info;
   std::string lastHeld_;

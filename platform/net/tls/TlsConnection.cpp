@@ -23,6 +23,11 @@ TlsConnection::TlsConnection(asio::ip::tcp::socket socket, asio::ssl::context& t
 
 void TlsConnection::Accept() { Handshake(asio::ssl::stream_base::server); }
 
+void TlsConnection::Refuse(std::vector<std::uint8_t> farewell) {
+  farewell_ = std::move(farewell);
+  Accept();
+}
+
 void TlsConnection::Connect(const std::string& host, std::uint16_t port) {
   deadline_ = Clock::now() + settings_.connectTimeout;
   if (!ExpectServerName(host)) {
@@ -79,8 +84,13 @@ void TlsConnection::Handshaken(const std::error_code& error) {
     return;
   }
   state_ = State::Open;
-  wasOpened_ = true;
   lastReceived_ = lastSent_ = Clock::now();
+  if (!farewell_.empty()) {
+    Send(farewell_);
+    Close();
+    return;
+  }
+  wasOpened_ = true;
   if (events_.opened) events_.opened();
   HandOver();
 }

@@ -38,6 +38,9 @@ class TlsConnection : public std::enable_shared_from_this<TlsConnection> {
 
   // Server side, with an accepted socket: shakes hands.
   void Accept();
+  // Server side, for a client there is no room for: shakes hands, sends the
+  // packet and closes, reporting nothing but the end.
+  void Refuse(std::vector<std::uint8_t> farewell);
   // Client side: connects and shakes hands, and accepts only a certificate that names the host.
   void Connect(const std::string& host, std::uint16_t port);
 
@@ -104,6 +107,7 @@ class TlsConnection : public std::enable_shared_from_this<TlsConnection> {
   std::size_t bytesLeft_ = SIZE_MAX;
   std::vector<std::uint8_t> pending_;  // frames waiting for the write in flight
   std::vector<std::uint8_t> writing_;  // the write in flight; empty when none
+  std::vector<std::uint8_t> farewell_;
 };
 
 }  // namespace engine

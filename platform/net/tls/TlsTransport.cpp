@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/Log.h"
 #include "net/tls/Certificates.h"
+#include "net/tls/DescriptorLimit.h"
 
 namespace engine {
 namespace {
@@ -16,6 +18,13 @@ using asio::ip::tcp;
 
 // A peer that floods cannot hold the main loop inside one Poll for long.
 constexpr int kMaxHandlersPerPoll = 1000;
+// Files the server keeps for itself beside its sockets: the event loop, the
+// listening socket, logs, data files, preferences.
+constexpr std::size_t kOwnDescriptors = 64;
+constexpr std::chrono::milliseconds kFirstAcceptBackoff{50};
+constexpr std::chrono::milliseconds kLongestAcceptBackoff{1000};
+
+double Now() { return SteadyClock::Shared().Now(); }
 
 TlsSettings Checked(TlsSettings settings) {
   constexpr std::size_t largestLength = std::numeric_limits<std::uint32_t>::max();
@@ -66,7 +75,11 @@ std::unique_ptr<asio::ssl::context> ServerTls(const std::filesystem::path& certi
 }  // namespace
 
 TlsTransport::TlsTransport(TlsSettings settings)
-    : settings_(Checked(std::move(settings))), work_(asio::make_work_guard(context_)), acceptor_(context_) {}
+    : settings_(Checked(std::move(settings))),
+      work_(asio::make_work_guard(context_)),
+      acceptor_(context_),
+      acceptRetry_(context_),
+      acceptBackoff_(kFirstAcceptBackoff) {}
 
 bool TlsTransport::ServerStart() { return ServerStart(settings_.bindAddress, settings_.port); }
 
@@ -101,9 +114,21 @@ bool TlsTransport::ServerStart(const std::string& address, std::uint16_t port) {
     return false;
   }
   serverTls_ = std::move(tls);
+  KeepBelowDescriptorLimit();
   Log::Info("TLS server: listening on {}:{}", address, ServerPort());
   Accept();
   return true;
+}
+
+void TlsTransport::KeepBelowDescriptorLimit() {
+  std::size_t files = DescriptorLimit::Raise();
+  socketLimit_ = files - std::min(kOwnDescriptors, files / 2);
+  // What is left beside the cap is for telling the clients over it why.
+  std::size_t cap = socketLimit_ - std::max<std::size_t>(1, socketLimit_ / 16);
+  if (settings_.maxConnections <= cap) return;
+  Log::Warning("TLS server: holds {} connections at most, not {}: the process may open {} files", cap,
+               settings_.maxConnections, files);
+  settings_.maxConnections = cap;
 }
 
 std::uint16_t TlsTransport::ServerPort() const {
@@ -116,31 +141,60 @@ void TlsTransport::Accept() {
   acceptor_.async_accept([this](const std::error_code& error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
     if (error) {
-      Log::Warning("TLS server: cannot accept a connection: {}", error.message());
-    } else {
-      Admit(std::move(socket));
+      // Out of files, say: trying again at once would only spin.
+      acceptProblems_.Write(LogLevel::Warning,
+                            fmt::format("TLS server: cannot accept a connection: {}; trying again in {} ms",
+                                        error.message(), acceptBackoff_.count()),
+                            Now());
+      AcceptLater();
+      return;
     }
+    acceptBackoff_ = kFirstAcceptBackoff;
+    Admit(std::move(socket));
     Accept();
   });
 }
 
-// Refused sockets close as they go out of scope.
+void TlsTransport::AcceptLater() {
+  acceptRetry_.expires_after(acceptBackoff_);
+  acceptBackoff_ = std::min(acceptBackoff_ * 2, kLongestAcceptBackoff);
+  acceptRetry_.async_wait([this](const std::error_code& error) {
+    if (!error && acceptor_.is_open()) Accept();
+  });
+}
+
+std::string TlsTransport::NoRoomFor(const std::string& address) const {
+  if (serverConnections_.size() >= settings_.maxConnections)
+    return fmt::format("the limit of {} connections is reached", settings_.maxConnections);
+  auto fromAddress =
+      static_cast<std::size_t>(std::count_if(serverConnections_.begin(), serverConnections_.end(),
+                                             [&](const auto& entry) { return entry.second.address == address; }));
+  if (fromAddress >= settings_.maxConnectionsPerAddress)
+    return fmt::format("the limit of {} connections from {} is reached", settings_.maxConnectionsPerAddress, address);
+  return {};
+}
+
+// A socket not kept closes as it goes out of scope.
+void TlsTransport::Refuse(tcp::socket socket, const std::string& peer, const std::string& reason) {
+  refusals_.Write(LogLevel::Warning, fmt::format("TLS server: refused {}: {}", peer, reason), Now());
+  if (!serverEvents.refusal || serverConnections_.size() + leaving_.size() >= socketLimit_) return;
+  std::vector<std::uint8_t> farewell = serverEvents.refusal();
+  if (farewell.empty() || farewell.size() > settings_.maxPacketSize) return;
+  auto connection = std::make_shared<TlsConnection>(std::move(socket), *serverTls_, settings_,
+                                                    fmt::format("refused connection from {}", peer),
+                                                    TlsConnection::Events{{}, {}, [](const std::string&) {}});
+  leaving_.push_back(connection);
+  connection->Refuse(std::move(farewell));
+}
+
 void TlsTransport::Admit(tcp::socket socket) {
   std::error_code error;
   tcp::endpoint remote = socket.remote_endpoint(error);
   if (error) return;
   std::string address = remote.address().to_string();
   std::string peer = fmt::format("{}:{}", address, remote.port());
-  if (serverConnections_.size() >= settings_.maxConnections) {
-    Log::Warning("TLS server: refused {}: the limit of {} connections is reached", peer, settings_.maxConnections);
-    return;
-  }
-  auto fromAddress =
-      static_cast<std::size_t>(std::count_if(serverConnections_.begin(), serverConnections_.end(),
-                                             [&](const auto& entry) { return entry.second.address == address; }));
-  if (fromAddress >= settings_.maxConnectionsPerAddress) {
-    Log::Warning("TLS server: refused {}: the limit of {} connections from {} is reached", peer,
-                 settings_.maxConnectionsPerAddress, address);
+  if (std::string reason = NoRoomFor(address); !reason.empty()) {
+    Refuse(std::move(socket), peer, reason);
     return;
   }
   int id = nextConnectionId_++;
@@ -218,6 +272,7 @@ void TlsTransport::ServerStop() {
   if (!ServerActive()) return;
   std::error_code ignored;
   acceptor_.close(ignored);
+  acceptRetry_.cancel();
   for (auto& [id, entry] : serverConnections_) entry.connection->Close();
   Log::Info("TLS server: stopped");
 }
@@ -273,7 +328,7 @@ void TlsTransport::ClientDisconnect() {
 }
 
 void TlsTransport::Retire(std::shared_ptr<TlsConnection> connection) {
-  if (!connection->closed()) closing_.push_back(std::move(connection));
+  if (!connection->closed()) leaving_.push_back(std::move(connection));
 }
 
 void TlsTransport::RunHandlers() {
@@ -294,8 +349,8 @@ void TlsTransport::Poll() {
   TlsConnection::Clock::time_point now = TlsConnection::Clock::now();
   for (auto& [id, entry] : serverConnections_) entry.connection->CheckTime(now);
   if (client_) client_->CheckTime(now);
-  for (const auto& connection : closing_) connection->CheckTime(now);
-  std::erase_if(closing_, [](const auto& connection) { return connection->closed(); });
+  for (const auto& connection : leaving_) connection->CheckTime(now);
+  std::erase_if(leaving_, [](const auto& connection) { return connection->closed(); });
   RunHandlers();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/ThrottledLog.h"
 #include "net/Transport.h"
 #include "net/tls/TlsConnection.h"
 #include "net/tls/TlsSettings.h"
@@ -16,7 +17,11 @@ namespace engine {
 
 // TCP with TLS 1.3 (and nothing older): length-prefixed packets on one reliable,
 // ordered stream per connection (every channel travels as channel 0), heartbeats,
-// time-outs, a bounded send queue and caps on connections. The client accepts a
+// time-outs, a bounded send queue, a budget per server connection and Poll, and
+// caps on connections. A client over a cap is told why (serverEvents.refusal)
+// when there is room for that, and closed. The server raises the process's limit
+// of open files as far as it goes and keeps its cap below it, with room for its
+// own files; when accepting fails all the same, it backs off. The client accepts a
 // server only with a certificate that its trusted certificates vouch for and that
 // names the host it dialled. The server, unless given a certificate, makes and
 // keeps a local authority and certificate in the data folder (see Certificates).
@@ -65,8 +70,13 @@ class TlsTransport final : public Transport {
 
   bool Sendable(std::span<const std::uint8_t> packet) const;
   void Budget(TlsConnection& connection) const;
+  void KeepBelowDescriptorLimit();
   void Accept();
+  void AcceptLater();
   void Admit(asio::ip::tcp::socket socket);
+  // Why there is no room for a client from the address; empty when there is.
+  std::string NoRoomFor(const std::string& address) const;
+  void Refuse(asio::ip::tcp::socket socket, const std::string& peer, const std::string& reason);
   TlsConnection::Events ServerConnectionEvents(int connectionId);
   void ServerConnectionEnded(int connectionId, const std::string& problem);
   TlsConnection::Events ClientConnectionEvents();
@@ -77,13 +87,20 @@ class TlsTransport final : public Transport {
   asio::io_context context_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   asio::ip::tcp::acceptor acceptor_;
+  asio::steady_timer acceptRetry_;
+  std::chrono::milliseconds acceptBackoff_;
+  // Sockets the server may hold at once, refused and leaving ones included.
+  std::size_t socketLimit_ = SIZE_MAX;
+  ThrottledLog acceptProblems_{0};
+  ThrottledLog refusals_;
   std::unique_ptr<asio::ssl::context> serverTls_;
   std::unique_ptr<asio::ssl::context> clientTls_;
   std::map<int, ServerConnection> serverConnections_;
   int nextConnectionId_ = 1;
   std::shared_ptr<TlsConnection> client_;
-  // Ended connections whose TLS close is still under way.
-  std::vector<std::shared_ptr<TlsConnection>> closing_;
+  // On their way out: ended connections whose TLS close is under way, and
+  // refused ones telling why.
+  std::vector<std::shared_ptr<TlsConnection>> leaving_;
 };
 
 }  // namespace engine

@@ -22,6 +22,11 @@ TEST(ThrottledLog, TheFirstLinesInFullThenOnePerIntervalWithTheCountHeldBack) {
   log.Flush(2.0, true);  // nothing left
   log.Write(LogLevel::Warning, "f", 2.6);
   log.Flush(2.7, true);
+  {
+    ThrottledLog going(0, 1.0);
+    going.Write(LogLevel::Warning, "g", 3.0);
+    going.Write(LogLevel::Warning, "h", 3.1);
+  }
   EXPECT_EQ(capture.lines(), (std::vector<LogRecord>{
                                  {LogLevel::Warning, "a"},
                                  {LogLevel::Warning, "b"},
@@ -29,6 +34,8 @@ TEST(ThrottledLog, TheFirstLinesInFullThenOnePerIntervalWithTheCountHeldBack) {
                                  {LogLevel::Error, "d (50 more held back over 1.0 s)"},
                                  {LogLevel::Warning, "e"},
                                  {LogLevel::Warning, "f"},
+                                 {LogLevel::Warning, "g"},
+                                 {LogLevel::Warning, "h"},  // held back, and written as the log went
                              }));
   EXPECT_EQ(log.heldBack(), 0u);
 }
