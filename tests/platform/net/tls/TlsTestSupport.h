@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "net/tls/TlsTransport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::tls_test {
 
@@ -27,25 +28,7 @@ inline Bytes Pattern(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
-// A folder of its own, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv-tls-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test::TempFolder;
 
 // The folder's certificates, the system's choice of port and short time-outs.
 inline TlsSettings TestSettings(const std::filesystem::path& folder) {
