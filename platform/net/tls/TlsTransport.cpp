@@ -53,6 +53,7 @@ std::unique_ptr<asio::ssl::context> TlsOnly() {
 
 std::unique_ptr<asio::ssl::context> ServerTls(const std::filesystem::path& certificateFile,
                                               const std::filesystem::path& keyFile) {
+  if (!Certificates::KeyIsPrivate(keyFile)) return nullptr;
   auto tls = TlsOnly();
   // Sessions are never resumed.
   SSL_CTX_set_num_tickets(tls->native_handle(), 0);
