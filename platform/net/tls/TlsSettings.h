@@ -10,7 +10,8 @@ namespace engine {
 
 // What a TLS transport is given at construction. Times are real (steady) time.
 struct TlsSettings {
-  // Where ServerStart() listens; port 0 lets the system choose (see ServerPort()).
+  // Where ServerStart() listens: an IP address or a host name; port 0 lets the
+  // system choose (see ServerPort()).
   std::string bindAddress = "127.0.0.1";
   std::uint16_t port = 7777;
 

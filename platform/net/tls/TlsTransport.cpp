@@ -84,21 +84,36 @@ TlsTransport::TlsTransport(TlsSettings settings)
 
 bool TlsTransport::ServerStart() { return ServerStart(settings_.bindAddress, settings_.port); }
 
+// An IPv4 address first: what a client dialling "localhost" is surest to try.
+std::optional<asio::ip::address> TlsTransport::BindAddress(const std::string& address) {
+  std::error_code error;
+  asio::ip::address ip = asio::ip::make_address(address, error);
+  if (!error) return ip;
+  tcp::resolver resolver(context_);
+  tcp::resolver::results_type found = resolver.resolve(address, "", error);
+  if (error || found.empty()) {
+    Log::Error("TLS server: the bind address \"{}\" is neither an IP address nor a host name it can find{}", address,
+               error ? ": " + error.message() : std::string());
+    return std::nullopt;
+  }
+  auto v4 =
+      std::find_if(found.begin(), found.end(), [](const auto& entry) { return entry.endpoint().address().is_v4(); });
+  return (v4 != found.end() ? *v4 : *found.begin()).endpoint().address();
+}
+
 bool TlsTransport::ServerStart(const std::string& address, std::uint16_t port) {
   if (ServerActive()) {
     Log::Warning("TLS server: already listening on port {}", ServerPort());
     return false;
   }
+  std::optional<asio::ip::address> ip = BindAddress(address);
+  if (!ip) return false;
+  tcp::endpoint endpoint(*ip, port);
   std::error_code error;
-  tcp::endpoint endpoint(asio::ip::make_address(address, error), port);
-  if (error) {
-    Log::Error("TLS server: the bind address \"{}\" is not an IP address", address);
-    return false;
-  }
   std::filesystem::path certificateFile = settings_.certificateFile;
   std::filesystem::path keyFile = settings_.keyFile.empty() ? certificateFile : settings_.keyFile;
   if (certificateFile.empty()) {
-    if (!Certificates::EnsureLocal(settings_.dataFolder, {address})) return false;
+    if (!Certificates::EnsureLocal(settings_.dataFolder, {address, ip->to_string()})) return false;
     certificateFile = Certificates::ServerFile(settings_.dataFolder);
     keyFile = Certificates::ServerKeyFile(settings_.dataFolder);
   }
@@ -116,7 +131,8 @@ bool TlsTransport::ServerStart(const std::string& address, std::uint16_t port) {
   }
   serverTls_ = std::move(tls);
   KeepBelowDescriptorLimit();
-  Log::Info("TLS server: listening on {}:{}", address, ServerPort());
+  std::string where = ip->to_string() == address ? address : fmt::format("{} ({})", address, ip->to_string());
+  Log::Info("TLS server: listening on {}:{}", where, ServerPort());
   Accept();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ class TlsTransport final : public Transport {
 
   // Listens on the settings' bind address and port.
   bool ServerStart();
-  // address: an IP address to bind; port 0 lets the system choose.
+  // address: an IP address to bind, or a host name (its IPv4 address, if it has
+  // one); port 0 lets the system choose.
   bool ServerStart(const std::string& address, std::uint16_t port) override;
   bool ServerActive() const override { return acceptor_.is_open(); }
   // The port the server listens on; 0 when it does not.
@@ -68,6 +70,7 @@ class TlsTransport final : public Transport {
     std::string address;
   };
 
+  std::optional<asio::ip::address> BindAddress(const std::string& address);
   bool Sendable(std::span<const std::uint8_t> packet) const;
   void Budget(TlsConnection& connection) const;
   void KeepBelowDescriptorLimit();

@@ -93,6 +93,17 @@ TEST(TlsCertificateTest, TheFirstStartMakesTheFilesAndLaterStartsReuseThem) {
   EXPECT_FALSE(log.Contains(LogLevel::Info, "TLS certificates"));
 }
 
+TEST(TlsCertificateTest, AServerListensOnAHostNameAndClientsDialItByNameOrAddress) {
+  TempFolder folder;
+  TlsSettings settings = TestSettings(folder.path());
+  for (const char* dialled : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(dialled);
+    Outcome outcome = Dial(settings, "localhost", settings, dialled);
+    EXPECT_EQ(outcome.clientConnected, 1);
+    EXPECT_TRUE(outcome.clientErrors.empty());
+  }
+}
+
 // What is damaged or no longer fits is made anew; the authority's key survives
 // whatever it can, so a client that trusts the authority from before still does.
 TEST(TlsCertificateTest, DamagedOrUnfitFilesAreReplaced) {
