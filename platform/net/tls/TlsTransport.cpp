@@ -193,7 +193,7 @@ std::string TlsTransport::NoRoomFor(const std::string& address) const {
 
 // A socket not kept closes as it goes out of scope.
 void TlsTransport::Refuse(tcp::socket socket, const std::string& peer, const std::string& reason) {
-  refusals_.Write(LogLevel::Warning, fmt::format("TLS server: refused {}: {}", peer, reason), Now());
+  Log::Warning("TLS server: refused {}: {}", peer, reason);
   if (!serverEvents.refusal || serverConnections_.size() + leaving_.size() >= socketLimit_) return;
   std::vector<std::uint8_t> farewell = serverEvents.refusal();
   if (farewell.empty() || farewell.size() > settings_.maxPacketSize) return;
@@ -354,6 +354,7 @@ void TlsTransport::RunHandlers() {
 }
 
 void TlsTransport::Poll() {
+  ThrottledLog::Scope throttled(peerLines_, Now());
   // Each server connection gets a new budget, and hands over what it kept from
   // the last Poll first. A callback may end connections: ids are looked up again.
   std::vector<int> ids;
@@ -369,6 +370,9 @@ void TlsTransport::Poll() {
   for (const auto& connection : leaving_) connection->CheckTime(now);
   std::erase_if(leaving_, [](const auto& connection) { return connection->closed(); });
   RunHandlers();
+  // What was held back comes out within a second or so, even when nothing follows.
+  peerLines_.Flush(Now());
+  acceptProblems_.Flush(Now());
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ namespace engine {
 // caps on connections. A client over a cap is told why (serverEvents.refusal)
 // when there is room for that, and closed. The server raises the process's limit
 // of open files as far as it goes and keeps its cap below it, with room for its
-// own files; when accepting fails all the same, it backs off. The client accepts a
+// own files; when accepting fails all the same, it backs off. Its warnings are
+// throttled (see ThrottledLog), since peers can cause them. The client accepts a
 // server only with a certificate that its trusted certificates vouch for and that
 // names the host it dialled. The server, unless given a certificate, makes and
 // keeps a local authority and certificate in the data folder (see Certificates).
@@ -95,7 +96,9 @@ class TlsTransport final : public Transport {
   // Sockets the server may hold at once, refused and leaving ones included.
   std::size_t socketLimit_ = SIZE_MAX;
   ThrottledLog acceptProblems_{0};
-  ThrottledLog refusals_;
+  // What peers can make it warn about as often as they like (refusals, dropped
+  // connections), within Poll; a connection's messages have a log of their own.
+  ThrottledLog peerLines_;
   std::unique_ptr<asio::ssl::context> serverTls_;
   std::unique_ptr<asio::ssl::context> clientTls_;
   std::map<int, ServerConnection> serverConnections_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Log.h"
 #include "net/tls/FrameCodec.h"
@@ -70,6 +73,32 @@ TEST(TlsHostilePeerTest, BadStreamsAreRefusedAndDropped) {
     EXPECT_EQ(serverLog.errors.size(), announced);
     EXPECT_TRUE(serverLog.received.empty());
   }
+}
+
+// Each bad peer is refused as ever; what they make the server say is throttled.
+TEST(TlsHostilePeerTest, ACrowdOfBadPeersMakesAFewLinesASecond) {
+  tls_test::TempFolder folder;
+  TlsSettings settings = tls_test::TestSettings(folder.path());
+  settings.maxConnectionsPerAddress = settings.maxConnections;
+  TlsTransport server(settings);
+  ASSERT_TRUE(server.ServerStart());
+  const std::string plainText = "GET / HTTP/1.1\r\n\r\n";
+  LogCapture log;
+  struct Crowd {
+    void Poll() {
+      for (auto& peer : peers) peer->Poll();
+    }
+    bool ended() const {
+      return std::all_of(peers.begin(), peers.end(), [](const auto& peer) { return peer->ended(); });
+    }
+    std::vector<std::unique_ptr<RawPeer>> peers;
+  } crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.peers.push_back(std::make_unique<RawPeer>(server.ServerPort(), Protocol::Tcp,
+                                                    Bytes(plainText.begin(), plainText.end()), Then::Read));
+  ASSERT_TRUE(PollUntil([&] { return crowd.ended(); }, server, crowd));
+  EXPECT_LE(log.Count(LogLevel::Warning), 12u);
+  EXPECT_GE(log.Count(LogLevel::Warning, "TLS handshake failed"), 1u);
 }
 
 }  // namespace
