@@ -39,7 +39,10 @@ bool NetworkRun::Start() {
       if (previous) previous(connection);
     };
     server.FullServerMessage(ErrorMsg{"Server is full", true});
-    if (!server.Listen(transport_, line_.address, line_.port)) return false;
+    if (!server.Listen(transport_, line_.address, line_.port)) {
+      Log::Error("server: cannot listen on {}:{}; the run stops", line_.address, line_.port);
+      return false;
+    }
     Log::Info("server: listening on {}:{} (TLS)", line_.address, transport_.ServerPort());
     if (line_.mode == RunMode::Host) world_.Get<engine::NetworkClient>().ConnectHost();
     return true;
