@@ -189,6 +189,7 @@ std::vector<std::uint8_t> NetworkServer::FullServerPacket() const {
   return {batch.bytes().begin(), batch.bytes().end()};
 }
 
+// The limits as they are now, for every connection.
 void NetworkServer::ReceiveWaiting() {
   // A handler may close connections, or stop the server: ids are looked up again.
   std::vector<int> ids;
@@ -198,6 +199,7 @@ void NetworkServer::ReceiveWaiting() {
     auto found = connections_.find(id);
     if (found == connections_.end()) continue;
     const bool wasWaiting = found->second->waiting();
+    found->second->limits_ = {messageBudget, refusalLimit};
     if (found->second->ReceiveWaiting(handlers_, &spawned_) && wasWaiting && transport_)
       transport_->ServerHoldBack(id, false);
   }
