@@ -33,6 +33,12 @@ TlsSettings Checked(TlsSettings settings) {
                  largestLength);
     settings.maxPacketSize = largestLength;
   }
+  // A budget of nothing would never read again.
+  for (std::size_t* budget : {&settings.receivePacketsPerPoll, &settings.receiveBytesPerPoll}) {
+    if (*budget > 0) continue;
+    Log::Warning("TLS transport: a receive budget of 0 would read nothing; using 1");
+    *budget = 1;
+  }
   std::size_t largestFrame = settings.maxPacketSize + FrameCodec::kHeaderSize;
   if (settings.sendQueueLimit < largestFrame) {
     Log::Warning("TLS transport: sendQueueLimit {} cannot hold the largest packet; using {}", settings.sendQueueLimit,
