@@ -136,7 +136,7 @@ NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t componen
   return written;
 }
 
-void NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
+std::uint64_t NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
   const auto& list = behaviours();
   const std::uint64_t mask = reader.ReadVarUInt();
   if (list.size() < kMaxComponents && (mask >> list.size()) != 0)
@@ -151,10 +151,26 @@ void NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
       throw EndOfDataError("the state of component " + std::to_string(i) + " runs past the end of its message");
     parts[i] = reader.ReadBytes(static_cast<std::size_t>(size));
   }
+  try {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if ((mask & Bit(i)) == 0) continue;
+      NetworkReader part(parts[i], reader.spawned());
+      list[i]->OnDeserializePending(part, initialState);
+    }
+  } catch (...) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if ((mask & Bit(i)) != 0) list[i]->OnDropPending();
+    throw;
+  }
+  return mask;
+}
+
+void NetworkIdentity::ApplyState(std::uint64_t components) {
+  const auto& list = behaviours();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if ((mask & Bit(i)) == 0) continue;
-    NetworkReader part(parts[i], reader.spawned());
-    list[i]->OnDeserialize(part, initialState);
+    if ((components & Bit(i)) == 0) continue;
+    NetworkBehaviour* c = list[i];
+    LifeSteps::Guard(*c, "OnDeserialize", [c] { c->OnCommitPending(); });
   }
 }
 

@@ -77,8 +77,11 @@ class NetworkIdentity final : public Component {
   // var-uint size and bytes. A component whose writer fails is left out, logged.
   WrittenState WriteState(std::uint64_t components, bool initialState, NetworkWriter* owner,
                           NetworkWriter* observers) const;
-  // Reads a copy WriteState wrote; raises EndOfDataError for a malformed one.
-  void ReadState(NetworkReader& reader, bool initialState);
+  // Reads a copy WriteState wrote aside and returns the components it holds; raises
+  // EndOfDataError for a malformed copy, keeping nothing of it. ApplyState applies
+  // what was read, so that a state is applied whole or not at all.
+  std::uint64_t ReadState(NetworkReader& reader, bool initialState);
+  void ApplyState(std::uint64_t components);
   void ClearDirty(std::uint64_t components, double now);
 
   void StartServer();
