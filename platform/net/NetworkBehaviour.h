@@ -147,6 +147,7 @@ class NetworkBehaviour : public Component {
   std::vector<SyncObject*> syncObjects_;
   std::uint64_t syncVarDirtyBits_ = 0;
   double lastSyncTime_ = 0;
+  bool stateWriteFailed_ = false;
   int componentIndex_ = -1;
   mutable NetworkIdentity* identity_ = nullptr;
 };

@@ -100,7 +100,7 @@ std::uint64_t NetworkIdentity::DueComponents(double now) const {
 }
 
 NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t components, bool initialState,
-                                                          NetworkWriter* owner, NetworkWriter* observers) const {
+                                                          NetworkWriter* owner, NetworkWriter* observers) {
   struct Part {
     std::size_t index, begin, end;
   };
@@ -112,13 +112,18 @@ NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t componen
   for (std::size_t i = 0; i < list.size(); ++i) {
     if ((components & Bit(i)) == 0) continue;
     const std::size_t begin = scratch->size();
+    NetworkBehaviour& component = *list[i];
     try {
-      list[i]->OnSerialize(*scratch, initialState);
+      component.OnSerialize(*scratch, initialState);
     } catch (const std::exception& error) {
-      Log::Error("the state of component {} of \"{}\" is left out: {}", i, sceneObject().name(), error.what());
+      // Retried at every send until it writes: said once.
+      if (!component.stateWriteFailed_)
+        Log::Error("the state of component {} of \"{}\" is left out: {}", i, sceneObject().name(), error.what());
+      component.stateWriteFailed_ = true;
       scratch->Truncate(begin);
       continue;
     }
+    component.stateWriteFailed_ = false;
     parts[partCount++] = {i, begin, scratch->size()};
     written.owner |= Bit(i);
     if (list[i]->syncMode == SyncMode::Observers) written.observers |= Bit(i);

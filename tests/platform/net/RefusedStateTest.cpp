@@ -17,6 +17,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 const Guid kMadeInCode = *Guid::Parse("9d1e2f30-4a5b-4c6d-8e7f-a0b1c2d3e4f5");
 
+// A unit whose state cannot be written while `failing` holds.
+class BrittleUnit : public TestUnit {
+ public:
+  bool failing = false;
+  bool OnSerialize(NetworkWriter& writer, bool initialState) override {
+    if (failing) throw NetworkWriteError("the brittle unit cannot be written");
+    return TestUnit::OnSerialize(writer, initialState);
+  }
+};
+
 // Bytes a server that breaks the rules could send to client 0, and the objects
 // such bytes are aimed at: units made in code, on the server and by client 0's
 // spawn handler, or placed in a scene.
@@ -137,6 +147,40 @@ TEST_F(RefusedStateTest, ARefusedSpawnGivesWhatAHandlerMadeBackToIt) {
   ASSERT_EQ(unspawned.size(), 1u);
   net.Step();
   EXPECT_TRUE(Ref<SceneObject>(unspawned[0]));  // the handler keeps it
+}
+
+TEST_F(RefusedStateTest, AnOverlongTextIsRefusedAtTheVariableAndTheOtherChangesTravel) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  LogCapture log;
+  unit.label = std::string(40000, 'x');
+  unit.health = 50;
+  net.Step();
+  EXPECT_TRUE(unit.label.get() == "new");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "40000 bytes"));
+  EXPECT_EQ(net.ClientComponent<TestUnit>(0, unit.netId())->health.get(), 50);
+  // A connection that comes to observe it now gets the whole state.
+  net.server().SetClientNotReady(*net.serverConnection(1));
+  net.server().SetClientReady(*net.serverConnection(1));
+  net.Step();
+  EXPECT_EQ(net.ClientComponent<TestUnit>(1, unit.netId())->health.get(), 50);
+}
+
+TEST_F(RefusedStateTest, AStateThatFailsToWriteKeepsItsChangesAndIsLoggedOnce) {
+  BrittleUnit& unit = MakeUnit<BrittleUnit>(net.serverWorld);
+  net.server().Spawn(unit.sceneObject());
+  net.Step();
+  LogCapture log;
+  unit.failing = true;
+  unit.health = 50;
+  net.Step(3);
+  EXPECT_EQ(log.Count(LogLevel::Error, "cannot be written"), 1u);
+  TestUnit* copy = net.ClientComponent<TestUnit>(0, unit.netId());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->health.get(), 100);
+  unit.failing = false;
+  net.Step();
+  EXPECT_EQ(copy->health.get(), 50);
 }
 
 }  // namespace
