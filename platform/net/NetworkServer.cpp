@@ -284,7 +284,8 @@ void NetworkServer::BroadcastState() {
       NetworkWriter& message = observer == owner ? *ownerMessage : *observerMessage;
       if (message.size() > 0) observer->SendMessageBytes(message.bytes());
     }
-    identity->ClearDirty(due, now);
+    // A component that failed to write keeps its changes for the next send.
+    identity->ClearDirty(written.owner, now);
   }
 }
 
