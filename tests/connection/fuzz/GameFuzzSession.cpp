@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "connection/CharacterCreateFinishMsg.h"
 #include "connection/CharacterCreateMsg.h"
 #include "connection/CharacterDeleteMsg.h"
@@ -12,18 +13,28 @@
 #include "connection/GeneratedNetworkCode.h"
 #include "connection/LoginMsg.h"
 #include "connection/LoginSuccessMsg.h"
-#include "core/GameTypes.h"
 #include "core/entity/DamageType.h"
 #include "core/network/NetworkName.h"
 #include "core/skills/effects/BuffSkillEffect.h"
 #include "core/skills/effects/GroundDamageSkillEffect.h"
 #include "core/skills/effects/OneTimeTargetSkillEffect.h"
 #include "core/skills/effects/ProjectileSkillEffect.h"
+#include "economy/ItemAuctionHouse.h"
+#include "economy/ItemDelivery.h"
+#include "economy/ShopAttribute.h"
+#include "economy/ShopComponents.h"
 #include "economy/TradeStatus.h"
+#include "events/ItemSeasonSlot.h"
+#include "events/Quest.h"
 #include "net/MessageBatch.h"
 #include "net/NetworkMessages.h"
 #include "player/Player.h"
+#include "social/Friend.h"
+#include "social/Guild.h"
+#include "social/GuildMember.h"
 #include "social/GuildRank.h"
+#include "social/Party.h"
+#include "social/ScoreLeaderBoard.h"
 #include "world/Monster.h"
 
 namespace kv::fuzz {
