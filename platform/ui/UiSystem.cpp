@@ -186,10 +186,9 @@ void UiSystem::Walk(RectTransform& rect, const WalkState& parent, bool draw) {
   WalkState state = parent;
   state.world = parent.world * LocalAffine(rect.transform());
   state.rect = local;
-  if (rect.notANumber.First(!state.world.IsFinite())) {
-    engine::Log::Error("\"{}\" is placed at a position that is not a number; it and what it holds are not shown",
+  if (rect.notANumber.First(!state.world.IsFinite()))
+    engine::Log::Error("\"{}\" is scaled or turned by what is not a number; it and what it holds are not shown",
                        object.name());
-  }
   if (!state.world.IsFinite()) return;
   if (CanvasGroup* group = rect.canvasGroup()) {
     state.alpha = (group->ignoreParentGroups ? 1.0f : parent.alpha) * group->alpha;

@@ -85,12 +85,18 @@ void RectTransform::SyncIn(const engine::Rect& parent) {
   engine::Vector3 local = transform().localPosition();
   Vector2 current{local.x, local.y};
   Vector2 reference = ReferenceIn(parent);
-  if (!placed_) {
+  bool lost = !current.IsFinite();
+  if (lostPosition_.First(lost))
+    engine::Log::Error("the position of \"{}\" is not a number; it goes back to its anchored position", name());
+  if (lost) {
+    // Kept: the rectangle puts its transform back where it was.
+  } else if (!placed_) {
     placed_ = true;
     if (!parentRect()) anchoredPosition_ = current - reference;
   } else if (!Vector2::Identical(current, written_)) {
     anchoredPosition_ = current - reference;  // its transform was moved
   }
+  placed_ = true;
   Vector2 wanted = reference + anchoredPosition_;
   if (!Vector2::Identical(wanted, current)) transform().localPosition({wanted.x, wanted.y, local.z});
   written_ = wanted;

@@ -84,7 +84,7 @@ class RectTransform final : public engine::Component {
 
   void Fields(engine::FieldVisitor& visitor) override;
 
-  // The UI's passes found it at a position that is not a number.
+  // The UI's passes found its transform scaled or turned by what is not a number.
   FaultNotice notANumber;
 
  protected:
@@ -108,6 +108,7 @@ class RectTransform final : public engine::Component {
   engine::Vector2 written_;  // the local position it last gave its transform
   bool placed_ = false;
   mutable FaultNotice negativeSize_;
+  FaultNotice lostPosition_;
   mutable const engine::Transform* parentTransform_ = nullptr;
   mutable engine::Ref<RectTransform> parentRect_;
   UiSystem* system_ = nullptr;

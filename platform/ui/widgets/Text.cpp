@@ -23,7 +23,13 @@ bool Text::Matches(const Key& key) const {
 }
 
 bool Text::Refresh() {
-  if (parsed_ && Matches(key_)) return false;
+  std::uint32_t version = ui().fontMetricsVersion();
+  bool remeasure = version != fontsVersion_;
+  if (remeasure) {
+    fontsVersion_ = version;
+    unwrappedValid_ = wrappedValid_ = false;
+  }
+  if (parsed_ && Matches(key_)) return remeasure;
   key_ = {text, font, fontSize, fontStyle, lineSpacing, supportRichText};
   parsed_ = true;
   unwrappedValid_ = wrappedValid_ = false;

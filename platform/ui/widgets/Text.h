@@ -74,7 +74,8 @@ class Text : public Graphic, public LayoutSource {
     friend bool operator==(const Key&, const Key&) = default;
   };
   bool Matches(const Key& key) const;
-  // Parses again when a field changed; true when it did.
+  // Parses again when a field changed, measures again when the metrics did; true
+  // when either did.
   bool Refresh();
   TextLayout& Wrapped(float width);
   TextLayout& Unwrapped();
@@ -89,6 +90,7 @@ class Text : public Graphic, public LayoutSource {
   TextLayout wrapped_;
   float wrappedWidth_ = -1;
   bool wrappedValid_ = false;
+  std::uint32_t fontsVersion_ = 0;
   FaultNotice tooLong_;
   FaultNotice tooDeep_;
   FaultNotice badSize_;
