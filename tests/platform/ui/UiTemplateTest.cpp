@@ -5,7 +5,6 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Template.h"
-#include "engine/scene/Message.h"
 #include "ui/UiTypes.h"
 #include "ui/layout/VerticalLayoutGroup.h"
 #include "ui/widgets/Button.h"
@@ -14,17 +13,6 @@
 
 namespace ui {
 namespace {
-
-// Counts the by-name message "Close".
-class ClosingWindow : public engine::Component {
- public:
-  int closed = 0;
-  bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override {
-    if (name != "Close") return engine::Component::HandleMessage(name, arg);
-    ++closed;
-    return true;
-  }
-};
 
 constexpr const char* kWindow = R"({
   "name": "Window",
