@@ -12,12 +12,14 @@
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
 #include "player/PlayerTypes.h"
+#include "ui/UiTypes.h"
 #include "world/WorldTypes.h"
 
 namespace kv {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  ui::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   RegisterNetworkFoundationTypes();
   GeneratedNetworkCode::InitReadWriters();
