@@ -139,13 +139,13 @@ void UiSystem::UpdateLayout() {
     if (RectTransform* rect = root.get(); rect && rect->sceneObject().activeInHierarchy()) RebuildLayout(*rect);
 }
 
-std::vector<Canvas*> UiSystem::SortedRoots() const {
-  std::vector<Canvas*> roots;
+const std::vector<Canvas*>& UiSystem::SortedRoots() {
+  roots_.clear();
   for (Canvas* canvas : canvases_)
-    if (canvas->drawsOwnLayer()) roots.push_back(canvas);
-  std::stable_sort(roots.begin(), roots.end(),
+    if (canvas->drawsOwnLayer()) roots_.push_back(canvas);
+  std::stable_sort(roots_.begin(), roots_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  return roots_;
 }
 
 void UiSystem::WalkCanvases(bool draw) {

@@ -99,7 +99,7 @@ class UiSystem final : public engine::WorldSystem {
   void Walk(RectTransform& rect, const WalkState& parent, bool draw);
   void WalkCanvases(bool draw);
   void EmitGraphic(Graphic& graphic, const engine::Rect& local, const WalkState& state);
-  std::vector<Canvas*> SortedRoots() const;
+  const std::vector<Canvas*>& SortedRoots();
 
   engine::World& world_;
   engine::Vector2 screenSize_{1280, 720};
@@ -110,6 +110,7 @@ class UiSystem final : public engine::WorldSystem {
   SpriteMetrics* sprites_ = nullptr;
   Clipboard* clipboard_ = &ownClipboard_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> roots_;  // kept between walks: a steady frame allocates nothing
   std::vector<UiBehaviour*> watched_;
   std::vector<engine::Ref<RectTransform>> dirty_;
   std::vector<Target> targets_;

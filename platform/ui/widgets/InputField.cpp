@@ -84,6 +84,7 @@ void InputField::Changed() {
   text_ = Utf8::Encode(chars_);
   blinkStart_ = world().time().unscaledTime;
   UpdateLabel();
+  KeepCaretInSight();
   onValueChanged.Invoke(text_);
 }
 
@@ -91,6 +92,21 @@ void InputField::Move(std::size_t to, bool shift) {
   caret_ = std::min(to, chars_.size());
   if (!shift) anchor_ = caret_;
   blinkStart_ = world().time().unscaledTime;
+  KeepCaretInSight();
+}
+
+void InputField::KeepCaretInSight() {
+  Text* label = textComponent.get();
+  RectTransform* rect = label ? label->rectTransform() : nullptr;
+  if (!rect || lineType != LineType::SingleLine) return;
+  engine::Rect area = rect->rect();
+  float x = label->CaretAt(caret_).x - area.x;  // as scrolled now
+  float scroll = label->horizontalScroll;
+  if (x + caretWidth > area.width) scroll += x + caretWidth - area.width;
+  if (x < 0) scroll += x;
+  // Never past the text's end when it fits, nor before its start.
+  float room = label->preferredWidth() + caretWidth - area.width;
+  label->horizontalScroll = std::clamp(scroll, 0.0f, std::max(room, 0.0f));
 }
 
 std::size_t InputField::WordBefore(std::size_t at) const {
@@ -269,6 +285,7 @@ void InputField::OnDrag(PointerEventData& event) {
 void InputField::UpdateLabel() {
   if (Text* label = textComponent.get()) {
     label->supportRichText = false;
+    if (lineType == LineType::SingleLine) label->horizontalOverflow = HorizontalWrapMode::Overflow;
     if (contentType == ContentType::Password) {
       label->text.clear();
       for (std::size_t i = 0; i < chars_.size(); ++i) label->text += asteriskChar;

@@ -97,12 +97,15 @@ const StyledText& Text::styledText() {
   return styled_;
 }
 
+TextLayout& Text::Placed(engine::Vector2 size) {
+  TextLayout& layout = Current(size.x);
+  layout.Place(size.x, size.y, alignment, verticalOverflow == VerticalWrapMode::Truncate, horizontalScroll);
+  return layout;
+}
+
 const TextLayout& Text::PlacedLayout() {
   RectTransform* rect = rectTransform();
-  engine::Vector2 size = rect ? rect->size() : engine::Vector2{};
-  TextLayout& layout = Current(size.x);
-  layout.Place(size.x, size.y, alignment, verticalOverflow == VerticalWrapMode::Truncate);
-  return layout;
+  return Placed(rect ? rect->size() : engine::Vector2{});
 }
 
 float Text::BaseLineHeight() {
@@ -151,8 +154,7 @@ std::size_t Text::IndexAt(engine::Vector2 point) {
 }
 
 void Text::Populate(DrawContext& context, const engine::Rect& local) {
-  TextLayout& layout = Current(local.width);
-  layout.Place(local.width, local.height, alignment, verticalOverflow == VerticalWrapMode::Truncate);
+  TextLayout& layout = Placed({local.width, local.height});
   const engine::Color labelColor = drawnColor();
   const engine::Color tinted = tint();
   const float scale = context.toLayer.VerticalScale();

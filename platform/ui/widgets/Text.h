@@ -38,6 +38,9 @@ class Text : public Graphic, public LayoutSource {
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  // How far its lines are shifted to the left (a one-line input field keeps its
+  // caret in sight this way).
+  float horizontalScroll = 0;
 
   // The size the text asks for: its width unwrapped, its height wrapped at the
   // current width.
@@ -80,6 +83,8 @@ class Text : public Graphic, public LayoutSource {
   TextLayout& Wrapped(float width);
   TextLayout& Unwrapped();
   TextLayout& Current(float width);
+  // Lays out and places the lines in a rectangle of this size.
+  TextLayout& Placed(engine::Vector2 size);
   FontMetrics& Metrics() const;
 
   Key key_{};
