@@ -68,16 +68,22 @@ bool InputField::DeleteSelection() {
 bool InputField::Insert(std::u32string_view typed) {
   if (readOnly) return false;
   bool changed = DeleteSelection();
+  std::size_t room = characterLimit > 0 && chars_.size() < static_cast<std::size_t>(characterLimit)
+                         ? static_cast<std::size_t>(characterLimit) - chars_.size()
+                         : characterLimit > 0 ? 0 : typed.size();
+  // Gathered first and put in at once: a long paste costs no more than its length.
+  std::u32string accepted;
   for (char32_t c : typed) {
+    if (accepted.size() >= room) break;
     if (c == U'\r') continue;
     if (c == U'\n' && lineType != LineType::MultiLineNewline) continue;  // a pasted break in one line
-    if (characterLimit > 0 && chars_.size() >= static_cast<std::size_t>(characterLimit)) break;
-    if (!Allows(c, caret_)) continue;
-    chars_.insert(chars_.begin() + static_cast<std::ptrdiff_t>(caret_), c);
-    anchor_ = ++caret_;
-    changed = true;
+    if (Allows(c, caret_ + accepted.size())) accepted.push_back(c);
   }
-  return changed;
+  if (accepted.empty()) return changed;
+  chars_.insert(caret_, accepted);
+  caret_ += accepted.size();
+  anchor_ = caret_;
+  return true;
 }
 
 void InputField::Changed() {
