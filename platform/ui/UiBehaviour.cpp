@@ -12,7 +12,7 @@ UiSystem& UiBehaviour::ui() const {
 }
 
 void UiBehaviour::Awake() {
-  RectTransform* rect = GetComponent<RectTransform>();
+  RectTransform* rect = RectTransform::Of(sceneObject());
   rect_ = rect ? rect : &sceneObject().AddComponent<RectTransform>();
 }
 

@@ -34,11 +34,17 @@ void Erase(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
+RectTransform* RectTransform::Of(const engine::SceneObject& object) {
+  for (const auto& component : object.components())
+    if (typeid(*component) == typeid(RectTransform)) return static_cast<RectTransform*>(component.get());
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   engine::Transform* parent = transform().parent();
   if (parent != parentTransform_ || (parent && !parentRect_)) {
     parentTransform_ = parent;
-    parentRect_ = parent ? parent->sceneObject().GetComponent<RectTransform>() : nullptr;
+    parentRect_ = parent ? Of(parent->sceneObject()) : nullptr;
   }
   return parentRect_.get();
 }
@@ -121,9 +127,11 @@ void RectTransform::anchoredPosition(Vector2 value) {
 
 template <class Change>
 void RectTransform::Reshape(Change change) {
-  Sync();
+  // Its own change leaves the parent's rectangle as it is.
+  engine::Rect parent = ParentRect();
+  SyncIn(parent);
   change();
-  Sync();
+  SyncIn(parent);
   MarkLayout();
 }
 
@@ -186,10 +194,15 @@ Vector2 RectTransform::ScreenToLocal(Vector2 screen) {
 }
 
 void RectTransform::MarkLayout() {
-  if (!sceneObject().activeInHierarchy()) return;
   UiSystem& system = System();
+  if (system.rebuildingLayout() || !sceneObject().activeInHierarchy()) return;
   system.MarkLayoutForRebuild(*this);
   if (RectTransform* parent = parentRect()) system.MarkLayoutForRebuild(*parent);
+}
+
+bool RectTransform::HasLayoutGroup() const {
+  return std::any_of(layoutControllers_.begin(), layoutControllers_.end(),
+                     [](const LayoutController* c) { return !c->controlsSelf(); });
 }
 
 void RectTransform::Attach(UiBehaviour& behaviour) {
