@@ -72,7 +72,6 @@ class UiSystem final : public engine::WorldSystem {
 
   // Lays out and lists what every canvas draws this frame.
   const DrawList& BuildDrawList();
-  const DrawList& drawList() const { return drawList_; }
 
   // For the UI's components.
   void AddCanvas(Canvas& canvas);

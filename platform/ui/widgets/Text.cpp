@@ -92,11 +92,6 @@ float Text::preferredHeight() {
 
 float Text::PreferredSize(Axis axis) { return axis == Axis::Horizontal ? preferredWidth() : preferredHeight(); }
 
-const StyledText& Text::styledText() {
-  Refresh();
-  return styled_;
-}
-
 TextLayout& Text::Placed(engine::Vector2 size) {
   TextLayout& layout = Current(size.x);
   layout.Place(size.x, size.y, alignment, verticalOverflow == VerticalWrapMode::Truncate, horizontalScroll);

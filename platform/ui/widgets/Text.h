@@ -50,7 +50,6 @@ class Text : public Graphic, public LayoutSource {
 
   // The text as laid out in the rectangle now (lines placed).
   const TextLayout& PlacedLayout();
-  const StyledText& styledText();
   // Where the caret before code point `index` stands in the rectangle: its x and the
   // top and bottom of its line (local coordinates, y up).
   struct Caret {
