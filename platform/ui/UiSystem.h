@@ -33,8 +33,8 @@ class UiBehaviour;
 //
 // The window run hands in: the window's size (each frame, before the world steps),
 // the font metrics, the sprite metrics and the clipboard (once; they must outlive
-// the world, or be taken back by handing in none). Without them: 1280 x 720,
-// monospace metrics, sprites of unknown size, a clipboard of its own.
+// the world). Without them: 1280 x 720, monospace metrics, sprites of unknown
+// size, a clipboard of its own.
 class UiSystem final : public engine::WorldSystem {
  public:
   explicit UiSystem(engine::World& world);
@@ -43,9 +43,8 @@ class UiSystem final : public engine::WorldSystem {
   engine::Vector2 screenSize() const { return screenSize_; }
   void screenSize(engine::Vector2 pixels);
   FontMetrics& fontMetrics() const { return *fonts_; }
-  // None puts back the built-in one.
-  void fontMetrics(FontMetrics* metrics) {
-    fonts_ = metrics ? metrics : &monospace_;
+  void fontMetrics(FontMetrics& metrics) {
+    fonts_ = &metrics;
     ++fontsVersion_;
   }
   // Counts the changes of metrics: texts measured with others measure again.
@@ -53,7 +52,7 @@ class UiSystem final : public engine::WorldSystem {
   SpriteMetrics* spriteMetrics() const { return sprites_; }
   void spriteMetrics(SpriteMetrics* metrics) { sprites_ = metrics; }
   Clipboard& clipboard() const { return *clipboard_; }
-  void clipboard(Clipboard* clipboard) { clipboard_ = clipboard ? clipboard : &ownClipboard_; }
+  void clipboard(Clipboard& clipboard) { clipboard_ = &clipboard; }
 
   // Layout. Marking finds the layout root above the rectangle (the highest of an
   // unbroken chain of layout groups) and rebuilds it at the next update; marks made

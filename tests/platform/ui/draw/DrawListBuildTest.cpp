@@ -159,8 +159,8 @@ TEST_F(DrawListBuildTest, ALabelListsItsGlyphsOnTheBaselineInItsColours) {
 }
 
 TEST_F(DrawListBuildTest, AnUnchangedLabelIsMeasuredOnceNotEveryFrame) {
-  CountingMetrics metrics;
-  ui.fontMetrics(&metrics);
+  static CountingMetrics metrics;  // outlives the world
+  ui.fontMetrics(metrics);
   RectTransform& rect = AddRect("Label", canvas, {0, 0}, {200, 40});
   Text& label = Add<Text>(rect);
   label.text = "steady";
@@ -177,7 +177,6 @@ TEST_F(DrawListBuildTest, AnUnchangedLabelIsMeasuredOnceNotEveryFrame) {
   Frame();
   Build();
   EXPECT_GT(metrics.advances, once);
-  ui.fontMetrics(nullptr);
 }
 
 }  // namespace
