@@ -8,12 +8,14 @@
 #include "hud/HudTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
+#include "ui/UiTypes.h"
 #include "world/WorldTypes.h"
 
 namespace kv {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  ui::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
   GeneratedNetworkCode::InitReadWriters();
   RegisterCoreTypes();
