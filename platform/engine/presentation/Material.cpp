@@ -18,6 +18,11 @@ void Material::SetColor(std::string_view name, Color value) {
   if (HasProperty(name)) colors_[std::string(name)] = value;
 }
 
+bool Material::HasValue(std::string_view name) const {
+  std::string key(name);
+  return floats_.contains(key) || colors_.contains(key);
+}
+
 float Material::GetFloat(std::string_view name) const {
   auto found = floats_.find(std::string(name));
   return found == floats_.end() ? 0.0f : found->second;

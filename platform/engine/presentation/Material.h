@@ -19,6 +19,8 @@ class Material {
   bool HasProperty(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
   void SetColor(std::string_view name, Color value);
+  // Whether the property has been given a value (an unset colour reads as clear).
+  bool HasValue(std::string_view name) const;
   float GetFloat(std::string_view name) const;
   Color GetColor(std::string_view name) const;
 
