@@ -35,6 +35,12 @@ SDL_Texture* RenderContext::Target(const RenderTexture& texture) {
   return raw;
 }
 
+SDL_Texture* RenderContext::TargetNamed(std::string_view name) const {
+  for (const auto& [texture, entry] : targets_)
+    if (entry.owner && entry.owner->name() == name) return entry.texture.get();
+  return nullptr;
+}
+
 void RenderContext::BeginCamera(const Camera& camera) {
   SDL_SetRenderTarget(renderer_, camera.targetTexture ? Target(*camera.targetTexture) : nullptr);
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
@@ -55,6 +61,7 @@ RenderContext::SpriteTexture RenderContext::TextureOf(const Sprite& sprite, floa
   bool whole = geometry.width <= 0 || info.placeholder;
   out.source = whole ? SDL_Rect{0, 0, info.width, info.height}
                      : SDL_Rect{geometry.x, geometry.y, geometry.width, geometry.height};
+  out.placeholder = info.placeholder;
   out.width = geometry.width > 0 ? geometry.width : info.width;
   out.height = geometry.height > 0 ? geometry.height : info.height;
   return out;

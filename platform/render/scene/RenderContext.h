@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -34,6 +35,8 @@ class RenderContext {
   // The texture the camera draws into for the render texture, or none when the
   // renderer cannot make one (logged once).
   SDL_Texture* Target(const RenderTexture& texture);
+  // The texture of the render texture of that name a camera draws into, or none.
+  SDL_Texture* TargetNamed(std::string_view name) const;
   // Points the renderer at the camera's target and clears it as the camera says.
   void BeginCamera(const Camera& camera);
   void EndCamera();
@@ -46,6 +49,7 @@ class RenderContext {
     float pixelsPerUnit = 16;
     int width = 0;  // of the sprite in its image's pixels
     int height = 0;
+    bool placeholder = false;  // the image cannot be read
   };
   SpriteTexture TextureOf(const Sprite& sprite, float hueShift = 0);
   // Triangles in world space through the view.

@@ -24,6 +24,13 @@ std::unordered_map<const Sprite*, Placement>& Placements() {
 
 }  // namespace
 
+void SpriteBorders::Fields(FieldVisitor& visitor) {
+  visitor.Field("left", left);
+  visitor.Field("bottom", bottom);
+  visitor.Field("right", right);
+  visitor.Field("top", top);
+}
+
 void SpriteFrame::Fields(FieldVisitor& visitor) {
   visitor.Field("name", name);
   visitor.Field("x", x);
@@ -31,6 +38,7 @@ void SpriteFrame::Fields(FieldVisitor& visitor) {
   visitor.Field("width", width);
   visitor.Field("height", height);
   visitor.Field("pivot", pivot);
+  visitor.Field("border", border);
 }
 
 SpriteSheet::~SpriteSheet() { Forget(); }
@@ -46,6 +54,7 @@ void SpriteSheet::Fields(FieldVisitor& visitor) {
   visitor.Field("image", image);
   visitor.Field("pixelsPerUnit", pixelsPerUnit);
   visitor.Field("pivot", pivot);
+  visitor.Field("border", border);
   visitor.Field("cellWidth", cellWidth);
   visitor.Field("cellHeight", cellHeight);
   visitor.Field("columns", columns);
@@ -62,7 +71,7 @@ void SpriteSheet::OnLoaded() {
       throw std::invalid_argument("cellCount: cells need a width, a height and columns above 0 (and at most 4096)");
     for (int i = 0; i < cellCount; ++i)
       frames.push_back({image->name() + "_" + std::to_string(i), i % columns * cellWidth, i / columns * cellHeight,
-                        cellWidth, cellHeight, pivot});
+                        cellWidth, cellHeight, pivot, border});
   }
   for (std::size_t i = 0; i < frames.size(); ++i)
     if (frames[i].width <= 0 || frames[i].height <= 0 || frames[i].x < 0 || frames[i].y < 0 ||
@@ -95,12 +104,14 @@ SpriteGeometry SpriteSheet::GeometryOf(const Sprite& sprite) {
   const SpriteSheet& sheet = *found->second.sheet;
   geometry.pixelsPerUnit = sheet.pixelsPerUnit;
   geometry.pivot = sheet.pivot;
+  geometry.border = sheet.border;
   if (const SpriteFrame* frame = found->second.frame) {
     geometry.x = frame->x;
     geometry.y = frame->y;
     geometry.width = frame->width;
     geometry.height = frame->height;
     geometry.pivot = frame->pivot;
+    geometry.border = frame->border;
   }
   return geometry;
 }

@@ -10,6 +10,15 @@
 
 namespace engine {
 
+// Nine-slice borders in pixels from each edge of a sprite's frame.
+struct SpriteBorders {
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  int top = 0;
+  void Fields(FieldVisitor& visitor);
+};
+
 struct SpriteFrame {
   std::string name;
   int x = 0;  // from the image's top-left corner, in pixels
@@ -17,6 +26,7 @@ struct SpriteFrame {
   int width = 0;
   int height = 0;
   Vector2 pivot{0.5f, 0.5f};  // share of the frame from its bottom-left corner
+  SpriteBorders border;
   void Fields(FieldVisitor& visitor);
 };
 
@@ -30,6 +40,7 @@ struct SpriteGeometry {
   int height = 0;
   Vector2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 16;
+  SpriteBorders border;
 };
 
 // An image cut into named frames, each a sprite of its own, with the scale and
@@ -41,6 +52,7 @@ class SpriteSheet final : public Asset {
   const Sprite* image = nullptr;
   float pixelsPerUnit = 16;
   Vector2 pivot{0.5f, 0.5f};
+  SpriteBorders border;  // of the whole image, and of the cells cut from it
   int cellWidth = 0;
   int cellHeight = 0;
   int columns = 0;

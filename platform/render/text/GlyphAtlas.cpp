@@ -1,6 +1,7 @@
 #include "render/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/runtime/Log.h"
@@ -28,17 +29,19 @@ void GlyphAtlas::Restart() {
   SDL_UpdateTexture(texture_.get(), nullptr, clear.data(), kSide * 4);
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t codepoint, FontFace face, int size) {
+GlyphAtlas::Glyph GlyphAtlas::Find(int font, ui::FontStyle style, int size, char32_t codePoint) {
   size = FontLibrary::ClampSize(size);
-  std::uint64_t key = std::uint64_t{codepoint} << 16 | std::uint64_t(size) << 2 | static_cast<std::uint64_t>(face);
+  std::uint64_t key = FontLibrary::GlyphKey(font, style, size, codePoint);
   auto found = glyphs_.find(key);
   if (found != glyphs_.end()) return found->second;
   Glyph glyph;
-  glyph.advance = fonts_.Metrics(codepoint, face, size).advance;
-  TTF_Font* font = fonts_.Get(face, size);
+  TTF_Font* opened = fonts_.Get(font, style, size);
   SurfacePtr rendered;
-  if (font && texture_ && codepoint > U' ')
-    rendered.reset(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255}));
+  if (opened && texture_ && codePoint > U' ') {
+    glyph.left = std::min(fonts_.Metrics(font, style, size, codePoint).minX, 0);
+    glyph.ascent = TTF_FontAscent(opened);
+    rendered.reset(TTF_RenderGlyph32_Blended(opened, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255}));
+  }
   SurfacePtr pixels;
   if (rendered) pixels.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (pixels && pixels->w > 0 && pixels->h > 0 && pixels->w <= kSide && pixels->h <= kSide) {
@@ -57,6 +60,18 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t codepoint, FontFace face, int
     shelfHeight_ = std::max(shelfHeight_, pixels->h);
   }
   return glyphs_.emplace(key, glyph).first->second;
+}
+
+void GlyphAtlas::Draw(int font, ui::FontStyle style, int size, char32_t codePoint, float x, float baseline,
+                      Color32 color) {
+  Glyph glyph = Find(font, style, size, codePoint);
+  if (glyph.rect.w == 0) return;
+  SDL_FRect dest{x + static_cast<float>(glyph.left), baseline - static_cast<float>(glyph.ascent),
+                 static_cast<float>(glyph.rect.w), static_cast<float>(glyph.rect.h)};
+  if (!std::isfinite(dest.x) || !std::isfinite(dest.y)) return;
+  SDL_SetTextureColorMod(texture_.get(), color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture_.get(), color.a);
+  SDL_RenderCopyF(renderer_, texture_.get(), &glyph.rect, &dest);
 }
 
 }  // namespace engine

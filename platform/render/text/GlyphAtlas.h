@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/math/Color.h"
 #include "render/text/FontLibrary.h"
 #include "render/textures/TextureCache.h"
 
@@ -20,11 +21,14 @@ class GlyphAtlas {
 
   struct Glyph {
     SDL_Rect rect{};  // in the atlas; empty for a glyph without ink
-    int advance = 0;
+    int left = 0;     // from the pen to the picture's left edge
+    int ascent = 0;   // from the picture's top down to the baseline
   };
-  // The glyph's place, rendering it first when it is new; its rectangle's top is
-  // the line's top.
-  const Glyph& Find(char32_t codepoint, FontFace face, int size);
+  // The glyph's place, rendering it first when it is new.
+  Glyph Find(int font, ui::FontStyle style, int size, char32_t codePoint);
+  // Queues the glyph with its pen on the baseline at (x, baseline), in pixels.
+  void Draw(int font, ui::FontStyle style, int size, char32_t codePoint, float x, float baseline, Color32 color);
+
   SDL_Texture* texture() const { return texture_.get(); }
   int restarts() const { return restarts_; }
 

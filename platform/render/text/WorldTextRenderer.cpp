@@ -7,12 +7,12 @@
 #include "engine/scene/Transform.h"
 #include "render/drawables/MaterialTint.h"
 #include "render/scene/ViewTransform.h"
+#include "render/text/FontLibrary.h"
 #include "render/text/GlyphAtlas.h"
 
 namespace engine {
 
-WorldTextRenderer::WorldTextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, GlyphAtlas& atlas)
-    : renderer_(renderer), fonts_(fonts), atlas_(atlas) {}
+WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
 
 Bounds WorldTextRenderer::BoundsOf(const TextLabel& label) const {
   // Generous and cheap: every glyph is narrower than its line is high.
@@ -39,23 +39,27 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
     cached.label = Ref<TextLabel>(const_cast<TextLabel*>(&label));
     cached.size = size;
     cached.text = label.text;
-    runs_.assign(1, TextRun{label.text, FontFace::Normal, size, {255, 255, 255, 255}});
-    cached.layout.Build(runs_, fonts_, 0, TextAlign::Center);
+    ui::TextStyle base;
+    base.size = size;
+    ui::RichText::Parse(label.text, base, true, cached.styled);
+    cached.layout.Build(cached.styled, "", fonts_, -1, 1);
+    cached.layout.Place(0, 0, ui::TextAnchor::MiddleCenter, false);
     ++built_;
   }
-  SDL_Texture* atlas = atlas_.texture();
-  if (!atlas) return;
   SDL_FPoint centre = view.ToPixels(label.transform().position());
-  float left = view.Snap(centre.x), top = view.Snap(centre.y - cached.layout.height() / 2);
-  Color32 tint = ToBytes(label.color);
-  for (const PlacedGlyph& g : cached.layout.glyphs()) {
-    GlyphAtlas::Glyph glyph = atlas_.Find(g.codepoint, g.face, g.size);
-    if (glyph.rect.w == 0) continue;
-    SDL_FRect dest{left + g.x, top + g.y, static_cast<float>(glyph.rect.w), static_cast<float>(glyph.rect.h)};
-    SDL_SetTextureColorMod(atlas, static_cast<Uint8>(g.color.r * tint.r / 255), static_cast<Uint8>(g.color.g * tint.g / 255),
-                           static_cast<Uint8>(g.color.b * tint.b / 255));
-    SDL_SetTextureAlphaMod(atlas, static_cast<Uint8>(g.color.a * tint.a / 255));
-    SDL_RenderCopyF(renderer_, atlas, &glyph.rect, &dest);
+  centre = {view.Snap(centre.x), view.Snap(centre.y)};
+  Color tint = label.color;
+  const ui::StyledText& styled = cached.styled;
+  const auto& glyphs = cached.layout.glyphs();
+  for (const ui::TextLayout::Line& line : cached.layout.lines()) {
+    float baseline = centre.y + line.top + line.ascent;
+    for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+      const ui::TextLayout::Glyph& glyph = glyphs[i];
+      const ui::TextStyle& style = styled.runs[glyph.run].style;
+      Color32 color = ToBytes(Multiply(Color::FromColor32(style.color), tint));
+      atlas_.Draw(FontLibrary::kDefaultFont, ui::MakeFontStyle(style.bold, style.italic), style.size, glyph.codePoint,
+                  centre.x + line.left + glyph.x, baseline, color);
+    }
   }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <string>
 #include <unordered_map>
 
 #include "engine/math/Bounds.h"
 #include "engine/scene/Object.h"
-#include "render/text/TextLayout.h"
+#include "ui/text/RichText.h"
+#include "ui/text/TextLayout.h"
 
 namespace engine {
 
@@ -17,11 +16,12 @@ class TextLabel;
 struct ViewTransform;
 
 // Draws the world's text labels (names, levels, damage numbers) centred on their
-// objects; a label's font size is its line height in world units. Each label is
-// laid out again only when its text or its size on screen changes.
+// objects, with the UI's rich text; a label's font size is its line height in
+// world units. A label is parsed and laid out again only when its text or its
+// size on screen changes.
 class WorldTextRenderer {
  public:
-  WorldTextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, GlyphAtlas& atlas);
+  WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas);
 
   Bounds BoundsOf(const TextLabel& label) const;
   void Draw(const TextLabel& label, const ViewTransform& view);
@@ -34,13 +34,12 @@ class WorldTextRenderer {
     Ref<TextLabel> label;
     std::string text;
     int size = 0;
-    TextLayout layout;
+    ui::StyledText styled;
+    ui::TextLayout layout;
   };
-  SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   GlyphAtlas& atlas_;
   std::unordered_map<const TextLabel*, Cached> cache_;
-  std::vector<TextRun> runs_;
   std::size_t built_ = 0;
 };
 

@@ -90,6 +90,19 @@ class RenderFixture : public ::testing::Test {
     return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
             static_cast<std::uint8_t>(p >> 24)};
   }
+  // The box around the pixels the test looks for, and how many there are.
+  struct Ink {
+    int left = kSide, top = kSide, right = -1, bottom = -1, count = 0;
+  };
+  template <class Wanted>
+  Ink FindInk(Wanted wanted) const {
+    Ink ink;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (wanted(Pixel(x, y)))
+          ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y), ink.count + 1};
+    return ink;
+  }
   static bool Near(Color32 a, Color32 b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
