@@ -13,7 +13,6 @@
 #include "engine/runtime/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/World.h"
-#include "render/RenderTypes.h"
 
 namespace kv {
 
@@ -24,7 +23,6 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   Log::Info("korvanth {} starting the {} run", engine::Application::version(), RunModeName(line.mode));
 
   RegisterGameTypes();
-  engine::RegisterRenderTypes();  // scenes name cameras and drawables in every run
   engine::Resources::SetRoot(line.resources.empty() ? KV_RESOURCES_DIR : line.resources);
   try {
     std::size_t count = LoadGameResources();

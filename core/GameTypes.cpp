@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/assets/Resources.h"
 #include "physics/PhysicsTypes.h"
+#include "render/RenderTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
 #include "player/PlayerTypes.h"
@@ -19,6 +20,7 @@ namespace kv {
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();  // scenes and templates name cameras and drawables
   RegisterNetworkFoundationTypes();
   GeneratedNetworkCode::InitReadWriters();
   engine::Layers::Define(8, "Player");

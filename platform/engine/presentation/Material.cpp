@@ -33,6 +33,26 @@ Color Material::GetColor(std::string_view name) const {
   return found == colors_.end() ? Color::clear() : found->second;
 }
 
-void Material::Fields(FieldVisitor& visitor) { visitor.Field("properties", properties_); }
+void MaterialFloat::Fields(FieldVisitor& visitor) {
+  visitor.Field("name", name);
+  visitor.Field("value", value);
+}
+
+void MaterialColor::Fields(FieldVisitor& visitor) {
+  visitor.Field("name", name);
+  visitor.Field("value", value);
+}
+
+void Material::Fields(FieldVisitor& visitor) {
+  visitor.Field("properties", properties_);
+  std::vector<MaterialFloat> floats;
+  std::vector<MaterialColor> colors;
+  for (const auto& [name, value] : floats_) floats.push_back({name, value});
+  for (const auto& [name, value] : colors_) colors.push_back({name, value});
+  visitor.Field("floats", floats);
+  visitor.Field("colors", colors);
+  for (const MaterialFloat& entry : floats) SetFloat(entry.name, entry.value);
+  for (const MaterialColor& entry : colors) SetColor(entry.name, entry.value);
+}
 
 }  // namespace engine

@@ -109,8 +109,12 @@ TEST_F(SpriteDrawing, HueShiftTurnsColoursAndIsMadeOncePerSpriteAndHue) {
   MakeImage("Sprites/red", 16, 16, kRed);
   UseResources();
   SpriteRenderer& renderer = Place("red", {0, 0});
-  Declare(renderer.material, {"_HsvShift"});
-  renderer.material.SetFloat("_HsvShift", 120);
+  // As a template gives it; the value of a property the material does not declare is dropped.
+  nlohmann::json material = {{"properties", {"_HsvShift"}},
+                             {"floats", {{{"name", "_HsvShift"}, {"value", 120}}, {{"name", "_Other"}, {"value", 1}}}}};
+  JsonFieldReader reader(material, "test");
+  renderer.material.Fields(reader);
+  EXPECT_FALSE(renderer.material.HasValue("_Other"));
   Draw();
   EXPECT_EQ(Pixel(80, 80), (Color32{0, 255, 0, 255}));
 
