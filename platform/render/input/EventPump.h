@@ -21,9 +21,10 @@ class EventPump {
  public:
   // Reads every waiting event into the input. False once the window was asked to close.
   bool Pump(Input& input);
-  // One event, for tests and for callers with events of their own.
+  // A frame by hand, for tests and for callers with events of their own: begin
+  // it, feed its events, settle the axes and the touches.
+  void BeginFrame();
   void Feed(const SDL_Event& event, Input& input);
-  // Called once after the events of a frame: the axes and the touches.
   void Settle(Input& input);
 
   // The text typed this frame (UTF-8) and the events of this frame, for the UI.
@@ -34,7 +35,6 @@ class EventPump {
   static std::optional<KeyCode> KeyCodeOf(SDL_Keycode key);
 
  private:
-  void BeginFrame();
   int FingerIndex(SDL_FingerID finger);
 
   std::string typed_;
