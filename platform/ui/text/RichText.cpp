@@ -124,7 +124,10 @@ TextStyle Apply(TextStyle style, const Tag& tag) {
   switch (tag.kind) {
     case TagKind::Bold: style.bold = true; break;
     case TagKind::Italic: style.italic = true; break;
-    case TagKind::Color: style.color = tag.color; break;
+    case TagKind::Color:
+      style.color = tag.color;
+      style.colored = true;
+      break;
     case TagKind::Size: style.size = tag.size; break;
   }
   return style;

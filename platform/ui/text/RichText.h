@@ -15,6 +15,7 @@ struct TextStyle {
   bool italic = false;
   int size = 14;
   engine::Color32 color{255, 255, 255, 255};
+  bool colored = false;  // a colour tag set `color`; otherwise the label's colour shows
 
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
