@@ -33,12 +33,12 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   }
 
   engine::TlsTransport transport(NetworkRun::Settings(line));  // outlives the world that uses it
+  std::optional<WindowRun> window;  // outlives the world too: its UI measures with the window's fonts
   engine::World world(RunModeName(line.mode));
   std::optional<engine::Preferences> preferences;
   if (!line.preferences.empty()) world.preferences(preferences.emplace(line.preferences));
   Log::Info("stored preferences: {}", world.preferences().path().string());
   // Only the runs with a window start SDL's video and sound.
-  std::optional<WindowRun> window;
   if (line.mode != RunMode::Server && !window.emplace(line).Open(world)) return 1;
   NetworkRun network(world, transport, line);
   if (!network.Start()) return 1;

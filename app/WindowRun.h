@@ -6,6 +6,7 @@
 #include "audio/AudioMixer.h"
 #include "render/input/EventPump.h"
 #include "render/scene/FrameRenderer.h"
+#include "render/window/SdlClipboard.h"
 #include "render/window/Window.h"
 
 namespace engine {
@@ -14,9 +15,10 @@ class World;
 
 namespace kv {
 
-// The window of the client and host runs: it feeds the world's input from the
-// window's events, draws the world's cameras after each step and plays its
-// sounds. It shows the sample scene until the game's own screens come.
+// The window of the client and host runs: it feeds the world's input and its
+// UI from the window's events, draws the world's cameras and canvases after each
+// step and plays its sounds. It shows the sample scene until the game's own
+// screens come. The UI measures with its fonts: it must outlive the world.
 class WindowRun {
  public:
   explicit WindowRun(const CommandLine& line);
@@ -36,6 +38,7 @@ class WindowRun {
   std::unique_ptr<engine::FrameRenderer> frame_;
   engine::AudioMixer mixer_;
   engine::EventPump events_;
+  engine::SdlClipboard clipboard_;
 };
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "physics/PhysicsTypes.h"
 #include "render/RenderTypes.h"
+#include "ui/UiTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
 #include "player/PlayerTypes.h"
@@ -20,7 +21,8 @@ namespace kv {
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
   engine::RegisterPhysicsTypes();
-  engine::RegisterRenderTypes();  // scenes and templates name cameras and drawables
+  engine::RegisterRenderTypes();  // scenes and templates name cameras, drawables and canvases
+  ui::RegisterUiTypes();
   RegisterNetworkFoundationTypes();
   GeneratedNetworkCode::InitReadWriters();
   engine::Layers::Define(8, "Player");

@@ -1,16 +1,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,38 +90,59 @@ int FreePort() {
   return ntohs(address.sin_port);
 }
 
-// An X server of its own on a display number it picks itself.
+// An X server of its own on a free display number: one whose lock file is not
+// there and whose socket nobody answers on, in the file system nor in the
+// abstract namespace (which other machines' sandboxes may share).
 class Xvfb {
  public:
   Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> argp;
-    for (auto& a : argv) argp.push_back(a.data());
-    argp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argp.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (pid_ && poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-      display_ = ":" + std::string(number, strcspn(number, "\n"));
-    close(fds[0]);
+    for (int number = 100 + getpid() % 400, tries = 0; tries < 50 && display_.empty(); ++number, ++tries) {
+      std::string name = std::to_string(number);
+      if (fs::exists("/tmp/.X" + name + "-lock") || Accepts(name, false) || Accepts(name, true)) continue;
+      std::vector<std::string> argv{"Xvfb", ":" + name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+      std::vector<char*> argp;
+      for (auto& a : argv) argp.push_back(a.data());
+      argp.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argp.data(), environ) != 0) pid_ = 0;
+      posix_spawn_file_actions_destroy(&actions);
+      if (!pid_) return;
+      for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;  // it could not take the number
+        if (Accepts(name, false)) {
+          display_ = ":" + name;
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      Stop();
+    }
   }
-  ~Xvfb() {
-    if (!pid_) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~Xvfb() { Stop(); }
   const std::string& display() const { return display_; }
 
  private:
+  void Stop() {
+    if (!pid_) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+  static bool Accepts(const std::string& number, bool abstract) {
+    std::string path = "/tmp/.X11-unix/X" + number;
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a zero byte
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    bool accepted = connect(s, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    close(s);
+    return accepted;
+  }
+
   pid_t pid_ = 0;
   std::string display_;
 };
@@ -172,9 +194,9 @@ TEST_F(WindowRunTest, TheClientDrawsItsWindowUnderXvfbAndWritesTheLastFrame) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
   fs::path shot = folder_ / "shot.png";
   int code = Run({"--client", "--frames", "20", "--window", "640x360", "--screenshot", shot.string()},
-                 {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}});
+                 {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", ""}});
   ASSERT_EQ(code, 0) << log();
-  EXPECT_NE(log().find("on the x11 video driver"), std::string::npos) << log();
+  EXPECT_NE(log().find("on the x11 video driver"), std::string::npos) << "display " << x.display() << "\n" << log();
   ExpectPicture(shot, 640, 360);
 }
 

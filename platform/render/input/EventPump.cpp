@@ -44,6 +44,7 @@ std::optional<KeyCode> EventPump::KeyCodeOf(SDL_Keycode key) {
 
 void EventPump::BeginFrame() {
   typed_.clear();
+  keyPresses_.clear();
   events_.clear();
   // A finished touch is reported for one frame; one that did not move since is stationary.
   std::erase_if(touches_, [](const auto& entry) {
@@ -83,7 +84,10 @@ void EventPump::Feed(const SDL_Event& event, Input& input) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (auto code = KeyCodeOf(event.key.keysym.sym)) input.SetKey(*code, event.type == SDL_KEYDOWN);
+      if (auto code = KeyCodeOf(event.key.keysym.sym)) {
+        input.SetKey(*code, event.type == SDL_KEYDOWN);
+        if (event.type == SDL_KEYDOWN) keyPresses_.push_back(*code);
+      }
       break;
     case SDL_TEXTINPUT:
       typed_ += event.text.text;

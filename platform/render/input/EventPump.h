@@ -27,8 +27,10 @@ class EventPump {
   void Feed(const SDL_Event& event, Input& input);
   void Settle(Input& input);
 
-  // The text typed this frame (UTF-8) and the events of this frame, for the UI.
+  // The text typed this frame (UTF-8), the keys pressed with their repeats, and
+  // the events of this frame, for the UI.
   const std::string& typed() const { return typed_; }
+  const std::vector<KeyCode>& keyPresses() const { return keyPresses_; }
   const std::vector<SDL_Event>& events() const { return events_; }
   bool closeRequested() const { return closeRequested_; }
 
@@ -38,6 +40,7 @@ class EventPump {
   int FingerIndex(SDL_FingerID finger);
 
   std::string typed_;
+  std::vector<KeyCode> keyPresses_;
   std::vector<SDL_Event> events_;
   bool closeRequested_ = false;
   std::map<SDL_FingerID, Touch> touches_;

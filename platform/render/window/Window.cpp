@@ -51,6 +51,8 @@ bool Window::Open(const WindowSettings& settings) {
   IMG_Init(IMG_INIT_PNG);
   driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   offscreen_ = driver_ == "offscreen";
+  if (offscreen_ && HasDisplay() && !std::getenv("SDL_VIDEODRIVER"))
+    Log::Warning("window: the display cannot be reached; drawing offscreen with the software renderer");
   Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : 0u);
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                              settings.height, flags);

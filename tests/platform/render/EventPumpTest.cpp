@@ -53,8 +53,12 @@ TEST_F(EventPumpTest, KeysGoDownAreHeldAndComeUpByTheEnginesNames) {
   }
   EXPECT_FALSE(EventPump::KeyCodeOf(SDLK_CAPSLOCK)) << "a key the engine has no code for";
 
-  Frame({Key(SDL_KEYDOWN, SDLK_w)});
+  SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  repeat.key.repeat = 1;
+  Frame({Key(SDL_KEYDOWN, SDLK_w), Key(SDL_KEYDOWN, SDLK_BACKSPACE), repeat});
   EXPECT_TRUE(input_.GetKeyDown(KeyCode::W));
+  EXPECT_EQ(pump_.keyPresses(), (std::vector<KeyCode>{KeyCode::W, KeyCode::Backspace, KeyCode::Backspace}))
+      << "text fields see the repeats";
   EXPECT_FLOAT_EQ(input_.GetAxis("Vertical"), 1);
   Frame({});
   EXPECT_FALSE(input_.GetKeyDown(KeyCode::W));
