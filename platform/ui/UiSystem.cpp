@@ -142,7 +142,7 @@ void UiSystem::UpdateLayout() {
 std::vector<Canvas*> UiSystem::SortedRoots() const {
   std::vector<Canvas*> roots;
   for (Canvas* canvas : canvases_)
-    if (canvas->isRootCanvas()) roots.push_back(canvas);
+    if (canvas->drawsOwnLayer()) roots.push_back(canvas);
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
@@ -155,7 +155,20 @@ void UiSystem::WalkCanvases(bool draw) {
     RectTransform* rect = canvas->rectTransform();
     if (!rect) continue;
     WalkState state;
-    state.screen = canvas->renderMode == RenderMode::ScreenSpaceOverlay;
+    // A layer inside another canvas keeps the fading of the groups above it.
+    Canvas* top = canvas;
+    bool ignoring = false;
+    for (RectTransform* above = rect->parentRect(); above; above = above->parentRect()) {
+      if (above->canvas()) top = above->canvas();
+      CanvasGroup* group = above->canvasGroup();
+      if (!group || ignoring) continue;
+      state.alpha *= group->alpha;
+      state.blocks = state.blocks && group->blocksRaycasts;
+      ignoring = group->ignoreParentGroups;
+    }
+    state.screen = top->renderMode == RenderMode::ScreenSpaceOverlay;
+    rect->SyncFromRoot();
+    if (RectTransform* parent = rect->parentRect()) state.rect = parent->rect();
     state.world = ParentAffine(canvas->transform());
     // Screen layers are listed in window pixels with y down.
     if (state.screen) state.toLayer = {1, 0, 0, -1, 0, screenSize_.y};
@@ -194,8 +207,11 @@ void UiSystem::Walk(RectTransform& rect, const WalkState& parent, bool draw) {
     state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;
     state.clipped = true;
   }
-  for (engine::Transform* child : rect.transform().children())
-    if (auto* childRect = child->sceneObject().GetComponent<RectTransform>()) Walk(*childRect, state, draw);
+  for (engine::Transform* child : rect.transform().children()) {
+    auto* childRect = child->sceneObject().GetComponent<RectTransform>();
+    // A canvas of its own sorting is walked as a layer of its own.
+    if (childRect && !(childRect->canvas() && childRect->canvas()->overrideSorting)) Walk(*childRect, state, draw);
+  }
 }
 
 void UiSystem::EmitGraphic(Graphic& graphic, const Rect& local, const WalkState& state) {

@@ -12,8 +12,17 @@
 #include "ui/rect/CanvasScaler.h"
 #include "ui/rect/Mask.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/Dropdown.h"
+#include "ui/widgets/DropdownItem.h"
+#include "ui/widgets/EventTrigger.h"
 #include "ui/widgets/Image.h"
+#include "ui/widgets/InputCaret.h"
+#include "ui/widgets/InputField.h"
+#include "ui/widgets/Joystick.h"
 #include "ui/widgets/RawImage.h"
+#include "ui/widgets/ScrollRect.h"
+#include "ui/widgets/Scrollbar.h"
+#include "ui/widgets/Slider.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/Toggle.h"
 #include "ui/widgets/ToggleGroup.h"
@@ -45,6 +54,15 @@ void RegisterUiTypes() {
   Types::Register<Button, Selectable>("Button");
   Types::Register<Toggle, Selectable>("Toggle");
   Types::Register<ToggleGroup, UiBehaviour>("ToggleGroup");
+  Types::Register<Slider, Selectable>("Slider");
+  Types::Register<Scrollbar, Selectable>("Scrollbar");
+  Types::Register<ScrollRect, UiBehaviour>("ScrollRect");
+  Types::Register<InputField, Selectable>("InputField");
+  Types::Register<InputCaret, Graphic>("InputCaret");
+  Types::Register<Dropdown, Selectable>("Dropdown");
+  Types::Register<DropdownItem, Selectable>("DropdownItem");
+  Types::Register<EventTrigger, UiBehaviour>("EventTrigger");
+  Types::Register<Joystick, UiBehaviour>("Joystick");
 }
 
 }  // namespace ui

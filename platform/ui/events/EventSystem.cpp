@@ -73,8 +73,10 @@ const PointerEventData* EventSystem::FindPointer(int pointerId) const {
   return found == pointers_.end() ? nullptr : found->second.get();
 }
 
-void EventSystem::AddTextInput(std::string_view utf8) { typedText_ += utf8; }
-void EventSystem::AddKeyPress(engine::KeyCode key) { keyPresses_.push_back(key); }
+void EventSystem::AddTextInput(std::string_view utf8) {
+  if (!utf8.empty()) keyboard_.push_back({engine::KeyCode::None, std::string(utf8)});
+}
+void EventSystem::AddKeyPress(engine::KeyCode key) { keyboard_.push_back({key, {}}); }
 
 PointerEventData& EventSystem::Pointer(int id, InputButton button) {
   auto& slot = pointers_[id];
@@ -92,8 +94,7 @@ void EventSystem::Process() {
   ProcessTouches();
   ProcessMouse();
   if (!used) SendSubmit();
-  typedText_.clear();
-  keyPresses_.clear();
+  keyboard_.clear();
 }
 
 void EventSystem::Raycast(PointerEventData& data) {
@@ -286,7 +287,8 @@ void EventSystem::SendUpdateSelected(bool& used) {
 }
 
 void EventSystem::SendSubmit() {
-  if (!std::any_of(keyPresses_.begin(), keyPresses_.end(), IsSubmitKey)) return;
+  if (std::none_of(keyboard_.begin(), keyboard_.end(), [](const KeyboardInput& k) { return IsSubmitKey(k.key); }))
+    return;
   BaseEventData event(*this);
   ExecuteEvents::Execute<SubmitHandler>(selected_.get(), [&](SubmitHandler& h) { h.OnSubmit(event); });
 }

@@ -67,11 +67,15 @@ class EventSystem {
   // The pointer's state, or none when it is not known (a finger not down).
   const PointerEventData* FindPointer(int pointerId) const;
 
+  // A key pressed (text empty) or text typed (key None), in the order they came.
+  struct KeyboardInput {
+    engine::KeyCode key = engine::KeyCode::None;
+    std::string text;
+  };
   void AddTextInput(std::string_view utf8);
   void AddKeyPress(engine::KeyCode key);
-  // This frame's typed text and key presses, for the selected element.
-  const std::string& typedText() const { return typedText_; }
-  const std::vector<engine::KeyCode>& keyPresses() const { return keyPresses_; }
+  // This frame's keyboard, for the selected element.
+  const std::vector<KeyboardInput>& keyboard() const { return keyboard_; }
 
   void Process();
 
@@ -98,8 +102,7 @@ class EventSystem {
   std::vector<int> fingers_;  // the touches of the last frame
   int dragPointer_ = 0;
   bool dragging_ = false;
-  std::string typedText_;
-  std::vector<engine::KeyCode> keyPresses_;
+  std::vector<KeyboardInput> keyboard_;
   FaultNotice badPointer_;
 };
 

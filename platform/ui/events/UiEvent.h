@@ -51,9 +51,11 @@ class UiEvent {
   std::size_t listenerCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) const {
-    for (const PersistentCall& call : persistentCalls)
-      if (engine::SceneObject* target = call.target.get()) target->SendMessage(call.method, engine::MessageArg(args...));
+    // Copies: a call may clear this very event.
+    auto calls = persistentCalls;
     auto listeners = listeners_;
+    for (const PersistentCall& call : calls)
+      if (engine::SceneObject* target = call.target.get()) target->SendMessage(call.method, engine::MessageArg(args...));
     for (const Entry& entry : listeners)
       if (entry.listener) entry.listener(args...);
   }

@@ -44,6 +44,7 @@ void Canvas::OnDisable() {
 void Canvas::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("renderMode", renderMode);
   visitor.Field("sortingOrder", sortingOrder);
+  visitor.Field("overrideSorting", overrideSorting);
 }
 
 }  // namespace ui

@@ -173,6 +173,12 @@ std::array<engine::Vector3, 4> RectTransform::GetWorldCorners() {
   return corners;
 }
 
+Vector2 RectTransform::ScreenToLocal(Vector2 screen) {
+  SyncFromRoot();
+  engine::Vector3 local = transform().InverseTransformPoint({screen.x, screen.y, 0});
+  return {local.x, local.y};
+}
+
 void RectTransform::MarkLayout() {
   if (!sceneObject().activeInHierarchy()) return;
   UiSystem& system = System();

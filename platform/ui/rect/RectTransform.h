@@ -55,6 +55,9 @@ class RectTransform final : public engine::Component {
   std::array<engine::Vector3, 4> GetLocalCorners() const;
   std::array<engine::Vector3, 4> GetWorldCorners();
 
+  // A screen point in its own coordinates.
+  engine::Vector2 ScreenToLocal(engine::Vector2 screen);
+
   // The size along one axis, keeping the anchors (the size delta absorbs it).
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Anchors it to one edge of the parent, `inset` from it, with the given size.
