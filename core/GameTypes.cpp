@@ -20,9 +20,9 @@ namespace kv {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterRenderTypes();  // scenes and templates name cameras, drawables and canvases
   ui::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();  // scenes and templates name cameras and drawables
   RegisterNetworkFoundationTypes();
   GeneratedNetworkCode::InitReadWriters();
   engine::Layers::Define(8, "Player");

@@ -6,10 +6,13 @@
 
 namespace ui {
 
-UiSystem& UiBehaviour::ui() const { return world().Get<UiSystem>(); }
+UiSystem& UiBehaviour::ui() const {
+  if (!system_) system_ = &world().Get<UiSystem>();
+  return *system_;
+}
 
 void UiBehaviour::Awake() {
-  RectTransform* rect = GetComponent<RectTransform>();
+  RectTransform* rect = RectTransform::Of(sceneObject());
   rect_ = rect ? rect : &sceneObject().AddComponent<RectTransform>();
 }
 

@@ -28,6 +28,7 @@ class UiBehaviour : public engine::Component {
 
  private:
   engine::Ref<RectTransform> rect_;
+  mutable UiSystem* system_ = nullptr;
 };
 
 }  // namespace ui

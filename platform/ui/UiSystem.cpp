@@ -9,7 +9,6 @@
 #include "ui/UiBehaviour.h"
 #include "ui/events/EventSystem.h"
 #include "ui/layout/LayoutRebuilder.h"
-#include "ui/layout/LayoutSource.h"
 #include "ui/rect/Canvas.h"
 #include "ui/rect/CanvasGroup.h"
 #include "ui/rect/Mask.h"
@@ -62,11 +61,6 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
 }
 
-bool HasLayoutGroup(const RectTransform& rect) {
-  const auto& controllers = rect.layoutControllers();
-  return std::any_of(controllers.begin(), controllers.end(), [](LayoutController* c) { return !c->controlsSelf(); });
-}
-
 }  // namespace
 
 struct UiSystem::WalkState {
@@ -111,7 +105,7 @@ void UiSystem::MarkLayoutForRebuild(RectTransform& rect) {
   if (rebuilding_) return;
   RectTransform* root = &rect;
   while (RectTransform* parent = root->parentRect()) {
-    if (!HasLayoutGroup(*parent)) break;
+    if (!parent->HasLayoutGroup()) break;
     root = parent;
   }
   if (root == &rect && rect.layoutControllers().empty()) return;
@@ -139,13 +133,13 @@ void UiSystem::UpdateLayout() {
     if (RectTransform* rect = root.get(); rect && rect->sceneObject().activeInHierarchy()) RebuildLayout(*rect);
 }
 
-std::vector<Canvas*> UiSystem::SortedRoots() const {
-  std::vector<Canvas*> roots;
+const std::vector<Canvas*>& UiSystem::SortedRoots() {
+  roots_.clear();
   for (Canvas* canvas : canvases_)
-    if (canvas->drawsOwnLayer()) roots.push_back(canvas);
-  std::stable_sort(roots.begin(), roots.end(),
+    if (canvas->drawsOwnLayer()) roots_.push_back(canvas);
+  std::stable_sort(roots_.begin(), roots_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  return roots_;
 }
 
 void UiSystem::WalkCanvases(bool draw) {
@@ -186,10 +180,9 @@ void UiSystem::Walk(RectTransform& rect, const WalkState& parent, bool draw) {
   WalkState state = parent;
   state.world = parent.world * LocalAffine(rect.transform());
   state.rect = local;
-  if (rect.notANumber.First(!state.world.IsFinite())) {
-    engine::Log::Error("\"{}\" is placed at a position that is not a number; it and what it holds are not shown",
+  if (rect.notANumber.First(!state.world.IsFinite()))
+    engine::Log::Error("\"{}\" is scaled or turned by what is not a number; it and what it holds are not shown",
                        object.name());
-  }
   if (!state.world.IsFinite()) return;
   if (CanvasGroup* group = rect.canvasGroup()) {
     state.alpha = (group->ignoreParentGroups ? 1.0f : parent.alpha) * group->alpha;
@@ -208,7 +201,7 @@ void UiSystem::Walk(RectTransform& rect, const WalkState& parent, bool draw) {
     state.clipped = true;
   }
   for (engine::Transform* child : rect.transform().children()) {
-    auto* childRect = child->sceneObject().GetComponent<RectTransform>();
+    auto* childRect = RectTransform::Of(child->sceneObject());
     // A canvas of its own sorting is walked as a layer of its own.
     if (childRect && !(childRect->canvas() && childRect->canvas()->overrideSorting)) Walk(*childRect, state, draw);
   }

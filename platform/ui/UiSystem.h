@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -32,8 +33,8 @@ class UiBehaviour;
 //
 // The window run hands in: the window's size (each frame, before the world steps),
 // the font metrics, the sprite metrics and the clipboard (once; they must outlive
-// the world). Without them: 1280 x 720, monospace metrics, sprites of unknown size,
-// a clipboard of its own.
+// the world). Without them: 1280 x 720, monospace metrics, sprites of unknown
+// size, a clipboard of its own.
 class UiSystem final : public engine::WorldSystem {
  public:
   explicit UiSystem(engine::World& world);
@@ -42,7 +43,12 @@ class UiSystem final : public engine::WorldSystem {
   engine::Vector2 screenSize() const { return screenSize_; }
   void screenSize(engine::Vector2 pixels);
   FontMetrics& fontMetrics() const { return *fonts_; }
-  void fontMetrics(FontMetrics& metrics) { fonts_ = &metrics; }
+  void fontMetrics(FontMetrics& metrics) {
+    fonts_ = &metrics;
+    ++fontsVersion_;
+  }
+  // Counts the changes of metrics: texts measured with others measure again.
+  std::uint32_t fontMetricsVersion() const { return fontsVersion_; }
   SpriteMetrics* spriteMetrics() const { return sprites_; }
   void spriteMetrics(SpriteMetrics* metrics) { sprites_ = metrics; }
   Clipboard& clipboard() const { return *clipboard_; }
@@ -65,7 +71,6 @@ class UiSystem final : public engine::WorldSystem {
 
   // Lays out and lists what every canvas draws this frame.
   const DrawList& BuildDrawList();
-  const DrawList& drawList() const { return drawList_; }
 
   // For the UI's components.
   void AddCanvas(Canvas& canvas);
@@ -92,16 +97,18 @@ class UiSystem final : public engine::WorldSystem {
   void Walk(RectTransform& rect, const WalkState& parent, bool draw);
   void WalkCanvases(bool draw);
   void EmitGraphic(Graphic& graphic, const engine::Rect& local, const WalkState& state);
-  std::vector<Canvas*> SortedRoots() const;
+  const std::vector<Canvas*>& SortedRoots();
 
   engine::World& world_;
   engine::Vector2 screenSize_{1280, 720};
   MonospaceFontMetrics monospace_;
   MemoryClipboard ownClipboard_;
   FontMetrics* fonts_ = &monospace_;
+  std::uint32_t fontsVersion_ = 0;
   SpriteMetrics* sprites_ = nullptr;
   Clipboard* clipboard_ = &ownClipboard_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> roots_;  // kept between walks: a steady frame allocates nothing
   std::vector<UiBehaviour*> watched_;
   std::vector<engine::Ref<RectTransform>> dirty_;
   std::vector<Target> targets_;

@@ -68,6 +68,13 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   return data && data->pointerCurrentRaycast;
 }
 
+bool EventSystem::AnyPointerHeld() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& entry) {
+    const PointerEventData& data = *entry.second;
+    return data.pointerPress || (data.dragging && data.pointerDrag);
+  });
+}
+
 const PointerEventData* EventSystem::FindPointer(int pointerId) const {
   auto found = pointers_.find(pointerId);
   return found == pointers_.end() ? nullptr : found->second.get();
@@ -210,13 +217,15 @@ void EventSystem::EndPress(PointerEventData& data) {
   // The drop first, so the source knows at its end of the drag whether it landed.
   bool dragged = data.pointerDrag && data.dragging;
   if (dragged) ExecuteEvents::ExecuteHierarchy<DropHandler>(over, [&](DropHandler& h) { h.OnDrop(data); });
+  // Let go before the end of the drag is told: the source asks what is under the
+  // pointer, not what holds it.
   data.eligibleForClick = false;
   data.pointerPress = nullptr;
   data.rawPointerPress = nullptr;
+  data.dragging = false;
+  if (dragged && dragging_ && dragPointer_ == data.pointerId) dragging_ = false;
   if (dragged)
     ExecuteEvents::Execute<EndDragHandler>(data.pointerDrag.get(), [&](EndDragHandler& h) { h.OnEndDrag(data); });
-  if (data.dragging && dragging_ && dragPointer_ == data.pointerId) dragging_ = false;
-  data.dragging = false;
   data.pointerDrag = nullptr;
   if (TracksHover(data) && over != data.pointerEnter.get()) {
     HandlePointerExitAndEnter(data, nullptr);

@@ -64,6 +64,9 @@ class EventSystem {
   // Whether a UI element was under the pointer (the mouse, engine::Input::kMousePointer,
   // or a finger) at its last event.
   bool IsPointerOverGameObject(int pointerId = engine::Input::kMousePointer) const;
+  // Some UI element took a pointer's press (or drags with it) and has not been let
+  // go: the pointer is busy with the UI wherever it is now.
+  bool AnyPointerHeld() const;
   // The pointer's state, or none when it is not known (a finger not down).
   const PointerEventData* FindPointer(int pointerId) const;
 

@@ -23,7 +23,7 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
   for (engine::Transform* child : transform().children()) {
     engine::SceneObject& object = child->sceneObject();
     if (!object.activeSelf() || object.isDestroying()) continue;
-    auto* rect = object.GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(object);
     if (rect && !LayoutUtility::IgnoresLayout(*rect)) out.push_back(rect);
   }
 }

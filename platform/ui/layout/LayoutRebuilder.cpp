@@ -14,13 +14,14 @@ void ForEachActiveChild(RectTransform& rect, Visit visit) {
   for (engine::Transform* child : rect.transform().children()) {
     engine::SceneObject& object = child->sceneObject();
     if (!object.activeSelf()) continue;
-    if (auto* childRect = object.GetComponent<RectTransform>()) visit(*childRect);
+    if (auto* childRect = RectTransform::Of(object)) visit(*childRect);
   }
 }
 
+// Both passes go down only through layout groups: what lies below anything else is
+// a layout of its own, rebuilt when it is marked.
 void CalculateInputs(RectTransform& rect, Axis axis) {
-  if (rect.layoutSources().empty()) return;
-  ForEachActiveChild(rect, [axis](RectTransform& child) { CalculateInputs(child, axis); });
+  if (rect.HasLayoutGroup()) ForEachActiveChild(rect, [axis](RectTransform& child) { CalculateInputs(child, axis); });
   for (LayoutSource* source : rect.layoutSources()) {
     if (axis == Axis::Horizontal) source->CalculateLayoutInputHorizontal();
     else source->CalculateLayoutInputVertical();
@@ -28,14 +29,13 @@ void CalculateInputs(RectTransform& rect, Axis axis) {
 }
 
 void Control(RectTransform& rect, Axis axis) {
-  if (rect.layoutControllers().empty()) return;
   for (bool self : {true, false})
     for (LayoutController* controller : rect.layoutControllers()) {
       if (controller->controlsSelf() != self) continue;
       if (axis == Axis::Horizontal) controller->SetLayoutHorizontal();
       else controller->SetLayoutVertical();
     }
-  ForEachActiveChild(rect, [axis](RectTransform& child) { Control(child, axis); });
+  if (rect.HasLayoutGroup()) ForEachActiveChild(rect, [axis](RectTransform& child) { Control(child, axis); });
 }
 
 }  // namespace

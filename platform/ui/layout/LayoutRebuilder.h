@@ -4,9 +4,9 @@ namespace ui {
 
 class RectTransform;
 
-// One layout pass over a rectangle and what lies below it: the layout inputs across
-// (children before parents), the rectangles across (parents before children), then
-// the same down. A branch without layout parts is left alone.
+// One layout pass over a rectangle and the children its layout groups place (and
+// theirs): the layout inputs across (children before parents), the rectangles
+// across (parents before children), then the same down.
 class LayoutRebuilder {
  public:
   static void Rebuild(RectTransform& root);

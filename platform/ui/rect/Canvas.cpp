@@ -12,7 +12,7 @@ namespace ui {
 
 bool Canvas::isRootCanvas() const {
   for (engine::Transform* t = transform().parent(); t; t = t->parent())
-    if (RectTransform* rect = t->sceneObject().GetComponent<RectTransform>(); rect && rect->canvas()) return false;
+    if (RectTransform* rect = RectTransform::Of(t->sceneObject()); rect && rect->canvas()) return false;
   return true;
 }
 

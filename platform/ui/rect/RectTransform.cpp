@@ -34,11 +34,17 @@ void Erase(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
+RectTransform* RectTransform::Of(const engine::SceneObject& object) {
+  for (const auto& component : object.components())
+    if (typeid(*component) == typeid(RectTransform)) return static_cast<RectTransform*>(component.get());
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   engine::Transform* parent = transform().parent();
   if (parent != parentTransform_ || (parent && !parentRect_)) {
     parentTransform_ = parent;
-    parentRect_ = parent ? parent->sceneObject().GetComponent<RectTransform>() : nullptr;
+    parentRect_ = parent ? Of(parent->sceneObject()) : nullptr;
   }
   return parentRect_.get();
 }
@@ -85,12 +91,18 @@ void RectTransform::SyncIn(const engine::Rect& parent) {
   engine::Vector3 local = transform().localPosition();
   Vector2 current{local.x, local.y};
   Vector2 reference = ReferenceIn(parent);
-  if (!placed_) {
+  bool lost = !current.IsFinite();
+  if (lostPosition_.First(lost))
+    engine::Log::Error("the position of \"{}\" is not a number; it goes back to its anchored position", name());
+  if (lost) {
+    // Kept: the rectangle puts its transform back where it was.
+  } else if (!placed_) {
     placed_ = true;
     if (!parentRect()) anchoredPosition_ = current - reference;
   } else if (!Vector2::Identical(current, written_)) {
     anchoredPosition_ = current - reference;  // its transform was moved
   }
+  placed_ = true;
   Vector2 wanted = reference + anchoredPosition_;
   if (!Vector2::Identical(wanted, current)) transform().localPosition({wanted.x, wanted.y, local.z});
   written_ = wanted;
@@ -115,9 +127,11 @@ void RectTransform::anchoredPosition(Vector2 value) {
 
 template <class Change>
 void RectTransform::Reshape(Change change) {
-  Sync();
+  // Its own change leaves the parent's rectangle as it is.
+  engine::Rect parent = ParentRect();
+  SyncIn(parent);
   change();
-  Sync();
+  SyncIn(parent);
   MarkLayout();
 }
 
@@ -180,10 +194,15 @@ Vector2 RectTransform::ScreenToLocal(Vector2 screen) {
 }
 
 void RectTransform::MarkLayout() {
-  if (!sceneObject().activeInHierarchy()) return;
   UiSystem& system = System();
+  if (system.rebuildingLayout() || !sceneObject().activeInHierarchy()) return;
   system.MarkLayoutForRebuild(*this);
   if (RectTransform* parent = parentRect()) system.MarkLayoutForRebuild(*parent);
+}
+
+bool RectTransform::HasLayoutGroup() const {
+  return std::any_of(layoutControllers_.begin(), layoutControllers_.end(),
+                     [](const LayoutController* c) { return !c->controlsSelf(); });
 }
 
 void RectTransform::Attach(UiBehaviour& behaviour) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -64,6 +65,9 @@ class RectTransform final : public engine::Component {
   void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size);
 
   RectTransform* parentRect() const;
+  // The object's rectangle, or none: what the UI's passes ask of every object they
+  // walk, so it compares types instead of casting.
+  static RectTransform* Of(const engine::SceneObject& object);
   // Places the transform for the parent's rectangle as it is now; from the root
   // down, so that world positions are right too.
   void Sync();
@@ -81,10 +85,12 @@ class RectTransform final : public engine::Component {
   Canvas* canvas() const { return canvas_; }
   const std::vector<LayoutSource*>& layoutSources() const { return layoutSources_; }
   const std::vector<LayoutController*>& layoutControllers() const { return layoutControllers_; }
+  // A layout group places its children.
+  bool HasLayoutGroup() const;
 
   void Fields(engine::FieldVisitor& visitor) override;
 
-  // The UI's passes found it at a position that is not a number.
+  // The UI's passes found its transform scaled or turned by what is not a number.
   FaultNotice notANumber;
 
  protected:
@@ -108,6 +114,7 @@ class RectTransform final : public engine::Component {
   engine::Vector2 written_;  // the local position it last gave its transform
   bool placed_ = false;
   mutable FaultNotice negativeSize_;
+  FaultNotice lostPosition_;
   mutable const engine::Transform* parentTransform_ = nullptr;
   mutable engine::Ref<RectTransform> parentRect_;
   UiSystem* system_ = nullptr;

@@ -99,7 +99,7 @@ void TextLayout::EndLine(const StyledText& text, std::string_view font, FontMetr
   lines_.push_back(line);
 }
 
-void TextLayout::Place(float width, float height, TextAnchor alignment, bool truncate) {
+void TextLayout::Place(float width, float height, TextAnchor alignment, bool truncate, float scroll) {
   visibleLines_ = lines_.size();
   float block = height_;
   if (truncate) {
@@ -112,7 +112,7 @@ void TextLayout::Place(float width, float height, TextAnchor alignment, bool tru
   for (std::size_t i = 0; i < visibleLines_; ++i) {
     Line& line = lines_[i];
     line.top = top;
-    line.left = (width - line.width) * AnchorAcross(alignment);
+    line.left = (width - line.width) * AnchorAcross(alignment) - scroll;
     top += line.height;
   }
 }

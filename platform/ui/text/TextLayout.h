@@ -37,9 +37,9 @@ class TextLayout {
 
   // `wrapWidth` below 0: no wrapping.
   void Build(const StyledText& text, std::string_view font, FontMetrics& metrics, float wrapWidth, float lineSpacing);
-  // Aligns the lines in a rectangle; with `truncate`, keeps only the lines that fit
-  // its height whole.
-  void Place(float width, float height, TextAnchor alignment, bool truncate);
+  // Aligns the lines in a rectangle, shifted left by `scroll`; with `truncate`,
+  // keeps only the lines that fit its height whole.
+  void Place(float width, float height, TextAnchor alignment, bool truncate, float scroll = 0);
 
   const std::vector<Line>& lines() const { return lines_; }
   const std::vector<Glyph>& glyphs() const { return glyphs_; }

@@ -154,7 +154,7 @@ void Image::DetectChanges() {
 void Image::Fields(engine::FieldVisitor& visitor) {
   Graphic::Fields(visitor);
   visitor.Field("sprite", sprite);
-  visitor.Field("type", type);
+  visitor.Field("imageType", type);  // "type" names the component in a template
   visitor.Field("preserveAspect", preserveAspect);
   visitor.Field("fillCenter", fillCenter);
   visitor.Field("fillMethod", fillMethod);

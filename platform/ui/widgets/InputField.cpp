@@ -68,22 +68,29 @@ bool InputField::DeleteSelection() {
 bool InputField::Insert(std::u32string_view typed) {
   if (readOnly) return false;
   bool changed = DeleteSelection();
+  std::size_t room = characterLimit > 0 && chars_.size() < static_cast<std::size_t>(characterLimit)
+                         ? static_cast<std::size_t>(characterLimit) - chars_.size()
+                         : characterLimit > 0 ? 0 : typed.size();
+  // Gathered first and put in at once: a long paste costs no more than its length.
+  std::u32string accepted;
   for (char32_t c : typed) {
+    if (accepted.size() >= room) break;
     if (c == U'\r') continue;
     if (c == U'\n' && lineType != LineType::MultiLineNewline) continue;  // a pasted break in one line
-    if (characterLimit > 0 && chars_.size() >= static_cast<std::size_t>(characterLimit)) break;
-    if (!Allows(c, caret_)) continue;
-    chars_.insert(chars_.begin() + static_cast<std::ptrdiff_t>(caret_), c);
-    anchor_ = ++caret_;
-    changed = true;
+    if (Allows(c, caret_ + accepted.size())) accepted.push_back(c);
   }
-  return changed;
+  if (accepted.empty()) return changed;
+  chars_.insert(caret_, accepted);
+  caret_ += accepted.size();
+  anchor_ = caret_;
+  return true;
 }
 
 void InputField::Changed() {
   text_ = Utf8::Encode(chars_);
   blinkStart_ = world().time().unscaledTime;
   UpdateLabel();
+  KeepCaretInSight();
   onValueChanged.Invoke(text_);
 }
 
@@ -91,6 +98,21 @@ void InputField::Move(std::size_t to, bool shift) {
   caret_ = std::min(to, chars_.size());
   if (!shift) anchor_ = caret_;
   blinkStart_ = world().time().unscaledTime;
+  KeepCaretInSight();
+}
+
+void InputField::KeepCaretInSight() {
+  Text* label = textComponent.get();
+  RectTransform* rect = label ? label->rectTransform() : nullptr;
+  if (!rect || lineType != LineType::SingleLine) return;
+  engine::Rect area = rect->rect();
+  float x = label->CaretAt(caret_).x - area.x;  // as scrolled now
+  float scroll = label->horizontalScroll;
+  if (x + caretWidth > area.width) scroll += x + caretWidth - area.width;
+  if (x < 0) scroll += x;
+  // Never past the text's end when it fits, nor before its start.
+  float room = label->preferredWidth() + caretWidth - area.width;
+  label->horizontalScroll = std::clamp(scroll, 0.0f, std::max(room, 0.0f));
 }
 
 std::size_t InputField::WordBefore(std::size_t at) const {
@@ -269,6 +291,7 @@ void InputField::OnDrag(PointerEventData& event) {
 void InputField::UpdateLabel() {
   if (Text* label = textComponent.get()) {
     label->supportRichText = false;
+    if (lineType == LineType::SingleLine) label->horizontalOverflow = HorizontalWrapMode::Overflow;
     if (contentType == ContentType::Password) {
       label->text.clear();
       for (std::size_t i = 0; i < chars_.size(); ++i) label->text += asteriskChar;

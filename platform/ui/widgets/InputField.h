@@ -30,7 +30,9 @@ enum class LineType : std::int32_t { SingleLine, MultiLineSubmit, MultiLineNewli
 // points. What a content type does not allow (letters in a number, a minus
 // sign inside it, control characters) is left out, from typing, pasting and text
 // set by code alike. Its label shows the text as written (no markup), a password
-// as asterisks; the placeholder shows while it is empty.
+// as asterisks; the placeholder shows while it is empty. A one-line field keeps
+// its text on one line and scrolls it to keep the caret in sight (a mask on the
+// field clips what lies outside).
 class InputField : public Selectable, public UpdateSelectedHandler, public DragHandler {
  public:
   engine::Ref<Text> textComponent;
@@ -96,6 +98,7 @@ class InputField : public Selectable, public UpdateSelectedHandler, public DragH
   std::size_t LineStep(std::size_t at, int lines);
   void Changed();
   void UpdateLabel();
+  void KeepCaretInSight();
   void EnsureCaret();
   std::size_t IndexAtScreen(engine::Vector2 screen) const;
 

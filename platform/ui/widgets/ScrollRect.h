@@ -47,8 +47,6 @@ class ScrollRect : public UiBehaviour,
   void horizontalNormalizedPosition(float value) { SetNormalized(0, value); }
   float verticalNormalizedPosition() { return normalizedPosition().y; }
   void verticalNormalizedPosition(float value) { SetNormalized(1, value); }
-  engine::Vector2 velocity() const { return velocity_; }
-  void StopMovement() { velocity_ = {}; }
 
   void OnInitializePotentialDrag(PointerEventData& event) override;
   void OnBeginDrag(PointerEventData& event) override;

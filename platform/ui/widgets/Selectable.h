@@ -48,7 +48,6 @@ class Selectable : public UiBehaviour,
   engine::Ref<Graphic> targetGraphic;
 
   bool IsInteractable() const;
-  State currentState() const { return state_; }
   // Makes it the event system's selected element.
   void Select();
   // A text field that holds the keyboard now.
@@ -71,7 +70,6 @@ class Selectable : public UiBehaviour,
   void OnDisable() override;
   // Works out the state and shows it when it changed.
   void Refresh(bool instant);
-  bool isPointerDown() const { return pointerDown_; }
 
  private:
   State Evaluate() const;

@@ -23,7 +23,13 @@ bool Text::Matches(const Key& key) const {
 }
 
 bool Text::Refresh() {
-  if (parsed_ && Matches(key_)) return false;
+  std::uint32_t version = ui().fontMetricsVersion();
+  bool remeasure = version != fontsVersion_;
+  if (remeasure) {
+    fontsVersion_ = version;
+    unwrappedValid_ = wrappedValid_ = false;
+  }
+  if (parsed_ && Matches(key_)) return remeasure;
   key_ = {text, font, fontSize, fontStyle, lineSpacing, supportRichText};
   parsed_ = true;
   unwrappedValid_ = wrappedValid_ = false;
@@ -86,17 +92,15 @@ float Text::preferredHeight() {
 
 float Text::PreferredSize(Axis axis) { return axis == Axis::Horizontal ? preferredWidth() : preferredHeight(); }
 
-const StyledText& Text::styledText() {
-  Refresh();
-  return styled_;
+TextLayout& Text::Placed(engine::Vector2 size) {
+  TextLayout& layout = Current(size.x);
+  layout.Place(size.x, size.y, alignment, verticalOverflow == VerticalWrapMode::Truncate, horizontalScroll);
+  return layout;
 }
 
 const TextLayout& Text::PlacedLayout() {
   RectTransform* rect = rectTransform();
-  engine::Vector2 size = rect ? rect->size() : engine::Vector2{};
-  TextLayout& layout = Current(size.x);
-  layout.Place(size.x, size.y, alignment, verticalOverflow == VerticalWrapMode::Truncate);
-  return layout;
+  return Placed(rect ? rect->size() : engine::Vector2{});
 }
 
 float Text::BaseLineHeight() {
@@ -145,8 +149,7 @@ std::size_t Text::IndexAt(engine::Vector2 point) {
 }
 
 void Text::Populate(DrawContext& context, const engine::Rect& local) {
-  TextLayout& layout = Current(local.width);
-  layout.Place(local.width, local.height, alignment, verticalOverflow == VerticalWrapMode::Truncate);
+  TextLayout& layout = Placed({local.width, local.height});
   const engine::Color labelColor = drawnColor();
   const engine::Color tinted = tint();
   const float scale = context.toLayer.VerticalScale();

@@ -38,6 +38,9 @@ class Text : public Graphic, public LayoutSource {
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  // How far its lines are shifted to the left (a one-line input field keeps its
+  // caret in sight this way).
+  float horizontalScroll = 0;
 
   // The size the text asks for: its width unwrapped, its height wrapped at the
   // current width.
@@ -47,7 +50,6 @@ class Text : public Graphic, public LayoutSource {
 
   // The text as laid out in the rectangle now (lines placed).
   const TextLayout& PlacedLayout();
-  const StyledText& styledText();
   // Where the caret before code point `index` stands in the rectangle: its x and the
   // top and bottom of its line (local coordinates, y up).
   struct Caret {
@@ -74,11 +76,14 @@ class Text : public Graphic, public LayoutSource {
     friend bool operator==(const Key&, const Key&) = default;
   };
   bool Matches(const Key& key) const;
-  // Parses again when a field changed; true when it did.
+  // Parses again when a field changed, measures again when the metrics did; true
+  // when either did.
   bool Refresh();
   TextLayout& Wrapped(float width);
   TextLayout& Unwrapped();
   TextLayout& Current(float width);
+  // Lays out and places the lines in a rectangle of this size.
+  TextLayout& Placed(engine::Vector2 size);
   FontMetrics& Metrics() const;
 
   Key key_{};
@@ -89,6 +94,7 @@ class Text : public Graphic, public LayoutSource {
   TextLayout wrapped_;
   float wrappedWidth_ = -1;
   bool wrappedValid_ = false;
+  std::uint32_t fontsVersion_ = 0;
   FaultNotice tooLong_;
   FaultNotice tooDeep_;
   FaultNotice badSize_;

@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Clock.h"
+#include "engine/scene/Message.h"
 #include "engine/scene/World.h"
 #include "ui/UiSystem.h"
 #include "ui/events/EventHandlers.h"
@@ -44,6 +45,17 @@ class UiTestWorld : public ::testing::Test {
   UiSystem& ui = world.Get<UiSystem>();
   EventSystem& events = world.Get<EventSystem>();
   RectTransform& canvas;
+};
+
+// Counts the by-name message "Close" that a template's persistent call sends.
+class ClosingWindow : public engine::Component {
+ public:
+  int closed = 0;
+  bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override {
+    if (name != "Close") return engine::Component::HandleMessage(name, arg);
+    ++closed;
+    return true;
+  }
 };
 
 // Writes every pointer and selection event it takes as "name.event".

@@ -169,5 +169,15 @@ TEST_F(InputFieldTest, CopyAndPasteGoThroughTheClipboardAndLinesStayOneInASingle
   EXPECT_EQ(field->text(), "ababxy");
 }
 
+TEST_F(InputFieldTest, ALongLineScrollsToKeepTheCaretInSight) {
+  Focus();
+  Type(std::string(50, 'w'));  // 400 wide in a field of 300
+  EXPECT_EQ(label->horizontalOverflow, HorizontalWrapMode::Overflow) << "one line stays one line";
+  EXPECT_FLOAT_EQ(label->horizontalScroll, 400 + 1 - 300);
+  EXPECT_FLOAT_EQ(label->CaretAt(50).x - label->rectTransform()->rect().x, 299) << "the caret itself stays inside";
+  Press(KeyCode::Home);
+  EXPECT_FLOAT_EQ(label->horizontalScroll, 0);
+}
+
 }  // namespace
 }  // namespace ui

@@ -2,7 +2,6 @@
 
 #include "../UiTestWorld.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/Message.h"
 #include "ui/rect/CanvasGroup.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/Image.h"
@@ -15,17 +14,6 @@ namespace {
 
 using engine::Vector2;
 
-// Answers the by-name message "Close" that a template's persistent call sends.
-class Window : public engine::Component {
- public:
-  int closed = 0;
-  bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override {
-    if (name != "Close") return engine::Component::HandleMessage(name, arg);
-    ++closed;
-    return true;
-  }
-};
-
 class SelectableWidgetsTest : public UiTestWorld {
  protected:
   template <class T>
@@ -37,7 +25,7 @@ class SelectableWidgetsTest : public UiTestWorld {
 };
 
 TEST_F(SelectableWidgetsTest, RemovingAllListenersOfAButtonLeavesItsTemplateCalls) {
-  auto& window = world.CreateObject("Window").AddComponent<Window>();
+  auto& window = world.CreateObject("Window").AddComponent<ClosingWindow>();
   auto& button = Widget<Button>("Close", {400, 300});
   button.onClick.persistentCalls.push_back({&window.sceneObject(), "Close"});
   int code = 0;
