@@ -1,12 +1,15 @@
 #include "app/GameLoop.h"
 
 #include <chrono>
+#include <locale>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
+#include "app/GameTypes.h"
 #include "app/NetworkRun.h"
 #include "app/WindowRun.h"
-#include "core/GameTypes.h"
+#include "core/support/TextFormat.h"
 #include "engine/runtime/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/runtime/Log.h"
@@ -15,6 +18,21 @@
 #include "engine/scene/World.h"
 
 namespace kv {
+namespace {
+
+// The locale the environment names (LC_ALL, LC_NUMERIC, LANG), or the classic
+// one when this machine does not have it.
+std::locale DeviceLocale() {
+  try {
+    return std::locale("");
+  } catch (const std::runtime_error&) {
+    engine::Log::Warning("the environment names a locale this machine does not have; tooltips show numbers "
+                         "with \".\"");
+    return std::locale::classic();
+  }
+}
+
+}  // namespace
 
 int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSignal) {
   using engine::Log;
@@ -22,6 +40,8 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
                                                               : engine::RuntimePlatform::LinuxPlayer);
   Log::Info("korvanth {} starting the {} run", engine::Application::version(), RunModeName(line.mode));
 
+  // Only what the player reads follows it; the data, the wire and the log do not.
+  TextFormat::UserLocale(DeviceLocale());
   RegisterGameTypes();
   engine::Resources::SetRoot(line.resources.empty() ? KV_RESOURCES_DIR : line.resources);
   try {

@@ -8,7 +8,6 @@
 #include "core/entity/Entity.h"
 #include "core/items/ItemSlot.h"
 #include "core/network/SyncLists.h"
-#include "economy/TradeStatus.h"
 #include "net/NullableString.h"
 #include "player/AnimationDisableGob.h"
 #include "player/EquipmentInfo.h"
@@ -21,6 +20,7 @@ class BuffSkill;
 class Chest;
 class Mount;
 class Pet;
+enum class TradeStatus : std::uint8_t;
 
 // The character of a connected player. For now it carries its synchronised
 // state (bits 12 to 39 after the entity's, and its three collections after the
@@ -54,7 +54,8 @@ class Player : public Entity {
   engine::SyncVar<std::int64_t> skillExperience{this, 0};
   engine::SyncVar<ItemSlot> trash{this};
   engine::SyncVar<engine::NullableString> tradeRequestFrom{this};
-  engine::SyncVar<TradeStatus> tradeStatus{this, TradeStatus::Free};
+  // Free (0) until a trade begins.
+  engine::SyncVar<TradeStatus> tradeStatus{this, TradeStatus{}};
   engine::SyncVar<std::int64_t> tradeOfferGold{this, 0};
   engine::SyncVar<double> craftingTimeEnd{this, 0.0};
   engine::SyncVar<std::int64_t> coins{this, 0};

@@ -1,6 +1,6 @@
 #include "social/Guild.h"
 
-#include "core/support/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace kv {
 namespace {
@@ -17,7 +17,7 @@ bool IsWhiteSpace(char32_t c) {
 
 bool Guild::HasName() const {
   for (std::size_t position = 0; position < name.size();)
-    if (!IsWhiteSpace(Utf8::DecodeNext(name, position))) return true;
+    if (!IsWhiteSpace(engine::utf8::DecodeNext(name, position))) return true;
   return false;
 }
 

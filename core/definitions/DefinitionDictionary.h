@@ -44,8 +44,8 @@ class DefinitionDictionary {
   }
 
  private:
-  static std::vector<const ScriptableObjectNonAlloc*> LoadAll() {
-    std::vector<const T*> loaded = engine::Resources::LoadAll<T>();
+  static std::vector<const ScriptableObjectNonAlloc*> LoadAll(const engine::Resources::Refused& refused) {
+    std::vector<const T*> loaded = engine::Resources::LoadAllLoadable<T>(refused);
     return {loaded.begin(), loaded.end()};
   }
 

@@ -15,15 +15,18 @@ bool DefinitionIndex::Current() const {
   return builtFrom_ == engine::Resources::root();
 }
 
-DefinitionIndex::Entries DefinitionIndex::Build(
-    const std::function<std::vector<const ScriptableObjectNonAlloc*>()>& load) {
+DefinitionIndex::Entries DefinitionIndex::Build(const Load& load) {
   built_ = true;
   builtFrom_ = engine::Resources::root();
   watched_.reset();
 
+  // One bad file costs its own definition, not every other one.
+  const auto leaveOut = [this](const engine::AssetError& error) {
+    engine::Log::Error(std::string(error.what()) + " (left out of the " + kind_ + "s)");
+  };
   std::vector<const ScriptableObjectNonAlloc*> definitions;
   try {
-    definitions = load();
+    definitions = load(leaveOut);
   } catch (const engine::AssetError& error) {
     engine::Log::Error(error.what());
     return {};

@@ -10,6 +10,7 @@
 
 #include "core/definitions/MissingDefinition.h"
 #include "core/definitions/ScriptableObjectNonAlloc.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/Object.h"
 
 namespace kv {
@@ -29,10 +30,13 @@ class DefinitionIndex {
   bool Current() const;
 
   // Loads the definitions and keys them by the stable hash of their names. A
-  // malformed file, names shared by several definitions and names whose hashes
-  // collide are each logged once, at error level, and leave the entries empty
-  // until the folder changes: every lookup then reports the hash as missing.
-  Entries Build(const std::function<std::vector<const ScriptableObjectNonAlloc*>()>& load);
+  // definition that cannot be loaded (a malformed file, a reference to nothing)
+  // is left out and logged once, at error level; the others stand. Names shared
+  // by several definitions and names whose hashes collide are logged once too,
+  // and leave the entries empty until the folder changes: every lookup then
+  // reports the hash as missing.
+  using Load = std::function<std::vector<const ScriptableObjectNonAlloc*>(const engine::Resources::Refused&)>;
+  Entries Build(const Load& load);
 
   // "There is no <kind> with hash=<hash>. Make sure that ..."
   MissingDefinition Missing(std::int32_t hash) const;

@@ -186,7 +186,7 @@ void Entity::OnBuffsChanged(engine::SyncOperation op, int, const Buff&, const Bu
 }
 
 bool Entity::HasAnimatorParameterNamed(const std::string& p_Name) {
-  if (!ClientOnly<&Entity::HasAnimatorParameterNamed>(world(), "HasAnimatorParameterNamed")) return false;
+  if (!ClientOnly<&Entity::HasAnimatorParameterNamed>(world())) return false;
   if (!animator) return false;
   if (!m_AnimatorParameterCache) {
     m_AnimatorParameterCache.emplace();
@@ -199,26 +199,26 @@ bool Entity::HasAnimatorParameterNamed(const std::string& p_Name) {
 // --- Visibility, revival, death ---
 
 void Entity::Show() {
-  if (!ServerOnly<&Entity::Show>(world(), "Show")) return;
+  if (!ServerOnly<&Entity::Show>(world())) return;
   netIdentity().Show();
 }
 
 void Entity::Hide() {
-  if (!ServerOnly<&Entity::Hide>(world(), "Hide")) return;
+  if (!ServerOnly<&Entity::Hide>(world())) return;
   netIdentity().Hide();
 }
 
 bool Entity::IsHidden() const { return isServer() && netIdentity().isHidden(); }
 
 void Entity::Revive(float healthPercentage) {
-  if (!ServerOnly<&Entity::Revive>(world(), "Revive")) return;
+  if (!ServerOnly<&Entity::Revive>(world())) return;
   health(WholeNumber::RoundHalfToEven<std::int32_t>(static_cast<float>(healthMax()) * healthPercentage));
   // A warrior's mana is rage: it starts empty.
   if (const Player* player = dynamic_cast<const Player*>(this)) mana(player->className.get() == "Warrior" ? 0 : manaMax());
 }
 
 void Entity::OnDeath() {
-  if (!ServerOnly<&Entity::OnDeath>(world(), "OnDeath")) return;
+  if (!ServerOnly<&Entity::OnDeath>(world())) return;
   Extensions::ResetMovement(agent.get());
   target(nullptr);
   CancelCastSkill();
@@ -272,14 +272,14 @@ double Entity::GetAngleWith(engine::Vector3 p) const {
 // --- Add-on hook examples ---
 
 void Entity::DealDamageAt_Example(Entity*, std::int32_t) {
-  ServerOnly<&Entity::DealDamageAt_Example>(world(), "DealDamageAt_Example");
+  ServerOnly<&Entity::DealDamageAt_Example>(world());
 }
 
 void Entity::OnDamageReceived_Example(std::int32_t, DamageType) {
-  ClientOnly<&Entity::OnDamageReceived_Example>(world(), "OnDamageReceived_Example");
+  ClientOnly<&Entity::OnDamageReceived_Example>(world());
 }
 
-void Entity::OnDeath_Example() { ServerOnly<&Entity::OnDeath_Example>(world(), "OnDeath_Example"); }
+void Entity::OnDeath_Example() { ServerOnly<&Entity::OnDeath_Example>(world()); }
 
 // --- Editor fields ---
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@
 #include "core/tables/LinearInt.h"
 #include "core/network/NetworkBehaviourNonAlloc.h"
 #include "core/skills/Skill.h"
-#include "core/network/SyncLists.h"
+#include "core/skills/SyncListBuff.h"
+#include "core/skills/SyncListSkill.h"
+#include "core/items/SyncListItemSlot.h"
 #include "engine/presentation/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
@@ -204,6 +207,12 @@ class Entity : public NetworkBehaviourNonAlloc {
   // Someone came near or hit this entity; the kinds decide what to do.
   virtual void OnAggro(Entity* entity);
   virtual bool CanAttack(Entity* entity);
+  // What the kinds answer to those rules: whether hits damage this entity (a
+  // chest is opened instead), whether anything may attack it (not companions nor
+  // chests), and whether that player's hit repairs it instead (a guild's own flag).
+  virtual bool IsDamageable() const { return true; }
+  virtual bool IsAttackable() const { return true; }
+  virtual bool IsRepairedBy(const Player&) const { return false; }
 
   // --- Buffs (EntityCasting.cpp) ---
   // Removes the buffs whose time has run out.
@@ -288,17 +297,13 @@ class Entity : public NetworkBehaviourNonAlloc {
 
   // Sent by the server: rpcX.Send(entity, ...) to every observer,
   // targetOnDamageReceived.SendTo(entity, connection, amount, kind) to one connection.
-  static inline const engine::ClientRpc<&Entity::RpcForceWarp> rpcForceWarp{"Entity", "RpcForceWarp"};
-  static inline const engine::ClientRpc<&Entity::RpcOnDamageReceived> rpcOnDamageReceived{"Entity",
-                                                                                           "RpcOnDamageReceived"};
-  static inline const engine::ClientRpc<&Entity::RpcSkillCastStarted> rpcSkillCastStarted{"Entity",
-                                                                                           "RpcSkillCastStarted"};
-  static inline const engine::ClientRpc<&Entity::RpcSkillCastFinished> rpcSkillCastFinished{"Entity",
-                                                                                            "RpcSkillCastFinished"};
-  static inline const engine::ClientRpc<&Entity::RpcLevelUp> rpcLevelUp{"Entity", "RpcLevelUp"};
-  static inline const engine::ClientRpc<&Entity::RpcLevelUpSkill> rpcLevelUpSkill{"Entity", "RpcLevelUpSkill"};
-  static inline const engine::TargetRpc<&Entity::TargetOnDamageReceived> targetOnDamageReceived{
-      "Entity", "TargetOnDamageReceived"};
+  static inline const engine::ClientRpc<&Entity::RpcForceWarp> rpcForceWarp;
+  static inline const engine::ClientRpc<&Entity::RpcOnDamageReceived> rpcOnDamageReceived;
+  static inline const engine::ClientRpc<&Entity::RpcSkillCastStarted> rpcSkillCastStarted;
+  static inline const engine::ClientRpc<&Entity::RpcSkillCastFinished> rpcSkillCastFinished;
+  static inline const engine::ClientRpc<&Entity::RpcLevelUp> rpcLevelUp;
+  static inline const engine::ClientRpc<&Entity::RpcLevelUpSkill> rpcLevelUpSkill;
+  static inline const engine::TargetRpc<&Entity::TargetOnDamageReceived> targetOnDamageReceived;
 
   // --- Add-on hook examples: they show where add-ons join and do nothing ---
   void Awake_Example() {}
@@ -332,8 +337,14 @@ class Entity : public NetworkBehaviourNonAlloc {
   void OnLevelUpShown();
   void ShowZonePopup(std::string_view message) const;
   void FaceMovementOrTarget();
+  // Server: a wake-up that cleans the buffs up at `end` (or at once when it is
+  // past), unless an earlier one is due. The frame cleans them only while someone
+  // observes the entity; this ends them for every entity at no cost per frame.
+  void CleanupBuffsAt(double end);
 
   engine::Ref<engine::SpriteRenderer> spriteEntity;
+  // When the buff wake-up is due; infinity when none is.
+  double nextBuffCleanup = std::numeric_limits<double>::infinity();
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
 };

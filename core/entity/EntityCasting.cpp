@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/skills/BuffSkill.h"
 #include "core/entity/Entity.h"
@@ -74,7 +76,7 @@ void Entity::FinishCastSkill(Skill skill) {
 }
 
 void Entity::CancelCastSkill() {
-  if (!ServerOnly<&Entity::CancelCastSkill>(world(), "CancelCastSkill")) return;
+  if (!ServerOnly<&Entity::CancelCastSkill>(world())) return;
   if (currentSkill == -1) return;
   Skill skill = skills[currentSkill];
   // The cast counts as long over; the cooldown is left alone.
@@ -103,6 +105,22 @@ void Entity::AddOrRefreshBuff(const Buff& buff) {
   // The new buff replaces the old one whole, even a stronger or longer one.
   if (index == -1) buffs.Add(buff);
   else buffs.Set(index, buff);
+  CleanupBuffsAt(buff.buffTimeEnd);
+}
+
+void Entity::CleanupBuffsAt(double end) {
+  // A permanent buff never ends; a later end waits for the wake-up already due
+  // (one whose time has passed has run, or was cancelled and is made again).
+  if (end == -1.0 || (end >= nextBuffCleanup && nextBuffCleanup > Now())) return;
+  nextBuffCleanup = end;
+  Invoke("CleanupBuffs", static_cast<float>(std::max(end - Now(), 0.0)), [this] {
+    nextBuffCleanup = std::numeric_limits<double>::infinity();
+    CleanupBuffs();
+    double next = std::numeric_limits<double>::infinity();
+    for (const Buff& buff : buffs)
+      if (buff.buffTimeEnd != -1.0) next = std::min(next, buff.buffTimeEnd);
+    CleanupBuffsAt(next);
+  });
 }
 
 void Entity::CleanupBuffs() {
@@ -137,7 +155,7 @@ bool Entity::isInsensible() const {
 // --- The ticks ---
 
 void Entity::Recover() {
-  if (!ServerOnly<&Entity::Recover>(world(), "Recover")) return;
+  if (!ServerOnly<&Entity::Recover>(world())) return;
   if (!enabled() || health() <= 0) return;
   mana(Plus(mana(), manaRecoveryRate()));
   // Only players regenerate health here.
@@ -155,7 +173,7 @@ void Entity::Recover() {
 }
 
 void Entity::Dot() {
-  if (!ServerOnly<&Entity::Dot>(world(), "Dot")) return;
+  if (!ServerOnly<&Entity::Dot>(world())) return;
   // Ended buffs go at the next cleanup; the list may grow while the skills cast here apply.
   for (int i = 0; i < buffs.size(); ++i) {
     Buff buff = buffs[i];
@@ -179,6 +197,7 @@ void Entity::Dot() {
         // A giver gone far or dead ends its poison now.
         buff.buffTimeEnd = Now();
         buffs.Set(i, buff);
+        CleanupBuffsAt(buff.buffTimeEnd);
       } else {
         const std::int32_t hurt = WholeNumber::Clamp<std::int32_t>(-perSecond);
         giver->DealDamageAt(this, hurt, 0, 0, true, false);

@@ -55,7 +55,7 @@ void Entity::OnDamageReceived(std::int32_t amount, DamageType damageType) {
 }
 
 void Entity::ShowDamagePopup(std::int32_t amount, DamageType damageType) {
-  if (!ClientOnly<&Entity::ShowDamagePopup>(world(), "ShowDamagePopup")) return;
+  if (!ClientOnly<&Entity::ShowDamagePopup>(world())) return;
   if (!damagePopupPrefab) return;
 
   engine::Vector2 start;

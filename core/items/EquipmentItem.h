@@ -8,8 +8,6 @@
 
 namespace kv {
 
-class Player;
-
 // An item worn in an equipment slot: flat bonuses, and four attribute bonuses
 // shaped by the item's rarity grade and mode.
 class EquipmentItem : public UsableItem {
@@ -58,12 +56,6 @@ class EquipmentItem : public UsableItem {
   // Cosmetic categories (holding "Visual", "Fantasy", "Wings" or "Cloak"):
   // never enchanted.
   bool isVisualCategory() const;
-
-  // The first equipment slot of the player that takes this item, or -1.
-  int FindEquipableSlotFor(Player& player, int inventoryIndex) const;
-  // Whether the player's equipment slot takes this item: the slot's class, the
-  // level limits and cooldown, and the slot's category.
-  bool CanEquip(Player& player, int inventoryIndex, int equipmentIndex) const;
 
   // Adds {CATEGORY}, {DAMAGEBONUS}, {DEFENSEBONUS}, {HEALTHBONUS}, {MANABONUS},
   // {BLOCKCHANCEBONUS} and {CRITICALCHANCEBONUS} (in whole percent).

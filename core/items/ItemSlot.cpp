@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/definitions/Placeholders.h"
+#include "core/items/ScriptableItem.h"
 #include "core/support/TextFormat.h"
 
 namespace kv {
@@ -25,6 +26,9 @@ std::int32_t ItemSlot::IncreaseAmount(std::int32_t increaseBy) {
 
 std::string ItemSlot::ToolTip() const {
   if (amount <= 0) return {};
+  std::string itemTip = item.ToolTip();
+  // An item without a definition shows nothing (its own tooltip warned), not bare colour tags.
+  if (itemTip.empty() && !ScriptableItem::Find(item.hash)) return {};
   std::string tip;
   switch (item.rarety) {
     case 1: tip = "<color=#85E595ff>"; break;
@@ -33,7 +37,6 @@ std::string ItemSlot::ToolTip() const {
     case 4: tip = "<color=#FF9A00ff>"; break;
     default: tip = "<color=#ffffffff>"; break;
   }
-  std::string itemTip = item.ToolTip();
   Placeholders::Replace(itemTip, "{AMOUNT}", TextFormat::Integer(amount));
   return tip + itemTip + "</color>";
 }

@@ -17,7 +17,7 @@ std::string BonusSkill::ToolTip(int level, bool showRequirements) const {
                         Placeholders::Percent(healthPercentPerSecondBonus.Get(level)));
   Placeholders::Replace(tip, "{MANAPERCENTPERSECONDBONUS}",
                         Placeholders::Percent(manaPercentPerSecondBonus.Get(level)));
-  Placeholders::Replace(tip, "{SPEEDBONUS}", TextFormat::Fixed(speedBonus.Get(level), 2));
+  Placeholders::Replace(tip, "{SPEEDBONUS}", TextFormat::ShownFixed(speedBonus.Get(level), 2));
   return tip;
 }
 

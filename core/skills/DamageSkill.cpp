@@ -6,6 +6,7 @@
 #include "core/definitions/Placeholders.h"
 #include "core/support/TextFormat.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 
 namespace kv {
 
@@ -21,7 +22,7 @@ std::string DamageSkill::ToolTip(int level, bool showRequirements) const {
   std::string tip = ScriptableSkill::ToolTip(level, showRequirements);
   Placeholders::Replace(tip, "{DAMAGE}", TextFormat::Integer(damage.Get(level)));
   Placeholders::Replace(tip, "{STUNCHANCE}", Placeholders::Percent(stunChance.Get(level)));
-  Placeholders::Replace(tip, "{STUNTIME}", TextFormat::Fixed(stunTime.Get(level), 1));
+  Placeholders::Replace(tip, "{STUNTIME}", TextFormat::ShownFixed(stunTime.Get(level), 1));
   return tip;
 }
 

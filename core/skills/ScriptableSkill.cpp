@@ -5,6 +5,7 @@
 #include "core/definitions/Placeholders.h"
 #include "core/support/TextFormat.h"
 #include "core/support/Utils.h"
+#include "engine/assets/Template.h"
 #include "engine/presentation/AudioSource.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -47,7 +48,7 @@ std::string ScriptableSkill::ToolTip(int level, bool showRequirements) const {
   Placeholders::Replace(tip, "{LEVEL}", TextFormat::Integer(level));
   Placeholders::Replace(tip, "{CASTTIME}", Utils::PrettySeconds(castTime.Get(level)));
   Placeholders::Replace(tip, "{COOLDOWN}", Utils::PrettySeconds(cooldown.Get(level)));
-  Placeholders::Replace(tip, "{CASTRANGE}", TextFormat::General(castRange.Get(level)));
+  Placeholders::Replace(tip, "{CASTRANGE}", TextFormat::ShownGeneral(castRange.Get(level)));
   Placeholders::Replace(tip, "{MANACOSTS}", TextFormat::Integer(manaCosts.Get(level)));
   if (showRequirements) {
     tip += "\n<b><i>Required Level: " + TextFormat::Integer(requiredLevel.Get(1)) +

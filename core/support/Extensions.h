@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/support/Utf8.h"
 #include "engine/math/Vector2.h"
+#include "engine/text/StableHash.h"
 #include "ui/events/UiEvent.h"
 
 namespace engine {
@@ -25,15 +25,10 @@ class NavMeshAgent2D;
 // Small operations on texts and lists that every subsystem shares. No state.
 class Extensions {
  public:
-  // The 32-bit identity of a definition name: h = 23, then h = h * 31 + unit
-  // for every UTF-16 code unit, wrapping. It is part of the wire and of saved
-  // data, so it never depends on platform, process or seed. Invalid UTF-8
-  // counts as U+FFFD (see Utf8::DecodeNext).
-  static constexpr std::int32_t GetStableHashCode(std::string_view text) {
-    std::uint32_t hash = 23;
-    Utf8::ForEachUtf16Unit(text, [&hash](char16_t unit) { hash = hash * 31u + unit; });
-    return static_cast<std::int32_t>(hash);
-  }
+  // The 32-bit identity of a definition name: the name hash of the wire (h = 23,
+  // then h = h * 31 + unit for every UTF-16 code unit, wrapping). It is part of
+  // saved data too, so it never depends on platform, process or seed.
+  static constexpr std::int32_t GetStableHashCode(std::string_view text) { return engine::StableHash(text); }
 
   // `value` as a decimal integer with an optional sign, blanks (space, tab,
   // line breaks, form feed) allowed around it. Anything else, and any value

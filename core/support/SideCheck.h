@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/runtime/MemberName.h"
+
 namespace engine {
 class World;
 }
@@ -19,7 +21,8 @@ namespace kv {
 // the result type, the declaring type, "::", the name and the parameter types,
 // comma-separated without blanks, each in the runtime's full type name: the
 // built-in types by their System names, the game's types by their registered
-// names. It is built from the method's own C++ type, so it cannot drift from it.
+// names. It is built from the method's own C++ type and name, so it cannot drift
+// from them.
 namespace side_check_detail {
 
 // The registered name of a game type; raises std::logic_error for a type that
@@ -66,27 +69,27 @@ void Warn(std::string_view side, std::string_view sideWord, const std::string& s
 
 }  // namespace side_check_detail
 
-// "System.Void Entity::Revive(System.Single)" for MethodSignature<&Entity::Revive>("Revive").
+// "System.Void Entity::Revive(System.Single)" for MethodSignature<&Entity::Revive>().
 template <auto Method>
-std::string MethodSignature(std::string_view name) {
+std::string MethodSignature() {
   using Traits = side_check_detail::MethodTraits<decltype(Method)>;
   return Traits::Result() + " " + side_check_detail::RuntimeTypeName<typename Traits::Class>() + "::" +
-         std::string(name) + "(" + Traits::Parameters() + ")";
+         std::string(engine::MemberNameOf<Method>.memberName) + "(" + Traits::Parameters() + ")";
 }
 
 // True where a server runs in the world; otherwise the server-only warning of the method is logged.
 template <auto Method>
-bool ServerOnly(const engine::World& world, std::string_view name) {
+bool ServerOnly(const engine::World& world) {
   if (side_check_detail::ServerActive(world)) return true;
-  side_check_detail::Warn("Server", "server", MethodSignature<Method>(name));
+  side_check_detail::Warn("Server", "server", MethodSignature<Method>());
   return false;
 }
 
 // True where a client runs in the world; otherwise the client-only warning of the method is logged.
 template <auto Method>
-bool ClientOnly(const engine::World& world, std::string_view name) {
+bool ClientOnly(const engine::World& world) {
   if (side_check_detail::ClientActive(world)) return true;
-  side_check_detail::Warn("Client", "client", MethodSignature<Method>(name));
+  side_check_detail::Warn("Client", "client", MethodSignature<Method>());
   return false;
 }
 

@@ -13,6 +13,17 @@ constexpr int kMaxDecimals = 99;
 // Sign, the 309 integer digits of the largest double, the point and the decimals.
 constexpr std::size_t kFixedCapacity = 1 + std::numeric_limits<double>::max_exponent10 + 1 + 1 + kMaxDecimals;
 
+std::locale& TheUserLocale() {
+  static std::locale locale = std::locale::classic();
+  return locale;
+}
+
+std::string WithUserSeparator(std::string text) {
+  const char separator = std::use_facet<std::numpunct<char>>(UserLocale()).decimal_point();
+  if (auto point = text.find('.'); point != std::string::npos) text[point] = separator;
+  return text;
+}
+
 }  // namespace
 
 std::string Fixed(double value, int decimals) {
@@ -43,5 +54,13 @@ std::string Integer(std::int64_t value) {
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return {buffer.data(), result.ptr};
 }
+
+std::string ShownFixed(double value, int decimals) { return WithUserSeparator(Fixed(value, decimals)); }
+
+std::string ShownGeneral(float value) { return WithUserSeparator(General(value)); }
+
+const std::locale& UserLocale() { return TheUserLocale(); }
+
+void UserLocale(const std::locale& locale) { TheUserLocale() = locale; }
 
 }  // namespace kv::TextFormat

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <locale>
 #include <string>
 
-// Numbers as the game shows them. Never locale dependent: the same bytes on
-// every machine, with "." as the decimal point and no digit grouping.
+// Numbers as the game writes them. The data, the wire and the log use the
+// invariant forms: the same bytes on every machine, with "." as the decimal
+// point and no digit grouping. Numbers the player reads in tooltips use the
+// shown forms, which take the decimal separator of the user's locale.
 namespace kv::TextFormat {
 
 // The fixed-point forms "F0", "F1", "F2", ...: the exact decimal value of the
@@ -23,5 +26,14 @@ std::string General(float value);
 
 // Plain decimal digits with a leading "-" for negative values.
 std::string Integer(std::int64_t value);
+
+// Fixed and General with the user's decimal separator; nothing else of the
+// locale (no digit grouping).
+std::string ShownFixed(double value, int decimals);
+std::string ShownGeneral(float value);
+
+// The user's locale: the classic one until the program sets the device's at start.
+const std::locale& UserLocale();
+void UserLocale(const std::locale& locale);
 
 }  // namespace kv::TextFormat

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/text/StableHash.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
-#include "net/StableHash.h"
 
 namespace engine {
 
@@ -24,6 +24,11 @@ template <class T>
 concept NetworkMessage = std::default_initializable<T> && requires {
   { T::messageName } -> std::convertible_to<std::string_view>;
 };
+
+// A message's id: the low 16 bits of the hash of its type name.
+constexpr std::uint16_t MessageIdOf(std::string_view typeName) {
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(StableHash(typeName)) & 0xFFFFu);
+}
 
 template <NetworkMessage T>
 inline constexpr std::uint16_t MessageId = MessageIdOf(T::messageName);

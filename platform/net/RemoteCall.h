@@ -3,17 +3,18 @@
 // Remote calls of networked components: commands (the owning client to the
 // server), observer calls (the server to every observer, the owner included) and
 // owner calls (the server to one connection, by default the owner). A call is
-// declared once, next to its body, by a descriptor naming the declaring class and
-// the method as they are hashed on the wire:
+// declared once, next to its body, by a descriptor of the body's member pointer;
+// the declaring class and the method, as they are hashed on the wire, are the
+// pointer's own names:
 //
 //   class Dragon : public NetworkBehaviour {
 //    public:
 //     void CmdBreathe(std::int32_t power, Vector2 direction);   // body: runs on the server
 //     void RpcRoar();                                            // body: runs on every observer
 //     void TargetWhisper(std::string text);                      // body: runs on the owner
-//     static inline const Command<&Dragon::CmdBreathe> cmdBreathe{"Dragon", "CmdBreathe"};
-//     static inline const ClientRpc<&Dragon::RpcRoar> rpcRoar{"Dragon", "RpcRoar"};
-//     static inline const TargetRpc<&Dragon::TargetWhisper> targetWhisper{"Dragon", "TargetWhisper"};
+//     static inline const Command<&Dragon::CmdBreathe> cmdBreathe;
+//     static inline const ClientRpc<&Dragon::RpcRoar> rpcRoar;
+//     static inline const TargetRpc<&Dragon::TargetWhisper> targetWhisper;
 //   };
 //   Dragon::cmdBreathe.Send(dragon, 3, direction);      // on the owning client
 //   Dragon::targetWhisper.Send(dragon, "Hello");        // on the server, to the owner
@@ -32,18 +33,26 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MemberName.h"
+#include "engine/text/StableHash.h"
 #include "net/NetworkBehaviour.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
 #include "net/NetworkWriterPool.h"
-#include "net/StableHash.h"
 
 namespace engine {
 
 class NetworkConnection;
 class SpawnedObjects;
+
+// A remote call's id: hash(declaring class) * 503 + hash(method name), wrapping.
+constexpr std::int32_t RemoteCallHash(std::string_view className, std::string_view methodName) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(StableHash(className)) * 503u +
+                                   static_cast<std::uint32_t>(StableHash(methodName)));
+}
 
 enum class RemoteCallKind : std::uint8_t { Command, ClientRpc, TargetRpc };
 // Who may send a command: the owner of the object, or any client.
@@ -68,6 +77,8 @@ class RemoteCalls {
   // name is an error: it is logged and the first one stays.
   static const RemoteCall& Register(RemoteCall call);
   static const RemoteCall* Find(std::int32_t hash);
+  // Every registered call, by hash (for tools that walk them all, the fuzzer's).
+  static std::vector<const RemoteCall*> All();
 
   // The receiving side, once the target component is found: checks the side, reads
   // the arguments and runs the body. A read fault raises EndOfDataError.
@@ -94,10 +105,10 @@ struct BodyTraits<Body> {
     std::tuple<std::remove_cvref_t<A>...> arguments{reader.Read<std::remove_cvref_t<A>>()...};
     std::apply([&target](auto&... argument) { (static_cast<C&>(target).*Body)(argument...); }, arguments);
   }
-  static RemoteCall Describe(RemoteCallKind kind, std::string_view className, std::string_view methodName,
-                             CommandSource source) {
-    return {kind,          std::string(className), std::string(methodName), RemoteCallHash(className, methodName),
-            source,        &IsDeclaredBy,          &ReadAndRun};
+  static RemoteCall Describe(RemoteCallKind kind, CommandSource source) {
+    constexpr MemberName name = MemberNameOf<Body>;
+    constexpr std::int32_t hash = RemoteCallHash(name.className, name.memberName);
+    return {kind, std::string(name.className), std::string(name.memberName), hash, source, &IsDeclaredBy, &ReadAndRun};
   }
   // The arguments in the body's parameter types; false, logged, when a value breaks a limit.
   template <class... P>
@@ -120,8 +131,9 @@ class Command {
   using Traits = remote_call_detail::BodyTraits<Body>;
 
  public:
-  Command(std::string_view className, std::string_view methodName, CommandSource source = CommandSource::Owner)
-      : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::Command, className, methodName, source))) {}
+  Command() : Command(CommandSource::Owner) {}
+  explicit Command(CommandSource source)
+      : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::Command, source))) {}
 
   // From the owning client (or any client, for an AnyClient command) to the server.
   template <class... P>
@@ -141,9 +153,7 @@ class ClientRpc {
   using Traits = remote_call_detail::BodyTraits<Body>;
 
  public:
-  ClientRpc(std::string_view className, std::string_view methodName)
-      : call_(RemoteCalls::Register(
-            Traits::Describe(RemoteCallKind::ClientRpc, className, methodName, CommandSource::Owner))) {}
+  ClientRpc() : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::ClientRpc, CommandSource::Owner))) {}
 
   // From the server to every observer of the object.
   template <class... P>
@@ -163,9 +173,7 @@ class TargetRpc {
   using Traits = remote_call_detail::BodyTraits<Body>;
 
  public:
-  TargetRpc(std::string_view className, std::string_view methodName)
-      : call_(RemoteCalls::Register(
-            Traits::Describe(RemoteCallKind::TargetRpc, className, methodName, CommandSource::Owner))) {}
+  TargetRpc() : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::TargetRpc, CommandSource::Owner))) {}
 
   // From the server to the object's owner.
   template <class... P>

@@ -37,10 +37,10 @@ class TestUnit : public NetworkBehaviour {
   void RpcFlash(std::string text) { flashes.push_back(std::move(text)); }
   void TargetNotice(std::int32_t code) { notices.push_back(code); }
 
-  static inline const Command<&TestUnit::CmdDamage> cmdDamage{"TestUnit", "CmdDamage"};
-  static inline const Command<&TestUnit::CmdPoke> cmdPoke{"TestUnit", "CmdPoke", CommandSource::AnyClient};
-  static inline const ClientRpc<&TestUnit::RpcFlash> rpcFlash{"TestUnit", "RpcFlash"};
-  static inline const TargetRpc<&TestUnit::TargetNotice> targetNotice{"TestUnit", "TargetNotice"};
+  static inline const Command<&TestUnit::CmdDamage> cmdDamage;
+  static inline const Command<&TestUnit::CmdPoke> cmdPoke{CommandSource::AnyClient};
+  static inline const ClientRpc<&TestUnit::RpcFlash> rpcFlash;
+  static inline const TargetRpc<&TestUnit::TargetNotice> targetNotice;
 
   std::vector<std::pair<std::int32_t, std::int32_t>> healthChanges;
   std::vector<std::string> pokes;

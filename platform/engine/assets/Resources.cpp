@@ -1,14 +1,19 @@
 #include "engine/assets/Resources.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SafeFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/assets/Template.h"
 
@@ -36,6 +41,9 @@ struct Database {
   std::map<std::string, Entry> byPath;  // ordered: LoadAll returns path order
   std::multimap<std::string, std::string> pathsByStem;
   std::map<std::string, std::unique_ptr<Asset>> loaded;
+  // The paths of `loaded` in the order they came, so that a failed load can take
+  // back what it loaded on its way: those may point at it.
+  std::vector<std::string> loadOrder;
 };
 
 Database& TheDatabase() {
@@ -52,48 +60,85 @@ EntryKind KindOfExtension(const std::string& extension) {
   return EntryKind::Other;
 }
 
+// A file the index takes: its kind and, for JSON, what it says.
+Entry IndexEntry(const fs::path& root, const fs::path& file) {
+  Entry entry;
+  entry.file = file;
+  std::error_code error;
+  entry.path = fs::relative(file, root, error).replace_extension().generic_string();
+  entry.stem = file.stem().string();
+  entry.kind = KindOfExtension(file.extension().string());
+  SafeFile::Contents contents;
+  if (entry.kind == EntryKind::Data) {
+    contents = SafeFile::Read(file);
+  } else if (entry.kind != EntryKind::Other) {
+    // Images and sounds are read when drawn or played; that they can be is known now.
+    if (int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      contents.state = SafeFile::Contents::State::Read;
+      ::close(fd);
+    } else {
+      contents = {SafeFile::Contents::State::Unreadable, {}, std::error_code(errno, std::generic_category()).message()};
+    }
+  }
+  if (contents.state == SafeFile::Contents::State::Unreadable)
+    throw AssetError(file.string() + ": cannot read the file: " + contents.problem);
+  if (entry.kind != EntryKind::Data) return entry;
+  json document = json::parse(contents.text, nullptr, false);
+  if (document.is_discarded()) {
+    entry.parseError = "not valid JSON";
+  } else if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
+    entry.parseError = "expected an object with a \"type\"";
+  } else {
+    entry.typeName = document["type"].get<std::string>();
+    if (entry.typeName == "Template") entry.kind = EntryKind::Template;
+    if (entry.typeName == "Scene") entry.kind = EntryKind::Scene;
+    entry.document = std::make_shared<json>(std::move(document));
+  }
+  return entry;
+}
+
+// Every file below the folder. A folder or file that is missing or cannot be
+// read raises AssetError with its path: a run without all its data must not start.
+// Linked folders are not followed (a link may lead back up).
 void Index(Database& db) {
   if (db.indexed) return;
-  db.indexed = true;
-  std::error_code error;
-  if (db.root.empty() || !fs::is_directory(db.root, error)) {
-    Log::Error("the resources folder \"{}\" does not exist", db.root.string());
+  if (db.root.empty()) {
+    Log::Error("no resources folder is chosen");
+    db.indexed = true;
     return;
   }
-  for (auto it = fs::recursive_directory_iterator(db.root, fs::directory_options::skip_permission_denied, error);
-       it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (error) break;
-    if (!it->is_regular_file(error)) continue;
-    Entry entry;
-    entry.file = it->path();
-    fs::path relative = fs::relative(it->path(), db.root, error).replace_extension();
-    entry.path = relative.generic_string();
-    entry.stem = it->path().stem().string();
-    entry.kind = KindOfExtension(it->path().extension().string());
-    if (entry.kind == EntryKind::Other) continue;
-    if (entry.kind == EntryKind::Data) {
-      std::ifstream in(entry.file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      json document = json::parse(text.str(), nullptr, false);
-      if (document.is_discarded()) {
-        entry.parseError = "not valid JSON";
-      } else if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
-        entry.parseError = "expected an object with a \"type\"";
-      } else {
-        entry.typeName = document["type"].get<std::string>();
-        if (entry.typeName == "Template") entry.kind = EntryKind::Template;
-        if (entry.typeName == "Scene") entry.kind = EntryKind::Scene;
-        entry.document = std::make_shared<json>(std::move(document));
+  std::map<std::string, Entry> byPath;
+  std::vector<fs::path> folders{db.root};
+  while (!folders.empty()) {
+    fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+      const fs::path& path = it->path();
+      std::error_code linkError, targetError;
+      const bool linked = it->is_symlink(linkError);
+      const fs::file_status target = it->status(targetError);
+      if (target.type() == fs::file_type::not_found) throw AssetError(path.string() + ": it links to nothing");
+      if (targetError) throw AssetError(path.string() + ": cannot read it: " + targetError.message());
+      if (fs::is_directory(target)) {
+        if (!linked) folders.push_back(path);
+        continue;
       }
+      if (!fs::is_regular_file(target)) continue;
+      Entry entry = IndexEntry(db.root, path);
+      if (entry.kind == EntryKind::Other) continue;
+      if (byPath.contains(entry.path)) {
+        Log::Warning("resources: \"{}\" exists with two extensions; keeping the first", entry.path);
+        continue;
+      }
+      byPath.emplace(entry.path, std::move(entry));
     }
-    if (db.byPath.contains(entry.path)) {
-      Log::Warning("resources: \"{}\" exists with two extensions; keeping the first", entry.path);
-      continue;
-    }
-    db.pathsByStem.emplace(entry.stem, entry.path);
-    db.byPath.emplace(entry.path, std::move(entry));
+    if (error) throw AssetError(folder.string() + ": cannot read the folder: " + error.message());
   }
+  db.byPath = std::move(byPath);
+  for (const auto& [path, entry] : db.byPath) db.pathsByStem.emplace(entry.stem, path);
+  db.indexed = true;
 }
 
 bool InFolder(const std::string& path, std::string_view folder) {
@@ -104,6 +149,17 @@ bool InFolder(const std::string& path, std::string_view folder) {
 }
 
 const Asset* LoadEntry(Database& db, const Entry& entry);
+
+Asset& Place(Database& db, const std::string& path, std::unique_ptr<Asset> asset) {
+  db.loadOrder.push_back(path);
+  return *db.loaded.emplace(path, std::move(asset)).first->second;
+}
+
+// Forgets every asset loaded since the mark.
+void TakeBack(Database& db, std::size_t mark) {
+  for (std::size_t i = mark; i < db.loadOrder.size(); ++i) db.loaded.erase(db.loadOrder[i]);
+  db.loadOrder.resize(mark);
+}
 
 const Asset* LoadDataAsset(Database& db, const Entry& entry) {
   const TypeInfo* type = Types::Find(entry.typeName);
@@ -116,7 +172,8 @@ const Asset* LoadDataAsset(Database& db, const Entry& entry) {
   std::unique_ptr<Asset> owned(asset);
   Resources::Describe(*owned, entry.stem, entry.path);
   // Registered before its fields are read, so references that lead back to it resolve.
-  Asset& placed = *db.loaded.emplace(entry.path, std::move(owned)).first->second;
+  const std::size_t mark = db.loadOrder.size();
+  Asset& placed = Place(db, entry.path, std::move(owned));
   try {
     json fields = *entry.document;
     fields.erase("type");
@@ -125,10 +182,10 @@ const Asset* LoadDataAsset(Database& db, const Entry& entry) {
     reader.Finish();
     placed.OnLoaded();
   } catch (const AssetError&) {
-    db.loaded.erase(entry.path);
+    TakeBack(db, mark);
     throw;
   } catch (const std::exception& e) {
-    db.loaded.erase(entry.path);
+    TakeBack(db, mark);
     throw AssetError(Display(entry) + ": " + e.what());
   }
   return &placed;
@@ -143,24 +200,24 @@ const Asset* LoadEntry(Database& db, const Entry& entry) {
     case EntryKind::Template: {
       auto loaded = Template::Parse(*entry.document, Display(entry));
       Resources::Describe(*loaded, entry.stem, entry.path);
-      return db.loaded.emplace(entry.path, std::move(loaded)).first->second.get();
+      return &Place(db, entry.path, std::move(loaded));
     }
     case EntryKind::Scene: {
       auto loaded = Scene::Parse(*entry.document, Display(entry));
       Resources::Describe(*loaded, entry.stem, entry.path);
-      return db.loaded.emplace(entry.path, std::move(loaded)).first->second.get();
+      return &Place(db, entry.path, std::move(loaded));
     }
     case EntryKind::Image: {
       auto sprite = std::make_unique<Sprite>();
       Resources::Describe(*sprite, entry.stem, entry.path);
       Resources::SetFile(*sprite, fs::relative(entry.file, db.root).generic_string());
-      return db.loaded.emplace(entry.path, std::move(sprite)).first->second.get();
+      return &Place(db, entry.path, std::move(sprite));
     }
     case EntryKind::Sound: {
       auto clip = std::make_unique<AudioClip>();
       Resources::Describe(*clip, entry.stem, entry.path);
       Resources::SetFile(*clip, fs::relative(entry.file, db.root).generic_string());
-      return db.loaded.emplace(entry.path, std::move(clip)).first->second.get();
+      return &Place(db, entry.path, std::move(clip));
     }
     case EntryKind::Other:
       break;
@@ -168,11 +225,41 @@ const Asset* LoadEntry(Database& db, const Entry& entry) {
   return nullptr;
 }
 
+// Loads the asset that a field refers to: a referred file that cannot be loaded
+// is the referring field's problem, so the error names both.
+template <class Load>
+const Asset* LoadReferenced(std::string_view reference, std::string& problem, Load&& load) {
+  try {
+    return load();
+  } catch (const AssetError& error) {
+    problem = "\"" + std::string(reference) + "\" cannot be loaded: " + error.what();
+    return nullptr;
+  }
+}
+
+// The asset of the entry when it is of the type; none when it is not.
+const Asset* LoadIfOfType(Database& db, const Entry& entry, const TypeInfo& type) {
+  if (!entry.parseError.empty() && entry.kind == EntryKind::Data)
+    throw AssetError(Display(entry) + ": " + entry.parseError);
+  if (entry.kind != EntryKind::Data && entry.kind != EntryKind::Template && entry.kind != EntryKind::Scene)
+    return nullptr;
+  const TypeInfo* fileType = entry.kind == EntryKind::Template ? Types::Of<Template>()
+                             : entry.kind == EntryKind::Scene  ? Types::Of<Scene>()
+                                                               : Types::Find(entry.typeName);
+  if (!fileType) {
+    if (entry.kind == EntryKind::Data)
+      throw AssetError(Display(entry) + ": field type: unknown type \"" + entry.typeName + "\"");
+    return nullptr;
+  }
+  return fileType->IsA(type) ? LoadEntry(db, entry) : nullptr;
+}
+
 }  // namespace
 
 void Resources::SetRoot(std::filesystem::path root) {
   Database& db = TheDatabase();
   db.loaded.clear();
+  db.loadOrder.clear();
   db.byPath.clear();
   db.pathsByStem.clear();
   db.root = std::move(root);
@@ -189,25 +276,19 @@ void Resources::Describe(Asset& asset, std::string name, std::string path) {
 void Resources::SetFile(Sprite& sprite, std::string file) { sprite.file_ = std::move(file); }
 void Resources::SetFile(AudioClip& clip, std::string file) { clip.file_ = std::move(file); }
 
-std::vector<const Asset*> Resources::LoadAllOf(const TypeInfo& type, std::string_view folder) {
+std::vector<const Asset*> Resources::LoadAllOf(const TypeInfo& type, std::string_view folder,
+                                               const Refused* refused) {
   Database& db = TheDatabase();
   Index(db);
   std::vector<const Asset*> found;
   for (const auto& [path, entry] : db.byPath) {
     if (!InFolder(path, folder)) continue;
-    if (!entry.parseError.empty() && entry.kind == EntryKind::Data)
-      throw AssetError(Display(entry) + ": " + entry.parseError);
-    if (entry.kind != EntryKind::Data && entry.kind != EntryKind::Template && entry.kind != EntryKind::Scene)
-      continue;
-    const TypeInfo* fileType = entry.kind == EntryKind::Template ? Types::Of<Template>()
-                               : entry.kind == EntryKind::Scene  ? Types::Of<Scene>()
-                                                                 : Types::Find(entry.typeName);
-    if (!fileType) {
-      if (entry.kind == EntryKind::Data)
-        throw AssetError(Display(entry) + ": field type: unknown type \"" + entry.typeName + "\"");
-      continue;
+    try {
+      if (const Asset* asset = LoadIfOfType(db, entry, type)) found.push_back(asset);
+    } catch (const AssetError& error) {
+      if (!refused) throw;
+      (*refused)(error);
     }
-    if (fileType->IsA(type)) found.push_back(LoadEntry(db, entry));
   }
   return found;
 }
@@ -220,10 +301,10 @@ const Asset* Resources::LoadPath(std::string_view path) {
 }
 
 const Asset* Resources::FindByPath(std::string_view path, const AssetRefSlot& slot, std::string& problem) {
-  const Asset* asset = LoadPath(path);
-  if (!asset) {
+  const Asset* asset = LoadReferenced(path, problem, [path] { return LoadPath(path); });
+  if (!asset && problem.empty()) {
     problem = "nothing at the resources path \"" + std::string(path) + "\"";
-  } else if (!slot.accepts(*asset)) {
+  } else if (asset && !slot.accepts(*asset)) {
     problem = "\"" + std::string(path) + "\" is not of the field's kind";
     asset = nullptr;
   }
@@ -251,7 +332,7 @@ const Asset* Resources::FindByName(std::string_view name, const AssetRefSlot& sl
               candidates[1]->path;
     return nullptr;
   }
-  return LoadEntry(db, *candidates.front());
+  return LoadReferenced(name, problem, [&] { return LoadEntry(db, *candidates.front()); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -28,12 +29,15 @@ class Resources {
   // in path order. A malformed file raises AssetError.
   template <class T>
   static std::vector<const T*> LoadAll(std::string_view folder = "") {
-    const TypeInfo* type = Types::Of<T>();
-    if (!type) throw AssetError(std::string("no registered type for ") + typeid(T).name());
-    std::vector<const T*> found;
-    for (const Asset* asset : LoadAllOf(*type, folder))
-      if (auto* typed = dynamic_cast<const T*>(asset)) found.push_back(typed);
-    return found;
+    return Typed<T>(LoadAllOf(TypeOf<T>(), folder, nullptr));
+  }
+
+  // The same, but a file that cannot be loaded (malformed, or referring to one
+  // that is) is left out and handed to `refused` with its error; the rest load.
+  using Refused = std::function<void(const AssetError&)>;
+  template <class T>
+  static std::vector<const T*> LoadAllLoadable(const Refused& refused, std::string_view folder = "") {
+    return Typed<T>(LoadAllOf(TypeOf<T>(), folder, &refused));
   }
 
   // The asset at the path, or none when there is none of that kind there. A
@@ -53,7 +57,21 @@ class Resources {
   static void SetFile(AudioClip& clip, std::string file);
 
  private:
-  static std::vector<const Asset*> LoadAllOf(const TypeInfo& type, std::string_view folder);
+  template <class T>
+  static const TypeInfo& TypeOf() {
+    const TypeInfo* type = Types::Of<T>();
+    if (!type) throw AssetError(std::string("no registered type for ") + typeid(T).name());
+    return *type;
+  }
+  template <class T>
+  static std::vector<const T*> Typed(const std::vector<const Asset*>& assets) {
+    std::vector<const T*> found;
+    for (const Asset* asset : assets)
+      if (auto* typed = dynamic_cast<const T*>(asset)) found.push_back(typed);
+    return found;
+  }
+  // Raises the first file's error when `refused` is none.
+  static std::vector<const Asset*> LoadAllOf(const TypeInfo& type, std::string_view folder, const Refused* refused);
   static const Asset* LoadPath(std::string_view path);
 };
 

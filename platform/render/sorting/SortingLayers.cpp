@@ -1,6 +1,7 @@
 #include "render/sorting/SortingLayers.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"

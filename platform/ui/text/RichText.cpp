@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "ui/text/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ui {
 namespace {
@@ -184,7 +184,7 @@ void RichText::Parse(std::string_view text, const TextStyle& base, bool markup, 
       at = tag.end;
       continue;
     }
-    Append(out, Utf8::DecodeNext(text, at), styles.back());
+    Append(out, engine::utf8::DecodeNext(text, at), styles.back());
   }
 }
 

@@ -10,7 +10,7 @@
 #include "ui/UiSystem.h"
 #include "ui/events/EventSystem.h"
 #include "ui/events/PointerEventData.h"
-#include "ui/text/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "ui/widgets/InputCaret.h"
 #include "ui/widgets/Text.h"
 
@@ -41,7 +41,7 @@ bool InputField::Allows(char32_t c, std::size_t at) const {
 }
 
 void InputField::SetText(std::string_view value, bool notify) {
-  std::u32string wanted = Utf8::Decode(value);
+  std::u32string wanted = engine::utf8::Decode(value);
   std::u32string kept;
   std::swap(chars_, kept);
   for (char32_t c : wanted) {
@@ -52,7 +52,7 @@ void InputField::SetText(std::string_view value, bool notify) {
   caret_ = std::min(caret_, chars_.size());
   anchor_ = std::min(anchor_, chars_.size());
   if (!changed) return;
-  text_ = Utf8::Encode(chars_);
+  text_ = engine::utf8::Encode(chars_);
   UpdateLabel();
   if (notify) onValueChanged.Invoke(text_);
 }
@@ -87,7 +87,7 @@ bool InputField::Insert(std::u32string_view typed) {
 }
 
 void InputField::Changed() {
-  text_ = Utf8::Encode(chars_);
+  text_ = engine::utf8::Encode(chars_);
   blinkStart_ = world().time().unscaledTime;
   UpdateLabel();
   KeepCaretInSight();
@@ -186,7 +186,7 @@ bool InputField::Key(KeyCode key, bool shift, bool control) {
       }
       break;
     case KeyCode::V:
-      if (control && Insert(Utf8::Decode(ui().clipboard().GetText()))) Changed();
+      if (control && Insert(engine::utf8::Decode(ui().clipboard().GetText()))) Changed();
       break;
     case KeyCode::Return:
     case KeyCode::KeypadEnter:
@@ -218,7 +218,7 @@ void InputField::OnUpdateSelected(BaseEventData& event) {
   bool control = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl);
   for (const EventSystem::KeyboardInput& typed : event.eventSystem().keyboard()) {
     if (typed.key == KeyCode::None) {
-      if (Insert(Utf8::Decode(typed.text))) Changed();
+      if (Insert(engine::utf8::Decode(typed.text))) Changed();
     } else if (!Key(typed.key, shift, control)) {
       break;
     }
@@ -232,7 +232,7 @@ void InputField::selectionAnchorPosition(std::size_t index) { anchor_ = std::min
 
 std::string InputField::selectedText() const {
   std::size_t from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-  return Utf8::Encode(std::u32string_view(chars_).substr(from, to - from));
+  return engine::utf8::Encode(std::u32string_view(chars_).substr(from, to - from));
 }
 
 void InputField::MoveTextStart(bool shift) { Move(0, shift); }

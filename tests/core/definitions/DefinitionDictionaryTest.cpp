@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -91,16 +92,51 @@ TEST(DefinitionDictionary, NamesWhoseHashesCollideAreReportedAndNotGuessedBetwee
   EXPECT_EQ(log.Count(LogLevel::Error, "whose names share the hash"), 1u);
 }
 
-TEST(DefinitionDictionary, AMalformedDefinitionFileIsLoggedWithItsFieldAndLookupsFail) {
+// A later build leaves out only the definition that cannot be loaded, and says
+// which file and field stopped it.
+TEST(DefinitionDictionary, ADefinitionThatCannotBeLoadedIsLeftOutAndTheOthersStand) {
+  const struct {
+    const char* bad;
+    const char* json;
+    const char* logged;
+    std::size_t times;  // once by each dictionary that meets it: a file of no known kind meets both
+  } cases[] = {
+      {"Bow", R"({"type": "WeaponItem", "requiredAmmo": "Ghost Arrow"})", "Bow.json: field requiredAmmo", 1},
+      {"Bow", R"({"type": "WeaponItem", "maxStack": )", "Bow.json: not valid JSON", 2},
+      {"Venom", R"({"type": "TestBuffSkill", "castSkillPerSecond": "Nothing"})", "Venom.json: field castSkillPerSecond",
+       1},
+  };
+  for (const auto& c : cases) {
+    test::TempResources resources;
+    resources.Write("Items/Axe", R"({"type": "ScriptableItem"})");
+    resources.Write("Skills/Slash", R"({"type": "TestSkill"})");
+    resources.Write(std::string("Bad/") + c.bad, c.json);
+    engine::LogCapture log;
+    EXPECT_NE(ScriptableItem::Find(Extensions::GetStableHashCode("Axe")), nullptr) << c.logged;
+    EXPECT_NE(ScriptableSkill::Find(Extensions::GetStableHashCode("Slash")), nullptr) << c.logged;
+    EXPECT_EQ(ScriptableItem::Find(Extensions::GetStableHashCode(c.bad)), nullptr) << c.logged;
+    EXPECT_EQ(ScriptableSkill::Find(Extensions::GetStableHashCode(c.bad)), nullptr) << c.logged;
+    ScriptableSkill::dict();
+    EXPECT_EQ(log.Count(LogLevel::Error, c.logged), c.times) << c.logged;
+    EXPECT_EQ(log.Count(LogLevel::Error), log.Count(LogLevel::Error, "(left out of the ")) << c.logged;
+  }
+}
+
+// Venom refers to nothing, and Slash, loaded on Venom's way, refers back to it:
+// both go, and no Slash is kept that points at the Venom taken back.
+TEST(DefinitionDictionary, ADefinitionReferringToOneThatCannotBeLoadedGoesWithIt) {
   test::TempResources resources;
-  resources.Write("Items/Axe", R"({"type": "ScriptableItem"})");
-  resources.Write("Items/Bow", R"({"type": "WeaponItem", "requiredAmmo": "Ghost Arrow"})");
+  resources.Write("Skills/A/Venom",
+                  R"({"type": "TestBuffSkill", "predecessor": "Slash", "castSkillPerSecond": "Nothing"})");
+  resources.Write("Skills/B/Slash", R"({"type": "TestSkill", "predecessor": "Venom"})");
+  resources.Write("Skills/Kick", R"({"type": "TestSkill", "predecessor": "Punch"})");
+  resources.Write("Skills/Punch", R"({"type": "TestSkill"})");
   engine::LogCapture log;
-  EXPECT_NO_THROW(ScriptableItem::dict());
-  EXPECT_THROW(ScriptableItem::Get(Extensions::GetStableHashCode("Axe")), MissingDefinition);
-  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-  EXPECT_NE(log.lines().front().message.find("Bow.json: field requiredAmmo"), std::string::npos)
-      << log.lines().front().message;
+  const auto& skills = ScriptableSkill::dict();
+  ASSERT_EQ(skills.size(), 2u);
+  EXPECT_EQ(ScriptableSkill::Get(Extensions::GetStableHashCode("Kick")).predecessor->name(), "Punch");
+  EXPECT_EQ(log.Count(LogLevel::Error, "Slash.json: field predecessor: \"Venom\" cannot be loaded: "), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Venom.json: field castSkillPerSecond"), 2u) << "on its own, and in Slash's";
 }
 
 TEST(DefinitionDictionary, RebuildsWhenTheResourcesFolderChanges) {

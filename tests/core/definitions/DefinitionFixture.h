@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "core/skills/BuffSkill.h"
-#include "core/GameTypes.h"
 #include "core/skills/ScriptableSkill.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"

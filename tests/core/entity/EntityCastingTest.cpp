@@ -249,6 +249,40 @@ TEST(EntityBuffTest, ABuffReachesTheObserversWithItsImageAndExpiresOnTime) {
   for (int client = 0; client < 2; ++client) EXPECT_EQ(worlds.Copy<Monster>(client, goblin)->buffs.size(), 0);
 }
 
+// The frame cleans the buffs of observed entities; nobody observes these.
+TEST(EntityBuffTest, EndedBuffsStopActingOnAnEntityNobodyObserves) {
+  test::ServerOnlyWorld server;
+  Monster& victim = Caster(server.Make<Monster>(), {});
+  Monster& poisoner = Caster(server.Make<Monster>(1, {2, 0, 0}), {});
+  Monster& fleeing = Caster(server.Make<Monster>(1, {2, 0, 0}), {});
+  victim._healthMax = {1000, 0};
+  victim.health(500);
+  ASSERT_TRUE(victim.netIdentity().observers().empty());
+  const double now = server.world.time().unscaledTime;
+  victim.AddOrRefreshBuff(Buff(&poisoner, BuffDefinition("Poison"), 1, now));
+  victim.AddOrRefreshBuff(Buff(0u, BuffDefinition("Haste"), 1, now));
+  victim.AddOrRefreshBuff(Buff(0u, BuffDefinition("Giant"), 1, now));
+  EXPECT_FLOAT_EQ(victim.speed(), 4);
+
+  server.Step(21);
+  EXPECT_FLOAT_EQ(victim.speed(), 3) << "the haste ended at 2 s";
+  EXPECT_EQ(victim.GetBuffIndexByName("Haste"), -1);
+  server.Step(80);
+  ASSERT_EQ(victim.buffs.size(), 1) << "the poison ended at 10 s";
+  EXPECT_EQ(victim.buffs[0].name(), "Giant") << "a permanent buff stays";
+  const int poisoned = victim.health();
+  EXPECT_LT(poisoned, 500);
+  server.Step(200);
+  EXPECT_EQ(victim.health(), poisoned) << "no damage after the poison's end";
+
+  // A poison whose giver went too far ends at the next tick.
+  victim.AddOrRefreshBuff(Buff(&fleeing, BuffDefinition("Poison"), 1, server.world.time().unscaledTime));
+  fleeing.transform().position({9, 0, 0});
+  server.Step(12);
+  EXPECT_EQ(victim.GetBuffIndexByName("Poison"), -1);
+  EXPECT_EQ(victim.health(), poisoned);
+}
+
 TEST(EntityBuffTest, DeathKeepsOnlyTheBuffsThatSurviveIt) {
   test::ServerOnlyWorld server;
   Monster& goblin = server.Make<Monster>();

@@ -246,8 +246,9 @@ TEST_F(ItemTest, TheTooltipOfAnItemWithoutADefinitionIsEmptyAndWarns) {
   unknown.hash = -77;
   engine::LogCapture log;
   EXPECT_EQ(unknown.ToolTip(), "");
-  EXPECT_EQ(ItemSlot(unknown, 3).ToolTip(), "<color=#ffffffff></color>");
+  EXPECT_EQ(ItemSlot(unknown, 3).ToolTip(), "") << "no bare colour tags";
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "There is no ScriptableItem with hash=-77."), 2u);
+  EXPECT_EQ(ItemSlot(Of("Boots"), 1).ToolTip(), "<color=#ffffffff></color>") << "a definition without a template";
 }
 
 }  // namespace

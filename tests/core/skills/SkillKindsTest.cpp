@@ -5,8 +5,10 @@
 #include <typeindex>
 
 #include "core/skills/ScriptableSkill.h"
+#include "core/support/TextFormat.h"
 #include "engine/assets/Reflection.h"
 #include "tests/core/skills/SkillWorld.h"
+#include "tests/core/support/GermanLocale.h"
 
 namespace kv {
 namespace {
@@ -35,6 +37,18 @@ TEST(SkillKindsTest, TheResourcesHoldASampleOfEveryKindAndItsTooltipsFillEveryPl
             "Whirlwind Lv. 2\nDamage: 33\nStun: 12% for 1.5s\nMana: 25\nCast time: 1s\nCooldown: 11s\nRange: 2.75");
   EXPECT_EQ(SkillData::Skill("Heal").ToolTip(2, false),
             "Heal Lv. 2\nHeals 60 health and 0 mana\nMana: 20\nRange: 5");
+}
+
+TEST(SkillKindsTest, TooltipNumbersTakeTheUsersDecimalSeparator) {
+  SkillData data;
+  test::GermanLocale german;
+  TextFormat::UserLocale(german.Get());
+  EXPECT_EQ(SkillData::Skill("Whirlwind").ToolTip(2, false),
+            "Whirlwind Lv. 2\nDamage: 33\nStun: 12% for 1,5s\nMana: 25\nCast time: 1s\nCooldown: 11s\nRange: 2,75");
+  const std::string quickFeet = SkillData::Skill("Quick Feet").ToolTip(1, false);
+  EXPECT_NE(quickFeet.find("\nSpeed: +0,25\n"), std::string::npos) << quickFeet;
+  const std::string attack = SkillData::Skill("Normal Attack (Mage)").ToolTip(1, false);
+  EXPECT_NE(attack.find("\nCast time: 0.8s\n"), std::string::npos) << "durations keep their point: " << attack;
 }
 
 TEST(SkillKindsTest, TheKindsThatActWhereTheCasterStandsNeedNoTargetAndNoWalk) {

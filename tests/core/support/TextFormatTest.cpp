@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/core/support/GermanLocale.h"
+
 namespace kv {
 namespace {
 
@@ -97,20 +99,15 @@ TEST(TextFormatInteger, WritesPlainDigits) {
   EXPECT_EQ(TextFormat::Integer(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
 }
 
-// A machine set to German writes 1.234.567 and 0,25 elsewhere; our texts must not change.
+// A machine set to German writes 1.234.567 and 0,25 elsewhere; our texts must
+// not change, and only the numbers shown to the player take its comma.
 class TextFormatUnderGermanLocale : public testing::Test {
  protected:
-  void TearDown() override { std::locale::global(previous); }
-
-  std::locale previous;
+  test::GermanLocale german;
 };
 
-TEST_F(TextFormatUnderGermanLocale, WritesTheSameTextsUnderTheInstalledLocale) {
-  try {
-    std::locale::global(std::locale("de_DE.UTF-8"));
-  } catch (const std::runtime_error&) {
-    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
-  }
+TEST_F(TextFormatUnderGermanLocale, WritesTheSameTextsUnderANamedGermanLocale) {
+  std::locale::global(german.Get());
   ExpectFixedCases();
   ExpectGeneralCases();
   EXPECT_EQ(TextFormat::Integer(1234567), "1234567");
@@ -128,6 +125,21 @@ TEST_F(TextFormatUnderGermanLocale, WritesTheSameTextsUnderGermanPunctuation) {
   ExpectFixedCases();
   ExpectGeneralCases();
   EXPECT_EQ(TextFormat::Integer(1234567), "1234567");
+}
+
+TEST_F(TextFormatUnderGermanLocale, TheShownFormsTakeTheUsersDecimalSeparatorAndNothingElse) {
+  EXPECT_EQ(TextFormat::ShownFixed(0.25, 2), "0.25") << "the classic locale until the program sets the user's";
+  TextFormat::UserLocale(german.Get());
+  const struct {
+    std::string shown, expected;
+  } cases[] = {
+      {TextFormat::ShownFixed(0.25, 2), "0,25"},       {TextFormat::ShownFixed(-2.5, 1), "-2,5"},
+      {TextFormat::ShownFixed(1234567.0, 0), "1234567"}, {TextFormat::ShownGeneral(2.75f), "2,75"},
+      {TextFormat::ShownGeneral(0.000015f), "1,5E-05"}, {TextFormat::ShownGeneral(3), "3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected);
+  ExpectFixedCases();
+  ExpectGeneralCases();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/JsonFieldReader.h"
 #include "render/drawables/CircleDrawable.h"
 #include "render/drawables/LineRenderer.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/runtime/Log.h"

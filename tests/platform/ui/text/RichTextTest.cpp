@@ -3,12 +3,12 @@
 #include <string>
 
 #include "ui/text/RichText.h"
-#include "ui/text/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace ui {
 namespace {
 
-std::string Shown(const StyledText& text) { return Utf8::Encode(text.characters); }
+std::string Shown(const StyledText& text) { return engine::utf8::Encode(text.characters); }
 
 StyledText Parse(std::string_view markup, bool rich = true) {
   StyledText out;
@@ -66,7 +66,7 @@ TEST(RichTextTest, ColoursByHexWithAlphaAndByName) {
 TEST(RichTextTest, WithoutMarkupEverythingIsTextAndBrokenBytesReadAsReplacement) {
   EXPECT_EQ(Shown(Parse("<b>x</b>", false)), "<b>x</b>");
   StyledText broken = Parse("a\xFF\xC3\xA9");
-  EXPECT_EQ(broken.characters, (std::u32string{U'a', Utf8::kReplacement, U'\u00E9'}));
+  EXPECT_EQ(broken.characters, (std::u32string{U'a', engine::utf8::kReplacement, U'\u00E9'}));
 }
 
 TEST(RichTextTest, ATagBombEndsWithTheDeepTagsShownAsWritten) {

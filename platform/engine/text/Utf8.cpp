@@ -1,6 +1,6 @@
-#include "ui/text/Utf8.h"
+#include "engine/text/Utf8.h"
 
-namespace ui::Utf8 {
+namespace engine::utf8 {
 
 void Append(std::string& out, char32_t c) {
   if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
@@ -36,4 +36,4 @@ std::string Encode(std::u32string_view text) {
   return out;
 }
 
-}  // namespace ui::Utf8
+}  // namespace engine::utf8

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
-// UTF-8 as the wire and the name hash read it. A broken sequence becomes one
-// U+FFFD for its longest prefix that could still have been well formed (at
-// least one byte), so it never swallows the character after it; overlong
-// forms, surrogates and values above U+10FFFF are broken sequences.
+// UTF-8 as the wire and the name hash read it. Texts are UTF-8, but names hash
+// and count as UTF-16 code units, so every reader must map a byte sequence to
+// the same characters, even a broken one. A broken sequence becomes one U+FFFD
+// for its longest prefix that could still have been well formed (at least one
+// byte), so it never swallows the character after it; overlong forms,
+// surrogates and values above U+10FFFF are broken sequences.
 namespace engine::utf8 {
 
 inline constexpr char32_t kReplacement = U'\uFFFD';
@@ -74,5 +77,28 @@ constexpr bool IsValid(std::string_view text) {
   }
   return true;
 }
+
+// Calls `visit` with every UTF-16 code unit of `text`, in order: one unit for a
+// character of the basic plane, a surrogate pair for any other.
+template <class Visitor>
+constexpr void ForEachUtf16Unit(std::string_view text, Visitor&& visit) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char32_t c = DecodeNext(text, at);
+    if (c < 0x10000) {
+      visit(static_cast<char16_t>(c));
+    } else {
+      const char32_t offset = c - 0x10000;
+      visit(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      visit(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+  }
+}
+
+// Appends the character (U+FFFD for a surrogate or a value above U+10FFFF).
+void Append(std::string& out, char32_t codePoint);
+// The characters of the text, and back; fields edit and count by character.
+std::u32string Decode(std::string_view text);
+std::string Encode(std::u32string_view text);
 
 }  // namespace engine::utf8

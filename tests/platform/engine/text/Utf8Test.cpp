@@ -1,16 +1,16 @@
-#include "core/support/Utf8.h"
+#include "engine/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-namespace kv {
+namespace engine::utf8 {
 namespace {
 
 std::u16string ToUtf16(std::string_view text) {
   std::u16string units;
-  Utf8::ForEachUtf16Unit(text, [&units](char16_t unit) { units += unit; });
+  ForEachUtf16Unit(text, [&units](char16_t unit) { units += unit; });
   return units;
 }
 
@@ -42,4 +42,4 @@ TEST(Utf8, ReplacesEachBrokenSequenceWithoutEatingTheNextCharacter) {
 }
 
 }  // namespace
-}  // namespace kv
+}  // namespace engine::utf8
