@@ -24,13 +24,24 @@ TEST(CommandLineTest, ModesAndOptions) {
   EXPECT_EQ(client->port, 7000);
   EXPECT_EQ(client->trust, "ca.pem");
   EXPECT_EQ(plain->address, "127.0.0.1") << "the server binds to this machine alone unless told otherwise";
+
+  auto patched = CommandLine::Parse({"--web-port", "0", "--update-status", "1", "--patch", "Items/A.json", "--patch",
+                                     "Items/B.json", "--release-notes", "New items"},
+                                    problem);
+  ASSERT_TRUE(patched);
+  EXPECT_EQ(patched->webPort, 0) << "the system chooses the web host's port";
+  EXPECT_EQ(patched->updateStatus, 1);
+  EXPECT_EQ(patched->patchFiles, (std::vector<std::string>{"Items/A.json", "Items/B.json"}));
+  EXPECT_EQ(patched->releaseNotes, "New items");
+  EXPECT_EQ(plain->updateStatus, 0);
 }
 
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> refused = {
       {"--bogus"}, {"--server", "--client"}, {"--rate"}, {"--rate", "0"}, {"--rate", "fast"},
       {"--rate", "nan"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--port", "0"}, {"--port", "70000"},
-      {"--address", ""},
+      {"--address", ""}, {"--update-status", "3"}, {"--update-status", "-1"}, {"--web-port", "70000"},
+      {"--patch"},
   };
   for (const auto& arguments : refused) {
     std::string problem;
