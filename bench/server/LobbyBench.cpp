@@ -118,6 +118,7 @@ void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
     serverSettings.maxConnectionsPerAddress = kClients + 10;
     engine::TlsTransport serverTransport(serverSettings);
     double worstFrame = 0;
+    double worstLoginFrame = 0;  // while the logins come
     double loginSeconds = 0;
     int logins = 0;
     int selected = 0;
@@ -166,7 +167,9 @@ void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
       while (Clock::now() - start < std::chrono::seconds(120)) {
         const auto frameStart = Clock::now();
         server.Step();
-        worstFrame = std::max(worstFrame, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        const double frame = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        worstFrame = std::max(worstFrame, frame);
+        if (loginSeconds == 0) worstLoginFrame = std::max(worstLoginFrame, frame);
         for (Client& client : clients) client.world->Step();
         logins = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const Client& c) { return c.loggedIn; }));
         if (logins == kClients && loginSeconds == 0)
@@ -182,6 +185,7 @@ void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
     state.counters["in_world"] = selected;
     state.counters["logins_per_s"] = loginSeconds > 0 ? kClients / loginSeconds : 0;
     state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["worst_login_frame_ms"] = worstLoginFrame;
   }
   fs::remove_all(folder);
 }
