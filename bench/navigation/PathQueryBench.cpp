@@ -125,6 +125,21 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast);
 
+// A door's box cut out of the 200 by 200 world and given back: the tiles it
+// touches are rebuilt, and with them what the path search reads of the mesh.
+void BM_CarveAndUncarve(benchmark::State& state) {
+  const std::unique_ptr<NavMeshData> mesh = BakeWorld(200);
+  for (auto _ : state) {
+    const NavMeshData::Carving carving = mesh->Carve({100, 0, 100}, {1, 1}, 0);
+    while (mesh->UpdateCarving()) {
+    }
+    mesh->Uncarve(carving);
+    while (mesh->UpdateCarving()) {
+    }
+  }
+}
+BENCHMARK(BM_CarveAndUncarve)->Unit(benchmark::kMillisecond);
+
 void BM_Bake(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(BakeWorld(static_cast<int>(state.range(0))));
 }
