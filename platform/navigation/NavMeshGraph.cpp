@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <numeric>
@@ -34,6 +35,12 @@ int Find(std::vector<int>& parent, int node) {
 }  // namespace
 
 void NavMeshGraph::Build(const dtNavMesh& mesh) {
+  // A tile rebuilt anew has a new salt, hence a new first polygon reference.
+  std::vector<dtPolyRef> tiles(static_cast<std::size_t>(mesh.getMaxTiles()));
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile->header) tiles[static_cast<std::size_t>(i)] = mesh.getPolyRefBase(tile);
+  if (mesh_ == &mesh && tiles == tiles_) return;
+  tiles_ = std::move(tiles);
   mesh_ = &mesh;
   ReadTiles(mesh);
   LinkNodes(mesh);
@@ -105,20 +112,36 @@ int NavMeshGraph::NodeOf(dtPolyRef ref) const {
 void NavMeshGraph::LinkNodes(const dtNavMesh& mesh) {
   links_.clear();
   linkStart_.clear();
+  laterEntries_.clear();
+  // By node, its entries across the sides 1 to 3 of tile borders (side 0 enters as
+  // a link inside a tile does).
+  constexpr int kSides = 4;
+  std::vector<std::array<int, kSides - 1>> sideEntries(nodes_.size(), {-1, -1, -1});
   for (int n = 0; n < size(); ++n) {
     linkStart_.push_back(static_cast<std::uint32_t>(links_.size()));
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(nodes_[n].ref, &tile, &poly);
     for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
-      const int neighbour = NodeOf(tile->links[k].ref);
-      if (neighbour < 0) continue;
+      // Detour's links name polygons of the mesh as it is: no need to check their salt.
+      const dtPolyRef ref = tile->links[k].ref;
+      const unsigned int neighbourTile = mesh.decodePolyIdTile(ref);
+      if (ref == 0 || neighbourTile >= tileFirst_.size() || tileFirst_[neighbourTile] < 0) continue;
+      const int neighbour = tileFirst_[neighbourTile] + static_cast<int>(mesh.decodePolyIdPoly(ref));
       // The first link to a neighbour names the edge crossed, as Detour's search has it.
       unsigned int first = poly->firstLink;
       while (tile->links[first].ref != tile->links[k].ref) first = tile->links[first].next;
-      Link link{neighbour, {}, nodes_[neighbour].flags, 0};
+      Link link{neighbour, neighbour, {}, nodes_[neighbour].flags};
       EdgeMiddle(*tile, *poly, tile->links[first], link.middle);
-      if (tile->links[k].side != 0xff) link.side = static_cast<unsigned char>(tile->links[k].side >> 1);
+      const int side = tile->links[k].side == 0xff ? 0 : tile->links[k].side >> 1;
+      if (side > 0) {
+        int& entry = sideEntries[static_cast<std::size_t>(neighbour)][static_cast<std::size_t>(side - 1)];
+        if (entry < 0) {
+          entry = entries();
+          laterEntries_.push_back(neighbour);
+        }
+        link.entry = entry;
+      }
       links_.push_back(link);
     }
   }
@@ -130,7 +153,11 @@ void NavMeshGraph::LabelRegions() {
   std::vector<int> parent(static_cast<std::size_t>(size()));
   std::iota(parent.begin(), parent.end(), 0);
   for (int n = 0; n < size(); ++n)
-    for (const Link& link : LinksOf(n)) parent[Find(parent, n)] = Find(parent, link.node);
+    for (const Link& link : LinksOf(n)) {
+      // The lower root stays, so that the trees stay shallow.
+      const int a = Find(parent, n), b = Find(parent, link.node);
+      if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    }
   std::vector<int> regionOfRoot(parent.size(), -1);
   regions_.clear();
   for (int y = 0; y < cellsDown_; ++y)

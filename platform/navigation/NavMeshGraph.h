@@ -16,13 +16,17 @@ namespace engine {
 // two regions are joined by no way at all, whatever the areas walked), and the
 // polygons by tile column (for the nearest-polygon questions, which take points
 // in the plane; the mesh lies flat).
+//
+// The path search tells a polygon entered across a tile border's side from the
+// same polygon entered otherwise, as Detour's does: each is an entry of its own.
+// A polygon's first entry has its number; the others follow the polygons.
 class NavMeshGraph {
  public:
   struct Link {
     int node;
+    int entry;             // `node` as this link enters it
     float middle[3];       // of the edge crossed into `node`
     unsigned short flags;  // the area flags of `node`
-    unsigned char side;    // across a tile border, the border's side (0 to 3); else 0
   };
   struct Nearest {
     int node = -1;  // -1: none
@@ -30,9 +34,12 @@ class NavMeshGraph {
     float distance = 0;
   };
 
+  // Reads the mesh again, unless none of its tiles changed since the last reading.
   void Build(const dtNavMesh& mesh);
 
   int size() const { return static_cast<int>(nodes_.size()); }
+  int entries() const { return size() + static_cast<int>(laterEntries_.size()); }
+  int NodeOfEntry(int entry) const { return entry < size() ? entry : laterEntries_[entry - size()]; }
   // The node of a polygon, or -1 for a reference that is not on the mesh.
   int NodeOf(dtPolyRef ref) const;
   dtPolyRef RefOf(int node) const { return nodes_[node].ref; }
@@ -79,9 +86,11 @@ class NavMeshGraph {
   int CornersOf(int node, float* verts) const;
 
   const dtNavMesh* mesh_ = nullptr;
+  std::vector<dtPolyRef> tiles_;  // by the mesh's tile index: its first polygon as last read, 0 for none
   std::vector<Node> nodes_;
   std::vector<std::uint32_t> linkStart_;  // by node, and one more to close the last
   std::vector<Link> links_;
+  std::vector<int> laterEntries_;  // the node of each entry after the first ones
   std::vector<int> tileFirst_;  // by the mesh's tile index: the node of its first polygon
   std::vector<int> cellFirst_;  // by column: its first node, and one more to close the last
   Cell cellMin_;

@@ -27,7 +27,6 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   const int endPolygon = graph.NodeOf(end);
   if (startPolygon < 0 || endPolygon < 0) return false;
   graph_ = &graph;
-  polygons_ = graph.size();
   includeFlags_ = filter.getIncludeFlags();
   excludeFlags_ = filter.getExcludeFlags();
   goal_ = endPolygon;
@@ -41,8 +40,7 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   goalPosition_[1] = goal.y;
   goalPosition_[2] = goal.z;
 
-  const std::size_t count = static_cast<std::size_t>(polygons_) * kSides;
-  if (nodes_.size() < count) nodes_.resize(count);
+  if (nodes_.size() < static_cast<std::size_t>(graph.entries())) nodes_.resize(static_cast<std::size_t>(graph.entries()));
   if (++stamp_ == 0) {
     for (Node& node : nodes_) node.stamp = 0;
     stamp_ = 1;
@@ -71,7 +69,7 @@ int PathSearch::Run(int iterations) {
     ++ran;
     const int best = Pop();
     nodes_[static_cast<std::size_t>(best)].closed = true;
-    if (PolygonOf(best) == goal_) {
+    if (graph_->NodeOfEntry(best) == goal_) {
       nearest_ = best;
       done_ = true;
       break;
@@ -83,10 +81,10 @@ int PathSearch::Run(int iterations) {
 
 void PathSearch::Expand(int index) {
   const Node& node = nodes_[static_cast<std::size_t>(index)];
-  const int parentPolygon = node.parent >= 0 ? PolygonOf(node.parent) : -1;
-  for (const NavMeshGraph::Link& link : graph_->LinksOf(PolygonOf(index))) {
+  const int parentPolygon = node.parent >= 0 ? graph_->NodeOfEntry(node.parent) : -1;
+  for (const NavMeshGraph::Link& link : graph_->LinksOf(graph_->NodeOfEntry(index))) {
     if (link.node == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0) continue;
-    const int nextIndex = link.side * polygons_ + link.node;
+    const int nextIndex = link.entry;
     Node& next = nodes_[static_cast<std::size_t>(nextIndex)];
     const bool fresh = next.stamp != stamp_;
     if (fresh && !Reach(nextIndex, link.middle)) continue;
@@ -167,7 +165,7 @@ int PathSearch::Path(std::span<dtPolyRef> polygons) const {
   int n = nearest_;
   for (; length > static_cast<int>(polygons.size()); --length) n = nodes_[static_cast<std::size_t>(n)].parent;
   for (int i = length - 1; i >= 0; --i, n = nodes_[static_cast<std::size_t>(n)].parent)
-    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(PolygonOf(n));
+    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(graph_->NodeOfEntry(n));
   return length;
 }
 

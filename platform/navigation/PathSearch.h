@@ -42,9 +42,6 @@ class PathSearch {
   int Path(std::span<dtPolyRef> polygons) const;
 
  private:
-  // The sides of a tile border a polygon can be entered across.
-  static constexpr int kSides = 4;
-
   struct Node {
     float cost = 0;      // of the way from the start to its entry point
     float estimate = 0;  // of the way on from there
@@ -56,7 +53,6 @@ class PathSearch {
     bool closed = false;
   };
 
-  int PolygonOf(int node) const { return node % polygons_; }
   void Expand(int node);
   // Marks the node as reached by this search at its entry point, while the pool lasts.
   bool Reach(int node, const float* position);
@@ -73,7 +69,6 @@ class PathSearch {
   void Place(int index, Open entry);
 
   const NavMeshGraph* graph_ = nullptr;
-  int polygons_ = 0;
   unsigned short includeFlags_ = 0;
   unsigned short excludeFlags_ = 0;
   int goal_ = -1;  // the polygon searched for
@@ -81,7 +76,7 @@ class PathSearch {
   int nearest_ = -1;  // the node whose estimate came lowest
   float nearestEstimate_ = 0;
   bool done_ = true;
-  std::vector<Node> nodes_;  // by side, then polygon
+  std::vector<Node> nodes_;  // by entry of the graph
   std::vector<Open> open_;
   std::uint32_t stamp_ = 0;
   int reached_ = 0;
