@@ -102,7 +102,12 @@ void BM_PathWithin20(benchmark::State& state) {
     }
   RunPaths(state, mesh, pairs);
 }
-BENCHMARK(BM_PathWithin20<true>)->Name("BM_ReachableWithin20")->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathWithin20<true>)
+    ->Name("BM_ReachableWithin20")
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PathWithin20<false>)
     ->Name("BM_UnreachableWithin20")
     ->Arg(50)

@@ -38,7 +38,8 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   std::vector<dtPolyRef> tiles(static_cast<std::size_t>(mesh.getMaxTiles()));
   for (int i = 0; i < mesh.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = mesh.getTile(i); tile->header) tiles[static_cast<std::size_t>(i)] = mesh.getPolyRefBase(tile);
+    if (const dtMeshTile* tile = mesh.getTile(i); tile->header)
+      tiles[static_cast<std::size_t>(i)] = mesh.getPolyRefBase(tile);
   if (mesh_ == &mesh && tiles == tiles_) return;
   tiles_ = std::move(tiles);
   mesh_ = &mesh;

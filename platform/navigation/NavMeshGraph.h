@@ -91,8 +91,8 @@ class NavMeshGraph {
   std::vector<std::uint32_t> linkStart_;  // by node, and one more to close the last
   std::vector<Link> links_;
   std::vector<int> laterEntries_;  // the node of each entry after the first ones
-  std::vector<int> tileFirst_;  // by the mesh's tile index: the node of its first polygon
-  std::vector<int> cellFirst_;  // by column: its first node, and one more to close the last
+  std::vector<int> tileFirst_;     // by the mesh's tile index: the node of its first polygon
+  std::vector<int> cellFirst_;     // by column: its first node, and one more to close the last
   Cell cellMin_;
   int cellsAcross_ = 0, cellsDown_ = 0;
   float tileWidth_ = 1, tileHeight_ = 1;

@@ -40,7 +40,8 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   goalPosition_[1] = goal.y;
   goalPosition_[2] = goal.z;
 
-  if (nodes_.size() < static_cast<std::size_t>(graph.entries())) nodes_.resize(static_cast<std::size_t>(graph.entries()));
+  if (nodes_.size() < static_cast<std::size_t>(graph.entries()))
+    nodes_.resize(static_cast<std::size_t>(graph.entries()));
   if (++stamp_ == 0) {
     for (Node& node : nodes_) node.stamp = 0;
     stamp_ = 1;
@@ -145,7 +146,8 @@ void PathSearch::BubbleUp(int index, Open entry) {
 void PathSearch::TrickleDown(int index, Open entry) {
   const int size = static_cast<int>(open_.size());
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
-    if (child + 1 < size && open_[static_cast<std::size_t>(child)].total > open_[static_cast<std::size_t>(child + 1)].total)
+    if (child + 1 < size &&
+        open_[static_cast<std::size_t>(child)].total > open_[static_cast<std::size_t>(child + 1)].total)
       ++child;
     Place(index, open_[static_cast<std::size_t>(child)]);
     index = child;

@@ -84,8 +84,9 @@ void QueryGrid::Insert(Entry entry) {
 }
 
 void QueryGrid::Erase(Entry entry) {
-  ForEachHolder(slots_[entry].cells,
-                [&](std::vector<Item>& items) { std::erase_if(items, [&](const Item& item) { return item.entry == entry; }); });
+  ForEachHolder(slots_[entry].cells, [&](std::vector<Item>& items) {
+    std::erase_if(items, [&](const Item& item) { return item.entry == entry; });
+  });
 }
 
 void QueryGrid::Grow() {

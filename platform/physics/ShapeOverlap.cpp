@@ -25,8 +25,8 @@ float PolygonDistance(b2Vec2 p, const b2PolygonShape& polygon) {
   if (inside) return 0;
   float nearest = b2_maxFloat;
   for (int32 i = 0; i < polygon.m_count; ++i)
-    nearest = std::min(nearest, SegmentDistanceSquared(p, polygon.m_vertices[i],
-                                                       polygon.m_vertices[(i + 1) % polygon.m_count]));
+    nearest = std::min(nearest,
+                       SegmentDistanceSquared(p, polygon.m_vertices[i], polygon.m_vertices[(i + 1) % polygon.m_count]));
   return std::sqrt(nearest);
 }
 
