@@ -15,7 +15,7 @@ namespace {
 // part of the shared edge that the link covers (tile borders link part edges).
 void EdgeMiddle(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* middle) {
   const float* v0 = &tile.verts[poly.verts[link.edge] * 3];
-  const float* v1 = &tile.verts[poly.verts[(link.edge + 1) % poly.vertCount] * 3];
+  const float* v1 = &tile.verts[poly.verts[link.edge + 1 < poly.vertCount ? link.edge + 1 : 0] * 3];
   float left[3], right[3];
   dtVcopy(left, v0);
   dtVcopy(right, v1);
@@ -111,15 +111,20 @@ int NavMeshGraph::NodeOf(dtPolyRef ref) const {
 }
 
 void NavMeshGraph::LinkNodes(const dtNavMesh& mesh) {
-  links_.clear();
-  linkStart_.clear();
+  // Room for every link of every tile, written in place and cut to size after.
+  std::size_t room = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile->header)
+      room += static_cast<std::size_t>(tile->header->maxLinkCount);
+  links_.resize(room);
+  std::size_t written = 0;
+  linkStart_.resize(nodes_.size() + 1);
   laterEntries_.clear();
   // By node, its entries across the sides 1 to 3 of tile borders (side 0 enters as
   // a link inside a tile does).
-  constexpr int kSides = 4;
-  std::vector<std::array<int, kSides - 1>> sideEntries(nodes_.size(), {-1, -1, -1});
+  sideEntries_.assign(nodes_.size(), {-1, -1, -1});
   for (int n = 0; n < size(); ++n) {
-    linkStart_.push_back(static_cast<std::uint32_t>(links_.size()));
+    linkStart_[static_cast<std::size_t>(n)] = static_cast<std::uint32_t>(written);
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(nodes_[n].ref, &tile, &poly);
@@ -136,22 +141,24 @@ void NavMeshGraph::LinkNodes(const dtNavMesh& mesh) {
       EdgeMiddle(*tile, *poly, tile->links[first], link.middle);
       const int side = tile->links[k].side == 0xff ? 0 : tile->links[k].side >> 1;
       if (side > 0) {
-        int& entry = sideEntries[static_cast<std::size_t>(neighbour)][static_cast<std::size_t>(side - 1)];
+        int& entry = sideEntries_[static_cast<std::size_t>(neighbour)][static_cast<std::size_t>(side - 1)];
         if (entry < 0) {
           entry = entries();
           laterEntries_.push_back(neighbour);
         }
         link.entry = entry;
       }
-      links_.push_back(link);
+      links_[written++] = link;
     }
   }
-  linkStart_.push_back(static_cast<std::uint32_t>(links_.size()));
+  linkStart_.back() = static_cast<std::uint32_t>(written);
+  links_.resize(written);
 }
 
 void NavMeshGraph::LabelRegions() {
   // Links taken both ways, so that two regions share no link in either direction.
-  std::vector<int> parent(static_cast<std::size_t>(size()));
+  std::vector<int>& parent = regionParent_;
+  parent.resize(nodes_.size());
   std::iota(parent.begin(), parent.end(), 0);
   for (int n = 0; n < size(); ++n)
     for (const Link& link : LinksOf(n)) {

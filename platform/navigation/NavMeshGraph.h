@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -98,6 +99,9 @@ class NavMeshGraph {
   float tileWidth_ = 1, tileHeight_ = 1;
   float origin_[2] = {0, 0};
   std::vector<Region> regions_;
+  // Room the readings reuse.
+  std::vector<std::array<int, 3>> sideEntries_;
+  std::vector<int> regionParent_;
 };
 
 }  // namespace engine
