@@ -1,20 +1,24 @@
 #include "player/Player.h"
 
 #include "core/skills/BuffSkill.h"
+#include "core/support/SideCheck.h"
+#include "core/support/Utils.h"
 #include "engine/assets/Fields.h"
+#include "engine/scene/World.h"
+#include "player/GameServer.h"
+#include "player/OnlinePlayers.h"
 #include "world/Mount.h"
 #include "world/Pet.h"
 
 namespace kv {
 
-Player::Player() {
-  for (const char* category : {"Weapon", "Head", "Chest", "Legs", "Shield", "Hands", "Feet", "Body"})
-    equipmentInfo.push_back({category, {}, {}});
-}
-
 Pet* Player::activePet() const { return _activePet.get().Get<Pet>(world()); }
 
 Mount* Player::activeMount() const { return _activeMount.get().Get<Mount>(world()); }
+
+Entity* Player::nextTarget() const { return _nextTarget.get().Get<Entity>(world()); }
+
+void Player::nextTarget(Entity* value) { _nextTarget = engine::NetworkObjectRef(value ? value->netId() : 0u); }
 
 bool Player::IsMounted() const {
   const Mount* mount = activeMount();
@@ -38,9 +42,72 @@ bool Player::IsPeaceAttack() const {
 
 void Player::AddCancelAction() { cmdEvents.insert("CancelAction"); }
 
-std::string Player::UpdateServer() { return "IDLE"; }
+Player* Player::FindPlayerFromTradeInvitation() const {
+  if (!ServerOnly<&Player::FindPlayerFromTradeInvitation>(world())) return nullptr;
+  const engine::NullableString& from = tradeRequestFrom.get();
+  if (!from || from->empty()) return nullptr;
+  return onlinePlayers().Find(*from);
+}
 
-void Player::UpdateClient() {}
+OnlinePlayers& Player::onlinePlayers() const { return world().Get<OnlinePlayers>(); }
+
+std::string Player::UpdateServer() {
+  if (!ServerOnly<&Player::UpdateServer>(world())) return {};
+  GameServer* server = GameServer::In(world());
+  return server ? server->UpdateServer(*this) : "IDLE";
+}
+
+void Player::UpdateClient() { Utils::InvokeMany(this, "UpdateClient_"); }
+
+// --- Life steps ---
+
+void Player::Awake() {
+  Entity::Awake();
+  if (!m_PlayerSyncToOwner) m_PlayerSyncToOwner = GetComponent<PlayerSyncToOwner>();
+  Utils::InvokeMany(this, "Awake_");
+}
+
+void Player::Start() {
+  if (!isServer() && !isClient()) return;
+  Entity::Start();
+  Utils::InvokeMany(this, "Start_");
+}
+
+void Player::OnStartServer() {
+  Entity::OnStartServer();
+  RegisterOnline();
+}
+
+void Player::OnStartClient() {
+  Entity::OnStartClient();
+  RegisterOnline();
+}
+
+void Player::OnStartLocalPlayer() {
+  cmdPlayerInit.Send(*this);
+  Utils::InvokeMany(this, "OnStartLocalPlayer_");
+}
+
+void Player::LateUpdate() { Utils::InvokeMany(this, "LateUpdate_"); }
+
+void Player::OnDestroy() {
+  if (!registeredName_.empty()) onlinePlayers().Remove(registeredName_, *this);
+  Utils::InvokeMany(this, "OnDestroy_");
+}
+
+void Player::RegisterOnline() {
+  // On a host the server's start and the client's both come here: the same entry.
+  if (!registeredName_.empty()) onlinePlayers().Remove(registeredName_, *this);
+  registeredName_ = name();
+  onlinePlayers().Add(registeredName_, *this);
+}
+
+// --- Add-on hook examples ---
+
+void Player::DealDamageAt_Example(Entity*, std::int32_t) { ServerOnly<&Player::DealDamageAt_Example>(world()); }
+void Player::OnDeath_Example() { ServerOnly<&Player::OnDeath_Example>(world()); }
+void Player::OnSelect_Example(Entity*) { ClientOnly<&Player::OnSelect_Example>(world()); }
+void Player::OnLevelUp_Example() { ServerOnly<&Player::OnLevelUp_Example>(world()); }
 
 void Player::Fields(engine::FieldVisitor& visitor) {
   Entity::Fields(visitor);
@@ -51,6 +118,7 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("peaceTonicSuper", peaceTonicSuper);
   visitor.Field("peaceRespawn", peaceRespawn);
   visitor.Field("interactionRange", interactionRange);
+  visitor.Field("m_PlayerSyncToOwner", m_PlayerSyncToOwner);
 }
 
 }  // namespace kv
