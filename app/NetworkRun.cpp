@@ -1,5 +1,6 @@
 #include "app/NetworkRun.h"
 
+#include "connection/ErrorMsg.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "net/NetworkClient.h"
@@ -39,13 +40,25 @@ bool NetworkRun::Start() {
       Log::Info("server: connection {} from {} is gone", connection.connectionId(), connection.address());
       if (previous) previous(connection);
     };
-    if (!server.Listen(transport_, line_.address, line_.port)) return false;
+    server.FullServerMessage(ErrorMsg{"Server is full", true});
+    if (!server.Listen(transport_, line_.address, line_.port)) {
+      Log::Error("server: cannot listen on {}:{}; the run stops", line_.address, line_.port);
+      return false;
+    }
     Log::Info("server: listening on {}:{} (TLS)", line_.address, transport_.ServerPort());
     if (line_.mode == RunMode::Host) world_.Get<engine::NetworkClient>().ConnectHost();
     return true;
   }
   Log::Info("client: connecting to {}:{} (TLS)", line_.address, line_.port);
-  world_.Get<engine::NetworkClient>().Connect(transport_, line_.address, line_.port);
+  auto& client = world_.Get<engine::NetworkClient>();
+  // The server says why it refuses a client (a full server) before any login.
+  client.RegisterHandler<ErrorMsg>(
+      [&client](const ErrorMsg& message) {
+        Log::Warning("client: the server says \"{}\"", message.text);
+        if (message.causesDisconnect) client.Disconnect();
+      },
+      false);
+  client.Connect(transport_, line_.address, line_.port);
   return true;
 }
 

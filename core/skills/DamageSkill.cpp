@@ -6,6 +6,7 @@
 #include "core/definitions/Placeholders.h"
 #include "core/support/TextFormat.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 
 namespace kv {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "economy/ItemAuctionHouse.h"
 #include "economy/ShopAttribute.h"
 #include "economy/ShopComponents.h"

@@ -10,8 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/items/ScriptableItem.h"
+#include "economy/SyncListItemDelivery.h"
+#include "events/SyncListItemSeasonSlot.h"
+#include "events/SyncListQuest.h"
 #include "core/support/Extensions.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Template.h"
@@ -21,6 +24,7 @@
 #include "net/NetworkWriterPool.h"
 #include "player/OnlinePlayers.h"
 #include "player/Player.h"
+#include "social/SyncListFriends.h"
 #include "tests/player/PlayerWorld.h"
 
 namespace kv {
@@ -87,7 +91,8 @@ TEST_F(PlayerRemoteTest, ACommandWhoseArgumentsBreakTheirRulesIsRefusedAndChange
     SCOPED_TRACE(c.refusal);
     LogCapture log;
     c.send();
-    worlds.Step(2);
+    // A second apart: the connection's log writes every refusal in full.
+    worlds.StepSeconds(1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.refusal));
     EXPECT_EQ(alice->currentSkill.get(), -1);
     EXPECT_EQ(alice->lookDirection, (engine::Vector2{0, -1}));
