@@ -40,4 +40,11 @@ class GameServer {
   static void Install(engine::World& world, std::unique_ptr<GameServer> server);
 };
 
+// Where a world keeps its game server, as a world service: a player finds it
+// once and reads it each frame.
+struct GameServerSlot {
+  explicit GameServerSlot(engine::World&) {}
+  std::unique_ptr<GameServer> server;
+};
+
 }  // namespace kv

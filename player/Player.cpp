@@ -52,8 +52,9 @@ Player* Player::FindPlayerFromTradeInvitation() const {
 OnlinePlayers& Player::onlinePlayers() const { return world().Get<OnlinePlayers>(); }
 
 std::string Player::UpdateServer() {
-  if (!ServerOnly<&Player::UpdateServer>(world())) return {};
-  GameServer* server = GameServer::In(world());
+  if (!isServer() && !ServerOnly<&Player::UpdateServer>(world())) return {};
+  if (!gameServer_) gameServer_ = &world().Get<GameServerSlot>();
+  GameServer* server = gameServer_->server.get();
   return server ? server->UpdateServer(*this) : "IDLE";
 }
 

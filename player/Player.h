@@ -28,6 +28,7 @@ namespace kv {
 
 class BuffSkill;
 class Chest;
+struct GameServerSlot;
 class Mount;
 class OnlinePlayers;
 class Pet;
@@ -540,6 +541,8 @@ class Player : public Entity {
 
   // The name this player is registered under, when it is.
   std::string registeredName_;
+  // The world's game server slot, found on the first server step.
+  GameServerSlot* gameServer_ = nullptr;
 };
 
 }  // namespace kv

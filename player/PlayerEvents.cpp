@@ -6,7 +6,8 @@ namespace kv {
 
 // What the server state machine tests, in the order its handlers ask.
 
-bool Player::EventDied() const { return health() == 0; }
+// The stored health: a player's maximum is never 0, and reading it costs the stat sums.
+bool Player::EventDied() const { return _health.get() == 0; }
 
 bool Player::EventTargetDisappeared() const { return target() == nullptr; }
 
@@ -53,8 +54,8 @@ bool Player::EventCraftingDone() const { return state() == "CRAFTING" && craftin
 
 bool Player::EventStunned() const { return stunTimeEnd >= Now(); }
 
-bool Player::EventRespawn() { return cmdEvents.erase("Respawn") > 0; }
+bool Player::EventRespawn() { return !cmdEvents.empty() && cmdEvents.erase("Respawn") > 0; }
 
-bool Player::EventCancelAction() { return cmdEvents.erase("CancelAction") > 0; }
+bool Player::EventCancelAction() { return !cmdEvents.empty() && cmdEvents.erase("CancelAction") > 0; }
 
 }  // namespace kv
