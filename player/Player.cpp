@@ -1,9 +1,12 @@
 #include "player/Player.h"
 
+#include <algorithm>
+
 #include "core/skills/BuffSkill.h"
 #include "core/support/SideCheck.h"
 #include "core/support/Utils.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/World.h"
 #include "player/GameServer.h"
 #include "player/OnlinePlayers.h"
@@ -120,6 +123,24 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("peaceRespawn", peaceRespawn);
   visitor.Field("interactionRange", interactionRange);
   visitor.Field("m_PlayerSyncToOwner", m_PlayerSyncToOwner);
+  visitor.Field("maxLevel", maxLevel);
+  visitor.Field("deathExperienceLossPercent", deathExperienceLossPercent);
+  visitor.Field("skillTemplatesWarrior", skillTemplatesWarrior);
+  visitor.Field("skillTemplatesRogue", skillTemplatesRogue);
+  visitor.Field("skillTemplatesMage", skillTemplatesMage);
+  // A shorter training table is refused as the template loads, not at the first kill.
+  engine::ListSlot trainingTable{
+      [this] { return experiencesMax.size(); },
+      [this](std::size_t count) { experiencesMax.resize(std::max(count, kExperiencesMaxEntries)); },
+      [this](engine::FieldVisitor& element, std::string_view name, std::size_t i) {
+        element.Field(name, experiencesMax[i]);
+      }};
+  visitor.List("experiencesMax", trainingTable);
+  visitor.Field("offenderBuff", offenderBuff);
+  visitor.Field("murdererBuff", murdererBuff);
+  visitor.Field("pvpBuff", pvpBuff);
+  visitor.Field("petLooterBuff", petLooterBuff);
+  visitor.Field("corpsePrefab", corpsePrefab);
 }
 
 }  // namespace kv

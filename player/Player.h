@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ namespace kv {
 class BuffSkill;
 class Chest;
 struct GameServerSlot;
+class Monster;
 class Mount;
 class OnlinePlayers;
 class Pet;
@@ -112,6 +114,113 @@ class Player : public Entity {
 
   // Attribute points gained per level.
   static inline int AttributesSpendablePerLevel = 1;
+
+  // --- Stats, attributes and experience (PlayerStats.cpp, PlayerExperience.cpp) ---
+  std::int32_t healthMax() const override;
+  std::int32_t manaMax() const override;
+  std::int32_t damage() const override;
+  std::int32_t stamina() const override;
+  std::int32_t strength() const override;
+  std::int32_t defense() const override;
+  std::int32_t agility() const override;
+  float hitChanceCoef() const override;
+  float dodgeChanceCoef() const override;
+  float blockChance() const override;
+  float criticalChance() const override;
+  // The ridden mount's while it lives.
+  float speed() const override;
+  // The factor of a trained skill: 1 + 0.03 per training level.
+  float bonusSkill(ExperienceType type) const;
+  // Attribute points not spent yet; below 0 after levels lost.
+  int AttributesSpendable() const;
+
+  // The highest character level, and of every trained skill.
+  std::int32_t maxLevel = 1;
+  // Experience lost on death, as a share of experienceMax.
+  float deathExperienceLossPercent = 0.05f;
+  std::int64_t experience() const { return _experience; }
+  // Server. Levels up while the experience reaches experienceMax (below
+  // maxLevel), levels down while it is below 0 (above level 1).
+  void experience(std::int64_t value);
+  // Experience a level needs: 1.1^level * 100 in single precision, truncated.
+  static std::int64_t ExperienceMax(int level);
+  std::int64_t experienceMax() const { return ExperienceMax(level); }
+  // A member's part of a kill's experience `total` shared by `memberCount`, with
+  // a bonus of `bonusPercentagePerMember` of it for each other member.
+  static std::int64_t CalculatePartyExperienceShare(std::int64_t total, int memberCount, float bonusPercentagePerMember,
+                                                    int memberLevel, int killedLevel, int maxLevelDifference,
+                                                    int lvlDiffStop);
+  // `reward` raised for a stronger victim and lowered for a weaker one, by
+  // 1 / maxLevelDifference per level; 1 beyond lvlDiffStop levels either way.
+  static std::int64_t BalanceExpReward(std::int64_t reward, int attackerLevel, int victimLevel, int maxLevelDifference,
+                                       int lvlDiffStop);
+  float ExperiencePercent() const;
+  float SeasonExperiencePercent() const;
+  int SeasonLevel() const;
+  bool isWarrior() const;
+  bool isRogue() const;
+  bool isMage() const;
+
+  // --- Skill learning and training (PlayerSkills.cpp) ---
+  // The class skill lists: raising one of these skills costs a talent point.
+  std::vector<const ScriptableSkill*> skillTemplatesWarrior;
+  std::vector<const ScriptableSkill*> skillTemplatesRogue;
+  std::vector<const ScriptableSkill*> skillTemplatesMage;
+  // Base table of the training requirement; entry skillTrainingLevelDiff is read,
+  // and a template with fewer entries is refused when it loads.
+  std::vector<std::int32_t> experiencesMax = std::vector<std::int32_t>(kExperiencesMaxEntries, 1000);
+  static inline std::int8_t skillTrainingLevelDiff = 30;
+  static constexpr std::size_t kExperiencesMaxEntries = 31;
+
+  bool HasLearnedSkill(const std::string& skillName) const;
+  bool HasLearnedSkillWithLevel(const std::string& skillName, int skillLevel) const;
+  bool IsSkillClass(const Skill& skill) const;
+  bool CanUpgradeSkill(const Skill& skill) const;
+  // Server; out of state, out of range or against the rules it does nothing.
+  void UpgradeSkill(int skillIndex);
+  bool CanLeanSkill(const Skill& skill) const;
+  // Server; out of state, out of range or against the rules it does nothing.
+  void LeanSkill(int skillIndex);
+  std::int64_t GetSkillExperienceMax(ExperienceType type) const;
+  // What one kill gives the training of `type`.
+  std::int64_t GetSkillExperienceByKill(ExperienceType type) const;
+  // Server. Refused with "Max skill lvl" once the training level reaches a
+  // quarter of the character level.
+  void AddSkillExperience(ExperienceType type, std::int64_t value);
+  float SkillExperiencePercent(ExperienceType type) const;
+
+  // --- Combat, kills, PvP and death (PlayerCombat.cpp, PlayerPvp.cpp) ---
+  // Statuses: buffs of these definitions.
+  const BuffSkill* offenderBuff = nullptr;
+  const BuffSkill* murdererBuff = nullptr;
+  const BuffSkill* pvpBuff = nullptr;
+  const BuffSkill* petLooterBuff = nullptr;
+  // The body left behind on death.
+  const engine::Template* corpsePrefab = nullptr;
+
+  void DealDamageAt(Entity* entity, std::int32_t amount, float stunChance, float stunTime, bool fromDot,
+                    bool fromPctDamage) override;
+  // Server, after every hit: the kill rewards and the PvP statuses.
+  void OnDamageDealtToMonster(Monster& monster);
+  void OnDamageDealtToPlayer(Player& victim);
+  void OnDamageDealtToPet(Pet& victim);
+  // Server: the party members whose clients observe this player, its own included.
+  std::vector<Player*> GetPartyMembersInProximity() const;
+  // Server: a fight in the territory of the target's guild or of one's own.
+  bool isLegitPvp(const Player& playerTarget) const;
+  void StartMurderer();
+  void StartOffender();
+  void StartPeaceRespawn();
+  void StartPvp();
+  void OnAggro(Entity* entity) override;
+  void OnDeath() override;
+  bool CanAttack(Entity* entity) override;
+  bool IsMurderer() const;
+  bool IsOffender() const;
+  bool IsPvpOn() const;
+  bool IsPetLooter() const;
+  // Server: a kill counts for the quests in progress (events/PlayerQuests.cpp).
+  void QuestsOnKilled(Entity& victim);
 
   // The pet and mount the synchronised references resolve to on this side, or none.
   Pet* activePet() const;
@@ -543,6 +652,20 @@ class Player : public Entity {
   std::string registeredName_;
   // The world's game server slot, found on the first server step.
   GameServerSlot* gameServer_ = nullptr;
+
+  // The body of the attribute commands: one point while alive and while points are left.
+  void IncreaseAttribute(engine::SyncVar<std::int32_t>& base);
+  void StartStatus(const BuffSkill* definition);
+  // The training level of `type`; 0 before the list has its entry.
+  int TrainingLevel(ExperienceType type) const;
+  // The trained skill that kills feed; none for the character's own experience.
+  std::optional<ExperienceType> TrainingType() const;
+  // The rewards of a kill, this player being the one rewarded.
+  void RewardKill(Monster& monster);
+  // What a kill shared by `memberCount` gives this player before the buff bonus.
+  std::int64_t KillShare(const Monster& monster, int memberCount) const;
+  // To the trained skill, or to the experience.
+  void GainFromKill(std::int64_t gain);
 };
 
 }  // namespace kv

@@ -21,16 +21,6 @@ void Player::CmdDropItemFromEquipment(std::int32_t) {}
 void Player::CmdItemPickup(engine::SceneObject*) {}
 // Waits for dropping items on the ground.
 void Player::CmdMsgDeleteItems() {}
-// Waits for attribute points.
-void Player::CmdIncreaseStrength() {}
-// Waits for attribute points.
-void Player::CmdIncreaseIntelligence() {}
-// Waits for attribute points.
-void Player::CmdIncreaseDefense() {}
-// Waits for attribute points.
-void Player::CmdIncreaseStamina() {}
-// Waits for attribute points.
-void Player::CmdIncreaseAgility() {}
 // Waits for corpse loot.
 void Player::CmdTakeLootGold() {}
 // Waits for corpse loot.
