@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/items/EquipmentItem.h"
+#include "core/skills/BuffSkill.h"
 #include "core/support/Utils.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Transform.h"
@@ -59,15 +60,38 @@ StandInServer& StandInServer::InstallIn(engine::World& world) {
 
 std::string StandInServer::UpdateServer(Player& player) { return PlayerStateMachine::UpdateServer(player); }
 
+// The player's own rules check the state, the index, the level and the points.
+void StandInServer::CmdUpgradeSkill(Player& player, std::int32_t skillIndex) { player.UpgradeSkill(skillIndex); }
+
+void StandInServer::CmdLearnSkill(Player& player, std::int32_t skillIndex) { player.LeanSkill(skillIndex); }
+
 void StandInServer::CmdSwitchSkillTraining(Player& player, std::int8_t indexSkill) {
   if (player.health() == 0) return;
   player.skillExperienceIndex(indexSkill);
+}
+
+void StandInServer::CmdOpenPvp(Player& player, bool isOn) {
+  if (player.health() == 0 || !AtNpc(player) || isOn == player.IsPvpOn()) return;
+  if (isOn) {
+    player.StartPvp();
+  } else if (player.InCombatTimer()) {
+    // Leaving PvP mode is no way out of a fight.
+    Player::targetSoftPopup.Send(player, 214, 68, 43, "Still in combat");
+  } else {
+    player.RemoveBuff(player.pvpBuff->name());
+  }
 }
 
 void StandInServer::CmdPlayerInit(Player& player) {
   const double now = player.world().Get<engine::NetworkTime>().time();
   Player::targetSetAmbiantLight.Send(player, kDaylight, true);
   Player::targetSetNightMode.Send(player, false, now + kDayLength, now);
+}
+
+void StandInServer::CmdSkipTutorial(Player& player) {
+  // The tutorial leads to the second level, once.
+  if (player.health() == 0 || player.level > 1) return;
+  player.experience(player.experienceMax());
 }
 
 void StandInServer::CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,

@@ -30,8 +30,12 @@ class StandInServer : public GameServer {
   static StandInServer& InstallIn(engine::World& world);
 
   std::string UpdateServer(Player& player) override;
+  void CmdUpgradeSkill(Player& player, std::int32_t skillIndex) override;
+  void CmdLearnSkill(Player& player, std::int32_t skillIndex) override;
   void CmdSwitchSkillTraining(Player& player, std::int8_t indexSkill) override;
+  void CmdOpenPvp(Player& player, bool isOn) override;
   void CmdPlayerInit(Player& player) override;
+  void CmdSkipTutorial(Player& player) override;
   void CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,
                           std::int32_t hairIndex) override;
 };

@@ -1,9 +1,6 @@
 #include "tests/player/PlayerWorld.h"
 
-#include <memory>
-
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/Resources.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkMessages.h"
 
@@ -22,15 +19,17 @@ constexpr const char* kChampion = R"({
 
 }  // namespace
 
-PlayerWorlds::PlayerWorlds(int clientCount) : EntityWorlds(clientCount) {
+PlayerWorlds::PlayerWorlds(int clientCount, const EntityData::MoreData& more)
+    : EntityWorlds(clientCount, [&more](const TempResources& files) {
+        files.Write("Templates/Champion", kChampion);
+        files.Write("Items/HaircutTicket", R"({"type": "ScriptableItem", "maxStack": 10})");
+        if (more) more(files);
+      }) {
   for (int i = 0; i < clientCount; ++i) clientWorld(i).Get<engine::NetworkClient>().RegisterPrefab(champion());
 }
 
 const engine::Template& PlayerWorlds::champion() const {
-  // Once per run: the clients keep the template they register.
-  static const std::unique_ptr<engine::Template> parsed =
-      engine::Template::Parse(nlohmann::json::parse(kChampion), "Templates/Champion");
-  return *parsed;
+  return *engine::Resources::Load<engine::Template>("Templates/Champion");
 }
 
 Player& PlayerWorlds::AddChampion(int i, const std::string& name, engine::Vector3 position) {

@@ -11,10 +11,12 @@
 namespace kv::test {
 
 // The entity test worlds with a player as the game makes it: with its
-// owner-only component and its name carried to every client.
+// owner-only component and its name carried to every client. Beside the entity
+// tests' data (and what `more` writes): the template "Templates/Champion" and a
+// "HaircutTicket" item.
 class PlayerWorlds : public EntityWorlds {
  public:
-  explicit PlayerWorlds(int clientCount = 2);
+  explicit PlayerWorlds(int clientCount = 2, const EntityData::MoreData& more = {});
 
   const engine::Template& champion() const;
   // A champion named `name` spawned as client i's player.
