@@ -111,6 +111,14 @@ class Player : public Entity {
   std::vector<std::int32_t> craftingIndices;
   // A craft was asked for; the server state machine takes it (EventCraftingStarted).
   bool craftingRequested = false;
+  // Quests at once.
+  std::int32_t activeQuestLimit = 10;
+  // Friend and ignore list limits.
+  std::int32_t m_MaxFriendsNb = 32;
+  std::int32_t m_MaxIgnoreNb = 100;
+  // Seconds before the next risky action after a party or a guild invitation.
+  float partyInviteWaitSeconds = 3;
+  float guildInviteWaitSeconds = 3;
 
   // Attribute points gained per level.
   static inline int AttributesSpendablePerLevel = 1;
