@@ -43,9 +43,10 @@ enum class TradeStatus : std::uint8_t;
 // The character of a connected player: its synchronised state (bits 12 to 39
 // after the entity's, and its three collections after the entity's four), its
 // owner-only companion PlayerSyncToOwner, the registry of online players it
-// joins, its add-on hooks and its 141 remote calls. Its server state machine
+// joins, its add-on hooks and its 141 remote calls; its stats and experience,
+// skill learning and training, kills, PvP and death. Its server state machine
 // belongs to the game server (GameServer): without one its server step is
-// "IDLE". Its stats, input, kills and death and visuals come with their own code.
+// "IDLE". Its input and visuals come with their own code.
 class Player : public Entity {
   engine::SyncVarLevel<Player, Entity> syncVarLevel{this};
 
