@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/GameTypes.h"
 #include "app/NetworkRun.h"
-#include "core/GameTypes.h"
 #include "core/support/TextFormat.h"
 #include "engine/runtime/Application.h"
 #include "engine/assets/Asset.h"

@@ -1,10 +1,12 @@
 #include "app/NetworkRun.h"
 
+#include "connection/ErrorMsg.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkConnection.h"
 #include "net/NetworkServer.h"
+#include "server/StandInServer.h"
 
 namespace kv {
 
@@ -30,6 +32,7 @@ NetworkRun::~NetworkRun() {
 bool NetworkRun::Start() {
   if (line_.mode == RunMode::Server || line_.mode == RunMode::Host) {
     auto& server = world_.Get<engine::NetworkServer>();
+    StandInServer::InstallIn(world_);
     server.hooks.connected = [](engine::NetworkConnection& connection) {
       Log::Info("server: connection {} from {} is in", connection.connectionId(), connection.address());
     };
@@ -37,13 +40,25 @@ bool NetworkRun::Start() {
       Log::Info("server: connection {} from {} is gone", connection.connectionId(), connection.address());
       if (previous) previous(connection);
     };
-    if (!server.Listen(transport_, line_.address, line_.port)) return false;
+    server.FullServerMessage(ErrorMsg{"Server is full", true});
+    if (!server.Listen(transport_, line_.address, line_.port)) {
+      Log::Error("server: cannot listen on {}:{}; the run stops", line_.address, line_.port);
+      return false;
+    }
     Log::Info("server: listening on {}:{} (TLS)", line_.address, transport_.ServerPort());
     if (line_.mode == RunMode::Host) world_.Get<engine::NetworkClient>().ConnectHost();
     return true;
   }
   Log::Info("client: connecting to {}:{} (TLS)", line_.address, line_.port);
-  world_.Get<engine::NetworkClient>().Connect(transport_, line_.address, line_.port);
+  auto& client = world_.Get<engine::NetworkClient>();
+  // The server says why it refuses a client (a full server) before any login.
+  client.RegisterHandler<ErrorMsg>(
+      [&client](const ErrorMsg& message) {
+        Log::Warning("client: the server says \"{}\"", message.text);
+        if (message.causesDisconnect) client.Disconnect();
+      },
+      false);
+  client.Connect(transport_, line_.address, line_.port);
   return true;
 }
 

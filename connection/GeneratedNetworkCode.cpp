@@ -4,7 +4,18 @@
 #include <tuple>
 #include <vector>
 
+#include "economy/ItemAuctionHouse.h"
+#include "economy/ItemDelivery.h"
+#include "economy/ShopAttribute.h"
+#include "economy/ShopComponents.h"
+#include "events/ItemSeasonSlot.h"
+#include "events/Quest.h"
 #include "net/NetworkCodec.h"
+#include "social/Friend.h"
+#include "social/Guild.h"
+#include "social/GuildMember.h"
+#include "social/Party.h"
+#include "social/ScoreLeaderBoard.h"
 
 namespace kv {
 

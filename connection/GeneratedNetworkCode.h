@@ -1,25 +1,26 @@
 #pragma once
 
 #include "connection/CharactersAvailableMsg.h"
-#include "core/skills/Buff.h"
 #include "core/items/Item.h"
 #include "core/items/ItemSlot.h"
+#include "core/skills/Buff.h"
 #include "core/skills/Skill.h"
-#include "economy/ItemAuctionHouse.h"
-#include "economy/ItemDelivery.h"
-#include "economy/ShopAttribute.h"
-#include "economy/ShopComponents.h"
-#include "events/ItemSeasonSlot.h"
-#include "events/Quest.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
-#include "social/Friend.h"
-#include "social/Guild.h"
-#include "social/GuildMember.h"
-#include "social/Party.h"
-#include "social/ScoreLeaderBoard.h"
 
 namespace kv {
+
+struct Friend;
+struct Guild;
+struct GuildMember;
+struct ItemAuctionHouse;
+struct ItemDelivery;
+struct ItemSeasonSlot;
+struct Party;
+struct Quest;
+struct ScoreLeaderBoard;
+struct ShopAttribute;
+struct ShopComponents;
 
 // The wire encodings of the game's value records: for each, a writer that appends
 // its fields in declaration order and the reader that reads them back, nothing

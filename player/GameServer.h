@@ -16,7 +16,8 @@ class Player;
 // server state machine, and the bodies of the commands whose effect it alone
 // decides. A world runs one once it is installed (the stand-in in server/);
 // without one the player's server step is "IDLE" and those commands do nothing.
-// The command bodies run after the readers' checks of their arguments.
+// The command bodies run after the readers' checks of their arguments; one that
+// a game server does not give does nothing, as where none runs.
 class GameServer {
  public:
   virtual ~GameServer() = default;
@@ -24,14 +25,14 @@ class GameServer {
   // The player's next state.
   virtual std::string UpdateServer(Player& player) = 0;
 
-  virtual void CmdUpgradeSkill(Player& player, std::int32_t skillIndex) = 0;
-  virtual void CmdLearnSkill(Player& player, std::int32_t skillIndex) = 0;
-  virtual void CmdSwitchSkillTraining(Player& player, std::int8_t indexSkill) = 0;
-  virtual void CmdOpenPvp(Player& player, bool isOn) = 0;
-  virtual void CmdPlayerInit(Player& player) = 0;
-  virtual void CmdSkipTutorial(Player& player) = 0;
-  virtual void CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,
-                                  std::int32_t hairIndex) = 0;
+  virtual void CmdUpgradeSkill(Player& /*player*/, std::int32_t /*skillIndex*/) {}
+  virtual void CmdLearnSkill(Player& /*player*/, std::int32_t /*skillIndex*/) {}
+  virtual void CmdSwitchSkillTraining(Player& /*player*/, std::int8_t /*indexSkill*/) {}
+  virtual void CmdOpenPvp(Player& /*player*/, bool /*isOn*/) {}
+  virtual void CmdPlayerInit(Player& /*player*/) {}
+  virtual void CmdSkipTutorial(Player& /*player*/) {}
+  virtual void CmdUpdateHairDress(Player& /*player*/, std::int32_t /*bodyIndex*/, std::int32_t /*beardIndex*/,
+                                  std::int32_t /*hairIndex*/) {}
 
   // The world's game server, or none.
   static GameServer* In(const engine::World& world);

@@ -6,6 +6,7 @@
 #include "core/support/SideCheck.h"
 #include "core/support/Utils.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/World.h"
 #include "player/GameServer.h"
 #include "player/OnlinePlayers.h"

@@ -11,7 +11,6 @@
 #include "core/entity/Entity.h"
 #include "core/items/ItemSlot.h"
 #include "core/network/SyncLists.h"
-#include "economy/TradeStatus.h"
 #include "net/NullableString.h"
 #include "player/AnimationDisableGob.h"
 #include "player/EquipmentInfo.h"
@@ -38,6 +37,7 @@ struct ItemAuctionHouse;
 struct ScoreLeaderBoard;
 struct ShopAttribute;
 struct ShopComponents;
+enum class TradeStatus : std::uint8_t;
 
 // The character of a connected player: its synchronised state (bits 12 to 39
 // after the entity's, and its three collections after the entity's four), its
@@ -69,7 +69,8 @@ class Player : public Entity {
   engine::SyncVar<std::int64_t> skillExperience{this, 0};
   engine::SyncVar<ItemSlot> trash{this};
   engine::SyncVar<engine::NullableString> tradeRequestFrom{this};
-  engine::SyncVar<TradeStatus> tradeStatus{this, TradeStatus::Free};
+  // Free (0) until a trade begins.
+  engine::SyncVar<TradeStatus> tradeStatus{this, TradeStatus{}};
   engine::SyncVar<std::int64_t> tradeOfferGold{this, 0};
   engine::SyncVar<double> craftingTimeEnd{this, 0.0};
   engine::SyncVar<std::int64_t> coins{this, 0};

@@ -9,12 +9,12 @@ SyncListTitle& Player::inventoryTitle() const { return m_PlayerSyncToOwner->inve
 SyncListEmojie& Player::emojieList() const { return m_PlayerSyncToOwner->inventoryEmojie; }
 SyncListItemSlot& Player::inventoryPet() const { return m_PlayerSyncToOwner->inventoryPet; }
 SyncListItemSlot& Player::inventoryBank() const { return m_PlayerSyncToOwner->inventoryBank; }
-SyncListItemSeasonSlot& Player::seasonLoots() const { return m_PlayerSyncToOwner->seasonLoots; }
-SyncListQuest& Player::quests() const { return m_PlayerSyncToOwner->quests; }
+SyncListItemSeasonSlot& Player::seasonLoots() const { return *m_PlayerSyncToOwner->seasonLoots; }
+SyncListQuest& Player::quests() const { return *m_PlayerSyncToOwner->quests; }
 SyncListSkillExperiences& Player::skillExperienceList() const { return m_PlayerSyncToOwner->experienceSkillList; }
 SyncListSkillLevel& Player::skillLevelList() const { return m_PlayerSyncToOwner->levelSkillList; }
-SyncListItemDelivery& Player::itemDelivery() const { return m_PlayerSyncToOwner->itemDelivery; }
-SyncListFriends& Player::friendList() const { return m_PlayerSyncToOwner->friendList; }
+SyncListItemDelivery& Player::itemDelivery() const { return *m_PlayerSyncToOwner->itemDelivery; }
+SyncListFriends& Player::friendList() const { return *m_PlayerSyncToOwner->friendList; }
 
 std::int32_t Player::inventoryBankSize() const { return m_PlayerSyncToOwner->inventoryBankSize; }
 void Player::inventoryBankSize(std::int32_t value) { m_PlayerSyncToOwner->inventoryBankSize = value; }

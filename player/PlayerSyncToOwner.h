@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/network/NetworkBehaviourNonAlloc.h"
+#include "core/items/SyncListItemSlot.h"
 #include "core/network/SyncLists.h"
 #include "engine/scene/Object.h"
 #include "net/NullableString.h"
@@ -11,6 +13,10 @@
 namespace kv {
 
 class Player;
+class SyncListFriends;
+class SyncListItemDelivery;
+class SyncListItemSeasonSlot;
+class SyncListQuest;
 
 // The player's state that only its own client receives: the bank, the pet bag,
 // the delivery box, friends, quests, titles and emojis, the season pass, the
@@ -21,6 +27,7 @@ class PlayerSyncToOwner : public NetworkBehaviourNonAlloc {
 
  public:
   PlayerSyncToOwner();
+  ~PlayerSyncToOwner() override;
 
   // The player on the same object; read by nothing.
   engine::Ref<Player> m_Player;
@@ -40,18 +47,19 @@ class PlayerSyncToOwner : public NetworkBehaviourNonAlloc {
   engine::SyncVar<engine::NullableString> inGuildTerritory{this};
   engine::SyncVar<std::int32_t> talentPoint{this, 0};
 
-  // Synchronised lists, in this order.
+  // Synchronised lists, created in this order. The records of later folders'
+  // lists are held through pointers, made in the same order by the constructor.
   SyncListTitle inventoryTitle{this};
   SyncListEmojie inventoryEmojie{this};
   SyncListItemSlot inventoryPet{this};
   SyncListItemSlot inventoryBank{this};
-  SyncListItemSeasonSlot seasonLoots{this};
-  SyncListQuest quests{this};
+  const std::unique_ptr<SyncListItemSeasonSlot> seasonLoots;
+  const std::unique_ptr<SyncListQuest> quests;
   // One entry per ExperienceType.
   SyncListSkillExperiences experienceSkillList{this};
   SyncListSkillLevel levelSkillList{this};
-  SyncListItemDelivery itemDelivery{this};
-  SyncListFriends friendList{this};
+  const std::unique_ptr<SyncListItemDelivery> itemDelivery;
+  const std::unique_ptr<SyncListFriends> friendList;
 
   void Fields(engine::FieldVisitor& visitor) override;
 };

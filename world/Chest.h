@@ -15,6 +15,8 @@ class Chest : public Entity {
   // Opening requires casting the "OpenChest" skill.
   bool needCast = false;
 
+  bool IsDamageable() const override { return false; }
+  bool IsAttackable() const override { return false; }
   std::string UpdateServer() override;
   void UpdateClient() override;
 

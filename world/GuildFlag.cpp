@@ -1,6 +1,12 @@
 #include "world/GuildFlag.h"
 
+#include "player/Player.h"
+
 namespace kv {
+
+bool GuildFlag::IsRepairedBy(const Player& attacker) const {
+  return attacker.InGuild() && rewardOwner && *rewardOwner == attacker.guild.get().name;
+}
 
 std::string GuildFlag::UpdateServer() { return state(); }
 

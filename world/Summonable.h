@@ -21,6 +21,9 @@ class Summonable : public Entity {
   // The player whose object the owner link resolves to on this side, or none.
   Player* owner() const;
   void owner(Player* value);
+
+  // Companions are never attacked.
+  bool IsAttackable() const override { return false; }
 };
 
 }  // namespace kv

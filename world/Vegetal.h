@@ -6,10 +6,10 @@
 
 namespace kv {
 
-// A growing plant a player plants from a seed. The entity rules read only that
-// an entity is a plant (never attacked). Its growth and what it leaves behind
-// come with the plant's own behaviour; until then its state stays what it is
-// and its client step does nothing.
+// A growing plant a player plants from a seed. The entity rules read nothing of
+// it but what every companion answers (never attacked). Its growth and what it
+// leaves behind come with the plant's own behaviour; until then its state stays
+// what it is and its client step does nothing.
 class Vegetal : public Summonable {
  public:
   std::string UpdateServer() override;

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameTypes.h"
 #include "core/skills/BuffSkill.h"
 #include "core/support/Extensions.h"
-#include "core/GameTypes.h"
 #include "core/skills/ScriptableSkill.h"
 #include "engine/runtime/Clock.h"
 #include "engine/assets/Reflection.h"

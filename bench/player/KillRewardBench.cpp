@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "engine/runtime/Clock.h"
 #include "engine/scene/World.h"
 #include "net/LoopbackTransport.h"

@@ -15,7 +15,9 @@
 #include "core/tables/LinearInt.h"
 #include "core/network/NetworkBehaviourNonAlloc.h"
 #include "core/skills/Skill.h"
-#include "core/network/SyncLists.h"
+#include "core/skills/SyncListBuff.h"
+#include "core/skills/SyncListSkill.h"
+#include "core/items/SyncListItemSlot.h"
 #include "engine/presentation/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
@@ -205,6 +207,12 @@ class Entity : public NetworkBehaviourNonAlloc {
   // Someone came near or hit this entity; the kinds decide what to do.
   virtual void OnAggro(Entity* entity);
   virtual bool CanAttack(Entity* entity);
+  // What the kinds answer to those rules: whether hits damage this entity (a
+  // chest is opened instead), whether anything may attack it (not companions nor
+  // chests), and whether that player's hit repairs it instead (a guild's own flag).
+  virtual bool IsDamageable() const { return true; }
+  virtual bool IsAttackable() const { return true; }
+  virtual bool IsRepairedBy(const Player&) const { return false; }
 
   // --- Buffs (EntityCasting.cpp) ---
   // Removes the buffs whose time has run out.

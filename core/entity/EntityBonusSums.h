@@ -8,7 +8,8 @@
 #include "core/skills/BuffSkill.h"
 #include "core/skills/PassiveSkill.h"
 #include "core/skills/ScriptableSkill.h"
-#include "core/network/SyncLists.h"
+#include "core/skills/SyncListBuff.h"
+#include "core/skills/SyncListSkill.h"
 
 // The two sums the stats and the damage rules add bonuses from. Whole-number
 // bonuses are summed wide (the callers hold the result within the int range),

@@ -12,12 +12,9 @@
 #include "engine/scene/World.h"
 #include "net/NetworkServer.h"
 #include "player/Player.h"
-#include "world/Chest.h"
-#include "world/GuildFlag.h"
 #include "world/Monster.h"
 #include "world/Mount.h"
 #include "world/Pet.h"
-#include "world/Vegetal.h"
 
 namespace kv {
 namespace {
@@ -42,15 +39,13 @@ void Entity::DealDamageAt(Entity* entity, std::int32_t amount, float stunChance,
   if (!ServerOnly<&Entity::DealDamageAt>(world())) return;
   Entity* victim = entity;
   // Chests are opened, not damaged.
-  if (!victim || Is<Chest>(victim)) return;
+  if (!victim || !victim->IsDamageable()) return;
   Player* attackerPlayer = dynamic_cast<Player*>(this);
   Player* victimPlayer = dynamic_cast<Player*>(victim);
   const bool attackerMonster = Is<Monster>(this);
   Pet* attackerPet = dynamic_cast<Pet*>(this);
 
-  // A member of the flag's own guild repairs it.
-  if (Is<GuildFlag>(victim) && attackerPlayer && attackerPlayer->InGuild() && victim->rewardOwner &&
-      *victim->rewardOwner == attackerPlayer->guild.get().name) {
+  if (attackerPlayer && victim->IsRepairedBy(*attackerPlayer)) {
     victim->health(WholeNumber::Clamp<std::int32_t>(std::int64_t{victim->health()} + amount));
     rpcOnDamageReceived.Send(*victim, amount, DamageType::Heal);
     return;
@@ -172,7 +167,7 @@ bool Entity::CanAttack(Entity* entity) {
         attackerPlayer->guild.get().name == victimPlayer->guild.get().name)
       return false;
   }
-  if (Is<Mount>(victim) || Is<Pet>(victim) || Is<Chest>(victim) || Is<Vegetal>(victim)) return false;
+  if (!victim->IsAttackable()) return false;
   return !inSafeZone && !victim->inSafeZone;
 }
 

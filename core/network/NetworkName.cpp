@@ -1,6 +1,7 @@
 #include "core/network/NetworkName.h"
 
 #include <string_view>
+#include <utility>
 
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
@@ -12,8 +13,12 @@ bool NetworkName::OnSerialize(engine::NetworkWriter& writer, bool) {
   return true;
 }
 
-void NetworkName::OnDeserialize(engine::NetworkReader& reader, bool) {
-  name(reader.ReadString().value_or(std::string()));
+void NetworkName::OnDeserializePending(engine::NetworkReader& reader, bool) {
+  pendingName_ = reader.ReadString().value_or(std::string());
+}
+
+void NetworkName::OnCommitPending() {
+  if (pendingName_) name(*std::exchange(pendingName_, std::nullopt));
 }
 
 }  // namespace kv

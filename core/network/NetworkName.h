@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/network/NetworkBehaviourNonAlloc.h"
 
 namespace kv {
@@ -10,7 +13,14 @@ namespace kv {
 class NetworkName : public NetworkBehaviourNonAlloc {
  public:
   bool OnSerialize(engine::NetworkWriter& writer, bool initialState) override;
-  void OnDeserialize(engine::NetworkReader& reader, bool initialState) override;
+
+ protected:
+  void OnDeserializePending(engine::NetworkReader& reader, bool initialState) override;
+  void OnCommitPending() override;
+  void OnDropPending() override { pendingName_.reset(); }
+
+ private:
+  std::optional<std::string> pendingName_;
 };
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "core/skills/SkillGeometry.h"
 #include "core/tables/WholeNumber.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/Transform.h"
 
 namespace kv {

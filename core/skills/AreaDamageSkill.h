@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/skills/DamageSkill.h"
-#include "engine/assets/Template.h"
 
 namespace kv {
 

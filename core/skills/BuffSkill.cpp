@@ -4,6 +4,7 @@
 #include "core/entity/Entity.h"
 #include "core/definitions/Placeholders.h"
 #include "core/support/Utils.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/Transform.h"
 #include "net/NetworkTime.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/skills/BonusSkill.h"
 #include "core/tables/LinearFloat.h"
-#include "engine/assets/Template.h"
 
 namespace kv {
 

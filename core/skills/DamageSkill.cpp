@@ -7,6 +7,7 @@
 #include "core/support/TextFormat.h"
 #include "core/tables/WholeNumber.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "player/Player.h"
 
 namespace kv {

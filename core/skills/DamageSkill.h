@@ -6,7 +6,6 @@
 #include "core/tables/LinearFloat.h"
 #include "core/tables/LinearInt.h"
 #include "core/skills/ScriptableSkill.h"
-#include "engine/assets/Template.h"
 
 namespace kv {
 

@@ -4,7 +4,6 @@
 
 #include "core/tables/LinearInt.h"
 #include "core/skills/ScriptableSkill.h"
-#include "engine/assets/Template.h"
 
 namespace kv {
 

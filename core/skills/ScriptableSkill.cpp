@@ -5,6 +5,7 @@
 #include "core/definitions/Placeholders.h"
 #include "core/support/TextFormat.h"
 #include "core/support/Utils.h"
+#include "engine/assets/Template.h"
 #include "engine/presentation/AudioSource.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/scene/World.h"

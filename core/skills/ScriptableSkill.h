@@ -9,8 +9,11 @@
 #include "core/tables/LinearLong.h"
 #include "core/definitions/ScriptableObjectNonAlloc.h"
 #include "engine/assets/Asset.h"
-#include "engine/assets/Template.h"
 #include "engine/math/Vector2.h"
+
+namespace engine {
+class Template;
+}  // namespace engine
 
 namespace kv {
 

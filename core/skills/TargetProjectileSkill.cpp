@@ -6,6 +6,7 @@
 #include "core/skills/SkillGeometry.h"
 #include "core/items/WeaponItem.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Transform.h"
 

@@ -4,6 +4,7 @@
 #include "core/skills/effects/OneTimeTargetSkillEffect.h"
 #include "core/skills/SkillGeometry.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshPath2D.h"
 #include "player/NavMeshUtils2D.h"

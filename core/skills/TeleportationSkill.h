@@ -2,7 +2,6 @@
 
 #include "core/tables/LinearFloat.h"
 #include "core/skills/ScriptableSkill.h"
-#include "engine/assets/Template.h"
 
 namespace kv {
 

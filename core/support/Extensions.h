@@ -12,6 +12,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/text/StableHash.h"
+#include "ui/events/UiEvent.h"
 
 namespace engine {
 class Collider2D;
@@ -63,6 +64,15 @@ class Extensions {
       if (counts.at(key) > 1) duplicates.push_back(std::move(key));
     }
     return duplicates;
+  }
+
+  // Makes `handler` the one listener that code gives the UI event: those code added
+  // before go, those of the event's template stay. Windows rebind their buttons
+  // this way every frame.
+  template <class... Args, class Handler>
+  static void SetListener(ui::UiEvent<Args...>& event, Handler&& handler) {
+    event.RemoveAllListeners();
+    event.AddListener(std::forward<Handler>(handler));
   }
 
   // The point of the collider's bounding box nearest to `position` (at depth 0),

@@ -3,6 +3,8 @@
 #include "core/support/Utils.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "ui/events/EventSystem.h"
 
 namespace kv {
 
@@ -39,10 +41,16 @@ float Utils::GetPinch() {
 }
 
 bool Utils::IsCursorOverUserInterface() {
+  // The UI's event system tells the input which pointers are over it.
   const Input& input = Input::Current();
   if (input.IsPointerOverUserInterface(Input::kMousePointer)) return true;
-  return std::any_of(input.touches().begin(), input.touches().end(),
-                     [&](const engine::Touch& touch) { return input.IsPointerOverUserInterface(touch.fingerId); });
+  if (std::any_of(input.touches().begin(), input.touches().end(),
+                  [&](const engine::Touch& touch) { return input.IsPointerOverUserInterface(touch.fingerId); }))
+    return true;
+  // An element that took a press holds the pointer until it is let go, wherever
+  // the pointer went since (a slider dragged off its track).
+  const ui::EventSystem* events = engine::World::Current().Find<ui::EventSystem>();
+  return events && events->AnyPointerHeld();
 }
 
 engine::Transform* Utils::GetNearestTransform(std::span<engine::Transform* const> transforms, engine::Vector2 from) {

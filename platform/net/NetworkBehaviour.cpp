@@ -126,13 +126,17 @@ bool NetworkBehaviour::OnSerialize(NetworkWriter& writer, bool initialState) {
 
 void NetworkBehaviour::OnDeserialize(NetworkReader& reader, bool initialState) {
   try {
-    ReadSyncObjects(reader, initialState);
-    ReadSyncVars(reader, initialState);
+    OnDeserializePending(reader, initialState);
   } catch (...) {
-    DropPending();
+    OnDropPending();
     throw;
   }
-  CommitPending();
+  OnCommitPending();
+}
+
+void NetworkBehaviour::OnDeserializePending(NetworkReader& reader, bool initialState) {
+  ReadSyncObjects(reader, initialState);
+  ReadSyncVars(reader, initialState);
 }
 
 bool NetworkBehaviour::WriteSyncObjects(NetworkWriter& writer, bool initialState) const {
@@ -194,13 +198,13 @@ void NetworkBehaviour::ReadSyncVars(NetworkReader& reader, bool initialState) {
   }
 }
 
-void NetworkBehaviour::CommitPending() {
+void NetworkBehaviour::OnCommitPending() {
   for (SyncObject* object : syncObjects_) object->CommitPending();
   for (SyncVarClassLevel& level : syncVarLevels_)
     for (SyncVarBase* variable : level.variables) variable->CommitPending();
 }
 
-void NetworkBehaviour::DropPending() {
+void NetworkBehaviour::OnDropPending() {
   for (SyncObject* object : syncObjects_) object->DropPending();
   for (SyncVarClassLevel& level : syncVarLevels_)
     for (SyncVarBase* variable : level.variables) variable->DropPending();

@@ -56,7 +56,7 @@ struct EnumText<SyncMode> {
 //
 // The server sends a component's changes at most every syncInterval seconds, to
 // every observer or, with SyncMode::Owner, to the owning connection alone. A
-// component with a state of its own overrides OnSerialize and OnDeserialize.
+// component with a state of its own overrides OnSerialize and the reading steps.
 class NetworkBehaviour : public Component {
  public:
   float syncInterval = 0.1f;
@@ -85,13 +85,20 @@ class NetworkBehaviour : public Component {
 
   // The component's state: true when something was written.
   virtual bool OnSerialize(NetworkWriter& writer, bool initialState);
-  // Reads what OnSerialize wrote. The default reads everything first and applies
-  // it only when all of it was read, so a refused state changes nothing.
-  virtual void OnDeserialize(NetworkReader& reader, bool initialState);
+  // Reads what OnSerialize wrote and applies it; a refused state changes nothing.
+  void OnDeserialize(NetworkReader& reader, bool initialState);
 
   void Fields(FieldVisitor& visitor) override;
 
  protected:
+  // Reading a state takes two steps, so that an object applies a state only once
+  // every component's part of it has been read: the part is read aside (raising
+  // EndOfDataError for a malformed one), then applied, or dropped when a part was
+  // refused. A component with a state of its own overrides all three.
+  virtual void OnDeserializePending(NetworkReader& reader, bool initialState);
+  virtual void OnCommitPending();
+  virtual void OnDropPending();
+
   virtual void OnStartServer() {}
   virtual void OnStopServer() {}
   virtual void OnStartClient() {}
@@ -129,8 +136,6 @@ class NetworkBehaviour : public Component {
   bool WriteSyncVars(NetworkWriter& writer, bool initialState) const;
   void ReadSyncObjects(NetworkReader& reader, bool initialState);
   void ReadSyncVars(NetworkReader& reader, bool initialState);
-  void CommitPending();
-  void DropPending();
 
   void SendCommandInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments);
   void SendRpcInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments);
@@ -142,6 +147,7 @@ class NetworkBehaviour : public Component {
   std::vector<SyncObject*> syncObjects_;
   std::uint64_t syncVarDirtyBits_ = 0;
   double lastSyncTime_ = 0;
+  bool stateWriteFailed_ = false;
   int componentIndex_ = -1;
   mutable NetworkIdentity* identity_ = nullptr;
 };

@@ -42,7 +42,7 @@ NetworkClient::NetworkClient(World& world) : world_(world), spawned_(world.Get<S
     }
     if (isLocal_) return;  // a host's objects are the server's own
     NetworkReader reader(message.payload, &spawned_);
-    identity->ReadState(reader, false);
+    identity->ApplyState(identity->ReadState(reader, false));
   });
   handlers_.Replace<NetworkPongMessage>(
       [this](const NetworkPongMessage& pong) { world_.Get<NetworkTime>().AddPong(pong.clientTime, pong.serverTime); },
@@ -230,9 +230,9 @@ void NetworkClient::RegisterPrefab(const Template& prefab) {
   const TypeInfo* identityType = Types::Of<NetworkIdentity>();
   for (const Template::ComponentNode& component : prefab.root().components) {
     if (component.type != identityType) continue;
-    auto field = component.fields.find("assetId");
-    if (field == component.fields.end() || !field->is_string()) break;
-    if (auto assetId = Guid::Parse(field->get<std::string>())) {
+    std::optional<std::string> text = component.Text("assetId");
+    if (!text) break;
+    if (auto assetId = Guid::Parse(*text)) {
       RegisterPrefab(prefab, *assetId);
       return;
     }
@@ -293,29 +293,32 @@ void NetworkClient::OnSpawn(const SpawnMessage& message) {
   if (message.netId == 0) throw EndOfDataError("a spawn with network id 0");
   NetworkIdentity* identity = spawned_.Find(message.netId);
   const bool created = identity == nullptr;
-  if (created) identity = CreateObject(message);
-  if (!identity) return;
+  if (created) {
+    identity = CreateObject(message);
+    if (!identity) return;
+    // Known before the state is read: it may name the object itself.
+    identity->netId_ = message.netId;
+    spawned_.Add(message.netId, *identity);
+  }
+  // The state is read whole before anything of the spawn takes effect: a refused
+  // one leaves a known object as it was and gives a new one back where it came from.
+  std::uint64_t state = 0;
+  try {
+    NetworkReader reader(message.payload, &spawned_);
+    state = identity->ReadState(reader, true);
+  } catch (...) {
+    if (created) Despawn(*identity);
+    throw;
+  }
   Transform& transform = identity->transform();
   transform.localPosition(message.position);
   transform.localRotation(message.rotation);
   transform.localScale(message.scale);
-  identity->netId_ = message.netId;
   identity->isClient_ = true;
   identity->hasAuthority_ = message.isOwner;
   identity->isLocalPlayer_ = message.isLocalPlayer;
   identity->connectionToServer_ = connection_.get();
-  spawned_.Add(message.netId, *identity);
-  try {
-    NetworkReader reader(message.payload, &spawned_);
-    identity->ReadState(reader, true);
-  } catch (...) {
-    if (created) {
-      spawned_.Remove(message.netId);
-      identity->ResetNetworkState();
-      world_.DestroyImmediate(identity->sceneObject());
-    }
-    throw;
-  }
+  identity->ApplyState(state);
   ScheduleStart(*identity);
 }
 
@@ -339,11 +342,17 @@ NetworkIdentity* NetworkClient::CreateObject(const SpawnMessage& message) {
     return nullptr;
   }
   NetworkIdentity* identity = object->GetComponent<NetworkIdentity>();
-  if (!identity) {
-    Log::Error("client: cannot spawn network id {}: \"{}\" has no NetworkIdentity", message.netId, object->name());
-    if (message.sceneId == 0) world_.DestroyImmediate(*object);
+  if (identity) {
+    // Despawn gives a handler's object back to the handler of its asset id.
+    if (message.sceneId == 0) identity->assetId_ = message.assetId;
+    return identity;
   }
-  return identity;
+  Log::Error("client: cannot spawn network id {}: \"{}\" has no NetworkIdentity", message.netId, object->name());
+  if (auto handler = spawnHandlers_.find(message.assetId); handler != spawnHandlers_.end())
+    handler->second.second(*object);
+  else
+    world_.DestroyImmediate(*object);
+  return nullptr;
 }
 
 void NetworkClient::ScheduleStart(NetworkIdentity& identity) {

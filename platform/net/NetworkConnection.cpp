@@ -1,5 +1,7 @@
 #include "net/NetworkConnection.h"
 
+#include <optional>
+
 #include "engine/scene/World.h"
 #include "net/MessageBatch.h"
 #include "net/NetworkTime.h"
@@ -7,7 +9,11 @@
 namespace engine {
 
 NetworkConnection::NetworkConnection(World& world, int connectionId, std::string address, std::size_t maxPacketSize)
-    : world_(world), connectionId_(connectionId), address_(std::move(address)), maxPacketSize_(maxPacketSize) {}
+    : world_(world),
+      connectionId_(connectionId),
+      address_(std::move(address)),
+      maxPacketSize_(maxPacketSize),
+      openedAt_(world.clock().Now()) {}
 
 NetworkConnection::~NetworkConnection() = default;
 
@@ -34,20 +40,85 @@ void NetworkConnection::Flush() {
   batch_.Reset();
 }
 
-void NetworkConnection::ReceivePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
+bool NetworkConnection::ReceivePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
                                       const SpawnedObjects* spawned) {
-  if (packet.size() > maxPacketSize_) {
-    Log::Error("refused a packet of {} bytes from connection {}: the limit is {}", packet.size(), connectionId_,
-               maxPacketSize_);
+  // Behind what waits, so that the order holds.
+  if (!waiting_.empty()) {
+    waiting_.emplace_back(packet.begin(), packet.end());
+    return false;
+  }
+  HandlePacket(packet, handlers, spawned);
+  return waiting_.empty();
+}
+
+bool NetworkConnection::ReceiveWaiting(const MessageHandlers& handlers, const SpawnedObjects* spawned) {
+  messagesLeft_ = limits_.messagesPerFrame;
+  while (!waiting_.empty() && messagesLeft_ > 0 && open_) {
+    std::vector<std::uint8_t> packet = std::move(waiting_.front());
+    waiting_.pop_front();
+    HandlePacket(packet, handlers, spawned);
+  }
+  if (!open_) waiting_.clear();
+  return waiting_.empty();
+}
+
+void NetworkConnection::HandlePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
+                                     const SpawnedObjects* spawned) {
+  if (messagesLeft_ == 0) {
+    waiting_.emplace_front(packet.begin(), packet.end());
     return;
   }
-  double timestamp = 0;
-  auto fault = MessageBatch::Read(packet, timestamp, [&](std::span<const std::uint8_t> message) {
-    handlers.Handle(*this, message, spawned);
-    return open_;
-  });
-  if (packet.size() >= MessageBatch::kTimestampSize) remoteTimeStamp_ = timestamp;
-  if (fault) Log::Error("refused the rest of a packet from connection {}: {}", connectionId_, *fault);
+  const double now = world_.clock().Now();
+  bool overLimit = false;
+  std::size_t handledUpTo = MessageBatch::kTimestampSize;
+  std::optional<std::string> fault;
+  {
+    ThrottledLog::Scope scope(log_, now);
+    if (packet.size() > maxPacketSize_) {
+      Log::Error("refused a packet of {} bytes from connection {}: the limit is {}", packet.size(), connectionId_,
+                 maxPacketSize_);
+      overLimit = CountRefused(now);
+    } else {
+      double timestamp = 0;
+      fault = MessageBatch::Read(packet, timestamp, [&](std::span<const std::uint8_t> message) {
+        const std::size_t problems = scope.problems();
+        handlers.Handle(*this, message, spawned);
+        // A message that made the side complain was refused, by the layer or by the game.
+        if (scope.problems() > problems) overLimit = CountRefused(now);
+        --messagesLeft_;
+        handledUpTo = static_cast<std::size_t>(message.data() + message.size() - packet.data());
+        return open_ && messagesLeft_ > 0;
+      });
+      if (packet.size() >= MessageBatch::kTimestampSize) remoteTimeStamp_ = timestamp;
+      if (fault) {
+        Log::Error("refused the rest of a packet from connection {}: {}", connectionId_, *fault);
+        overLimit = CountRefused(now);
+      }
+    }
+  }
+  if (overLimit) {
+    Log::Warning("closed connection {} from {}: more than {} refused messages within a second", connectionId_,
+                 address_, limits_.refusedPerSecond);
+    return;
+  }
+  // The rest over the budget waits, behind the packet's own timestamp.
+  if (!fault && open_ && handledUpTo < packet.size()) {
+    std::vector<std::uint8_t> rest(packet.begin(), packet.begin() + MessageBatch::kTimestampSize);
+    rest.insert(rest.end(), packet.begin() + static_cast<std::ptrdiff_t>(handledUpTo), packet.end());
+    waiting_.push_front(std::move(rest));
+  }
 }
+
+bool NetworkConnection::CountRefused(double now) {
+  if (now - refusalWindowStart_ >= 1.0) {
+    refusalWindowStart_ = now;
+    refusedInWindow_ = 0;
+  }
+  if (++refusedInWindow_ <= limits_.refusedPerSecond || !open_) return false;
+  Disconnect();
+  return true;
+}
+
+void NetworkConnection::FlushLog(bool force) { log_.Flush(world_.clock().Now(), force); }
 
 }  // namespace engine

@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ThrottledLog.h"
 #include "net/MessageHandlers.h"
 #include "net/NetworkMessage.h"
 #include "net/NetworkWriter.h"
@@ -22,8 +25,19 @@ class World;
 // client; on a client, the one to its server. Messages sent in a frame wait in
 // the connection's batch and leave together in one packet (or more, when they
 // do not fit) behind the sender's network time when the frame ends.
+//
+// What the other side sends may cost this side only so much (a server sets the
+// limits; they are unlimited otherwise): a budget of messages per frame, beyond
+// which the rest waits here in order, and a number of refused messages within a
+// second, beyond which the connection is closed. The warnings and errors its
+// messages cause are throttled per connection (see ThrottledLog).
 class NetworkConnection {
  public:
+  struct InputLimits {
+    std::size_t messagesPerFrame = SIZE_MAX;
+    std::size_t refusedPerSecond = SIZE_MAX;
+  };
+
   NetworkConnection(World& world, int connectionId, std::string address, std::size_t maxPacketSize);
   virtual ~NetworkConnection();
   NetworkConnection(const NetworkConnection&) = delete;
@@ -66,14 +80,25 @@ class NetworkConnection {
 
   // Handles a packet that came from the other side: its timestamp, then each
   // message through the handlers. Faults are logged and refuse what they touch.
-  void ReceivePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
+  // False when some of it waits for the next frame's budget.
+  bool ReceivePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
                      const SpawnedObjects* spawned);
+  bool waiting() const { return !waiting_.empty(); }
+  // A new frame's budget, first spent on what waits. False when some still waits.
+  bool ReceiveWaiting(const MessageHandlers& handlers, const SpawnedObjects* spawned);
+  // Writes what the throttled log held back, once a second (at once when forced).
+  void FlushLog(bool force = false);
 
  protected:
   virtual void SendPacket(std::span<const std::uint8_t> packet) = 0;
   void MarkClosed() { open_ = false; }
 
  private:
+  void HandlePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
+                    const SpawnedObjects* spawned);
+  // True when it passed the limit and closed the connection.
+  bool CountRefused(double now);
+
   friend class NetworkServer;
   friend class NetworkClient;
 
@@ -89,6 +114,14 @@ class NetworkConnection {
   std::unordered_set<NetworkIdentity*> observing_;
   double remoteTimeStamp_ = 0;
   NetworkWriter batch_;
+  double openedAt_;
+  InputLimits limits_;
+  std::size_t messagesLeft_ = SIZE_MAX;
+  // Packets, or the rest of one, over the frame's budget: each with its timestamp.
+  std::deque<std::vector<std::uint8_t>> waiting_;
+  double refusalWindowStart_ = 0;
+  std::size_t refusedInWindow_ = 0;
+  ThrottledLog log_;
 };
 
 }  // namespace engine

@@ -100,7 +100,7 @@ std::uint64_t NetworkIdentity::DueComponents(double now) const {
 }
 
 NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t components, bool initialState,
-                                                          NetworkWriter* owner, NetworkWriter* observers) const {
+                                                          NetworkWriter* owner, NetworkWriter* observers) {
   struct Part {
     std::size_t index, begin, end;
   };
@@ -112,13 +112,18 @@ NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t componen
   for (std::size_t i = 0; i < list.size(); ++i) {
     if ((components & Bit(i)) == 0) continue;
     const std::size_t begin = scratch->size();
+    NetworkBehaviour& component = *list[i];
     try {
-      list[i]->OnSerialize(*scratch, initialState);
+      component.OnSerialize(*scratch, initialState);
     } catch (const std::exception& error) {
-      Log::Error("the state of component {} of \"{}\" is left out: {}", i, sceneObject().name(), error.what());
+      // Retried at every send until it writes: said once.
+      if (!component.stateWriteFailed_)
+        Log::Error("the state of component {} of \"{}\" is left out: {}", i, sceneObject().name(), error.what());
+      component.stateWriteFailed_ = true;
       scratch->Truncate(begin);
       continue;
     }
+    component.stateWriteFailed_ = false;
     parts[partCount++] = {i, begin, scratch->size()};
     written.owner |= Bit(i);
     if (list[i]->syncMode == SyncMode::Observers) written.observers |= Bit(i);
@@ -136,7 +141,7 @@ NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t componen
   return written;
 }
 
-void NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
+std::uint64_t NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
   const auto& list = behaviours();
   const std::uint64_t mask = reader.ReadVarUInt();
   if (list.size() < kMaxComponents && (mask >> list.size()) != 0)
@@ -151,10 +156,26 @@ void NetworkIdentity::ReadState(NetworkReader& reader, bool initialState) {
       throw EndOfDataError("the state of component " + std::to_string(i) + " runs past the end of its message");
     parts[i] = reader.ReadBytes(static_cast<std::size_t>(size));
   }
+  try {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if ((mask & Bit(i)) == 0) continue;
+      NetworkReader part(parts[i], reader.spawned());
+      list[i]->OnDeserializePending(part, initialState);
+    }
+  } catch (...) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if ((mask & Bit(i)) != 0) list[i]->OnDropPending();
+    throw;
+  }
+  return mask;
+}
+
+void NetworkIdentity::ApplyState(std::uint64_t components) {
+  const auto& list = behaviours();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if ((mask & Bit(i)) == 0) continue;
-    NetworkReader part(parts[i], reader.spawned());
-    list[i]->OnDeserialize(part, initialState);
+    if ((components & Bit(i)) == 0) continue;
+    NetworkBehaviour* c = list[i];
+    LifeSteps::Guard(*c, "OnDeserialize", [c] { c->OnCommitPending(); });
   }
 }
 

@@ -74,11 +74,15 @@ class NetworkIdentity final : public Component {
   // Writes the state of the chosen components: for the owner every one of them,
   // for other observers those not limited to the owner. Either writer may be absent.
   // Each copy is a var-uint mask of component indices, then per component its
-  // var-uint size and bytes. A component whose writer fails is left out, logged.
+  // var-uint size and bytes. A component whose writer fails is left out, logged
+  // once until it writes again; its changes wait for the next send.
   WrittenState WriteState(std::uint64_t components, bool initialState, NetworkWriter* owner,
-                          NetworkWriter* observers) const;
-  // Reads a copy WriteState wrote; raises EndOfDataError for a malformed one.
-  void ReadState(NetworkReader& reader, bool initialState);
+                          NetworkWriter* observers);
+  // Reads a copy WriteState wrote aside and returns the components it holds; raises
+  // EndOfDataError for a malformed copy, keeping nothing of it. ApplyState applies
+  // what was read, so that a state is applied whole or not at all.
+  std::uint64_t ReadState(NetworkReader& reader, bool initialState);
+  void ApplyState(std::uint64_t components);
   void ClearDirty(std::uint64_t components, double now);
 
   void StartServer();

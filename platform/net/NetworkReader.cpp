@@ -52,7 +52,12 @@ NullableString NetworkReader::ReadString() {
   const std::uint8_t* at = Take(length);
   std::string_view text(reinterpret_cast<const char*>(at), length);
   if (utf8::IsValid(text)) return std::string(text);
-  return Repaired(text);
+  // Every broken byte grows to three: what could not be written again is refused.
+  std::string repaired = Repaired(text);
+  if (repaired.size() > kMaxStringBytes)
+    throw EndOfDataError("a string of " + std::to_string(length) + " bytes is " + std::to_string(repaired.size()) +
+                         " bytes once its broken UTF-8 is repaired: the limit is 32768");
+  return repaired;
 }
 
 std::optional<std::span<const std::uint8_t>> NetworkReader::ReadBytesAndSize() {

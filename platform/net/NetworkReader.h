@@ -52,7 +52,8 @@ class NetworkReader {
   double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian<std::uint64_t>()); }
 
   // Null for size 0; refuses a size whose byte count is 32,768 or more. Broken
-  // UTF-8 sequences become U+FFFD, so what comes out is always valid UTF-8.
+  // UTF-8 sequences become U+FFFD, so what comes out is always valid UTF-8; a
+  // string that the repair takes beyond 32,767 bytes is refused.
   NullableString ReadString();
   // The next bytes, as a view into the reader's bytes.
   std::span<const std::uint8_t> ReadBytes(std::size_t count) { return {Take(count), count}; }

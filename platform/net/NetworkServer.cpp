@@ -6,6 +6,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "net/LocalConnection.h"
+#include "net/MessageBatch.h"
 #include "net/NetworkAuthenticator.h"
 #include "net/NetworkBehaviour.h"
 #include "net/NetworkClient.h"
@@ -71,6 +72,7 @@ bool NetworkServer::Listen(Transport& transport, const std::string& address, std
       [this](int id, std::span<const std::uint8_t> packet, int) { OnTransportData(id, packet); },
       [this](int id) { OnDisconnected(id); },
       [](int id, const std::string& problem) { Log::Warning("server: connection {}: {}", id, problem); },
+      [this] { return FullServerPacket(); },
   };
   transport_ = &transport;
   if (!transport.ServerStart(address, port)) return false;
@@ -141,11 +143,15 @@ void NetworkServer::OnTransportConnected(int connectionId) {
   if (remote >= maxConnections) {
     Log::Warning("server: refused connection {} from {}: the server is full ({} connections)", connectionId,
                  transport_->ServerAddress(connectionId), maxConnections);
+    if (std::vector<std::uint8_t> packet = FullServerPacket(); !packet.empty())
+      transport_->ServerSend(connectionId, packet);
     transport_->ServerDisconnect(connectionId);
     return;
   }
   auto connection = std::make_unique<ConnectionToClient>(world_, *transport_, connectionId);
   NetworkConnection& added = *connection;
+  added.limits_ = {messageBudget, refusalLimit};
+  added.messagesLeft_ = messageBudget;
   connections_.emplace(connectionId, std::move(connection));
   OnConnected(added);
 }
@@ -171,7 +177,44 @@ void NetworkServer::OnTransportData(int connectionId, std::span<const std::uint8
   if (!active_) return;
   auto found = connections_.find(connectionId);
   if (found == connections_.end() || connectionId == 0 || !found->second->isOpen()) return;
-  found->second->ReceivePacket(packet, handlers_, &spawned_);
+  if (!found->second->ReceivePacket(packet, handlers_, &spawned_)) transport_->ServerHoldBack(connectionId, true);
+}
+
+std::vector<std::uint8_t> NetworkServer::FullServerPacket() const {
+  if (fullServerMessage_.empty()) return {};
+  NetworkWriter batch;
+  MessageBatch::Begin(batch);
+  MessageBatch::Append(batch, fullServerMessage_);
+  MessageBatch::Stamp(batch, world_.Get<NetworkTime>().time());
+  return {batch.bytes().begin(), batch.bytes().end()};
+}
+
+// The limits as they are now, for every connection.
+void NetworkServer::ReceiveWaiting() {
+  // A handler may close connections, or stop the server: ids are looked up again.
+  std::vector<int> ids;
+  for (const auto& [id, connection] : connections_)
+    if (id != 0) ids.push_back(id);
+  for (int id : ids) {
+    auto found = connections_.find(id);
+    if (found == connections_.end()) continue;
+    const bool wasWaiting = found->second->waiting();
+    found->second->limits_ = {messageBudget, refusalLimit};
+    if (found->second->ReceiveWaiting(handlers_, &spawned_) && wasWaiting && transport_)
+      transport_->ServerHoldBack(id, false);
+  }
+}
+
+void NetworkServer::CheckConnections() {
+  const double now = world_.clock().Now();
+  for (auto& [id, connection] : connections_) {
+    connection->FlushLog();
+    if (id == 0 || !connection->isOpen() || connection->isAuthenticated()) continue;
+    if (now - connection->openedAt_ < loginTimeout) continue;
+    Log::Warning("server: closed connection {} from {}: not logged in within {:.1f} s", id, connection->address(),
+                 loginTimeout);
+    connection->Disconnect();
+  }
 }
 
 void NetworkServer::OnDisconnected(int connectionId) {
@@ -194,11 +237,13 @@ void NetworkServer::OnDisconnected(int connectionId) {
 
 void NetworkServer::BeginFrame() {
   retired_.clear();
+  ReceiveWaiting();
   if (transport_) transport_->Poll();
   if (auto* local = static_cast<LocalConnection*>(localConnection())) {
     for (const auto& packet : local->TakeReceived()) local->ReceivePacket(packet, handlers_, &spawned_);
     if (!local->isOpen()) OnDisconnected(0);
   }
+  CheckConnections();
 }
 
 void NetworkServer::EndFrame() {
@@ -239,7 +284,8 @@ void NetworkServer::BroadcastState() {
       NetworkWriter& message = observer == owner ? *ownerMessage : *observerMessage;
       if (message.size() > 0) observer->SendMessageBytes(message.bytes());
     }
-    identity->ClearDirty(due, now);
+    // A component that failed to write keeps its changes for the next send.
+    identity->ClearDirty(written.owner, now);
   }
 }
 

@@ -38,8 +38,14 @@ struct CommandMessage;
 // connection's batch.
 //
 // A connection goes through the authenticator given to the server, if any, before
-// its messages that need authentication are taken. The hooks are where a network
-// manager comes in; empty hooks do the defaults written beside them.
+// its messages that need authentication are taken, and is closed when that takes
+// longer than the login time-out. The hooks are where a network manager comes in;
+// empty hooks do the defaults written beside them.
+//
+// What a client sends may cost only so much: each frame a connection's messages
+// are handled up to the message budget, and the rest waits (its transport holds
+// it back); a connection whose messages are refused more often than the refusal
+// limit within a second is closed.
 //
 // The transport must outlive the server's world.
 class NetworkServer final : public WorldSystem {
@@ -67,7 +73,19 @@ class NetworkServer final : public WorldSystem {
   void Stop();
 
   std::size_t maxConnections = 1024;
+  std::size_t messageBudget = 256;  // per connection and frame
+  std::size_t refusalLimit = 100;   // refused messages per connection within a second
+  double loginTimeout = 10;         // seconds from connecting to being authenticated
   Hooks hooks;
+
+  // What a client the server has no room for is told before it is closed, here
+  // or by the transport's own caps; without it the client is closed without a word.
+  template <NetworkMessage T>
+  void FullServerMessage(const T& message) {
+    NetworkWriter writer;
+    WriteMessage(writer, message);
+    fullServerMessage_.assign(writer.bytes().begin(), writer.bytes().end());
+  }
 
   template <NetworkMessage T, class Handler>
   void RegisterHandler(Handler handler, bool requireAuthentication = true) {
@@ -143,6 +161,9 @@ class NetworkServer final : public WorldSystem {
 
   void AcceptLocalClient(LocalConnection& clientEnd);
   void OnTransportConnected(int connectionId);
+  std::vector<std::uint8_t> FullServerPacket() const;
+  void ReceiveWaiting();
+  void CheckConnections();
   void OnTransportData(int connectionId, std::span<const std::uint8_t> packet);
   void OnConnected(NetworkConnection& connection);
   void OnAuthenticated(NetworkConnection& connection);
@@ -168,6 +189,7 @@ class NetworkServer final : public WorldSystem {
   std::uint32_t nextNetId_ = 1;
   std::unique_ptr<InterestManagement> interest_;
   Ref<NetworkAuthenticator> authenticator_;
+  std::vector<std::uint8_t> fullServerMessage_;
   AuthenticatorListening listening_;  // whose events we listen to
 };
 

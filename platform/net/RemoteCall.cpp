@@ -1,5 +1,6 @@
 #include "net/RemoteCall.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/scene/World.h"
@@ -30,6 +31,13 @@ const RemoteCall& RemoteCalls::Register(RemoteCall call) {
 const RemoteCall* RemoteCalls::Find(std::int32_t hash) {
   auto found = Registry().find(hash);
   return found == Registry().end() ? nullptr : &found->second;
+}
+
+std::vector<const RemoteCall*> RemoteCalls::All() {
+  std::vector<const RemoteCall*> calls;
+  for (const auto& [hash, call] : Registry()) calls.push_back(&call);
+  std::sort(calls.begin(), calls.end(), [](const RemoteCall* a, const RemoteCall* b) { return a->hash < b->hash; });
+  return calls;
 }
 
 void RemoteCalls::Receive(const RemoteCall& call, NetworkBehaviour& target, NetworkReader& arguments) {

@@ -43,6 +43,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MemberName.h"
@@ -93,6 +94,8 @@ class RemoteCalls {
   // name is an error: it is logged and the first one stays.
   static const RemoteCall& Register(RemoteCall call);
   static const RemoteCall* Find(std::int32_t hash);
+  // Every registered call, by hash (for tools that walk them all, the fuzzer's).
+  static std::vector<const RemoteCall*> All();
 
   // The receiving side, once the target component is found: checks the side, reads
   // the arguments and runs the body. A read fault raises EndOfDataError.

@@ -20,19 +20,25 @@
 //   };
 //
 // Writing a variable stores the value and sets its bit only when the value
-// differs (strings by content, object references by network id). A change hook
-// runs on a client when a received value differs from the one it had, and on a
-// host when the server writes a new value (never re-entered from inside itself).
+// differs (strings by content, object references by network id). A text longer
+// than the wire carries is refused, logged, and the variable keeps its value: it
+// could never be sent and would hold back the component's other changes. A change
+// hook runs on a client when a received value differs from the one it had, and on
+// a host when the server writes a new value (never re-entered from inside itself).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
 
+#include "engine/runtime/Log.h"
 #include "net/NetworkBehaviour.h"
+#include "net/NullableString.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
 #include "net/SyncEquals.h"
@@ -65,6 +71,17 @@ class SyncVarBase {
   virtual ~SyncVarBase() = default;
 
   void MarkDirty() { owner_.SetDirtyBit(mask_); }
+  // False, logged, for a text above the wire's limit.
+  template <class T>
+  bool FitsTheWire(const T& value) const {
+    std::size_t bytes = 0;
+    if constexpr (std::is_same_v<T, std::string>) bytes = value.size();
+    else if constexpr (std::is_same_v<T, NullableString>) bytes = value ? value->size() : 0;
+    if (bytes <= NetworkWriter::kMaxStringBytes) return true;
+    Log::Error("a synchronised variable of \"{}\" refused a text of {} bytes: the limit is 32768", owner_.name(),
+               bytes);
+    return false;
+  }
   bool HookRunsOnSet() const { return owner_.RunsHooksOnServerWrites(); }
   // Runs a change hook, logging what it raises.
   template <class Body>
@@ -105,7 +122,7 @@ class SyncVar final : public SyncVarBase {
     return *this;
   }
   void Set(const T& value) {
-    if (SyncEquals(value_, value)) return;
+    if (SyncEquals(value_, value) || !FitsTheWire(value)) return;
     if (!hook_ || inHook_ || !HookRunsOnSet()) {
       value_ = value;
       MarkDirty();

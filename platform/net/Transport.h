@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,9 @@ class Transport {
     std::function<void(int connectionId, std::span<const std::uint8_t> packet, int channel)> data;
     std::function<void(int connectionId)> disconnected;
     std::function<void(int connectionId, const std::string& problem)> error;
+    // The packet a client gets when the server has no room for it, before it is
+    // closed; none or empty: it is closed without a word.
+    std::function<std::vector<std::uint8_t>()> refusal;
   };
   // Starts listening; false (with the reason logged) when it cannot.
   virtual bool ServerStart(const std::string& address, std::uint16_t port) = 0;
@@ -32,6 +36,13 @@ class Transport {
   // (the connection is then dropped).
   virtual bool ServerSend(int connectionId, std::span<const std::uint8_t> packet, int channel = 0) = 0;
   virtual void ServerDisconnect(int connectionId) = 0;
+  // While held back, the connection's packets are not delivered: they wait, in its
+  // socket where there is one, which pushes back on the sender. A transport that
+  // cannot wait delivers them anyway.
+  virtual void ServerHoldBack(int connectionId, bool held) {
+    (void)connectionId;
+    (void)held;
+  }
   // The remote address of a connection, for logs and per-address limits.
   virtual std::string ServerAddress(int connectionId) const = 0;
   virtual void ServerStop() = 0;

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "economy/SyncListItemDelivery.h"
+
 #include "player/ExperienceType.h"
 #include "player/Player.h"
 
@@ -54,7 +56,7 @@ std::string BankIndex::Refusal(const Player& player, std::int32_t index) {
 }
 
 std::string DeliveryIndex::Refusal(const Player& player, std::int32_t index) {
-  return IndexRefusal(index, OwnerListSize(player, [](const PlayerSyncToOwner& o) { return o.itemDelivery.size(); }),
+  return IndexRefusal(index, OwnerListSize(player, [](const PlayerSyncToOwner& o) { return o.itemDelivery->size(); }),
                       "deliveries");
 }
 

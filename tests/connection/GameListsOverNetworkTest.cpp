@@ -4,10 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "connection/GeneratedNetworkCode.h"
-#include "core/GameTypes.h"
 #include "core/network/NetworkBehaviourNonAlloc.h"
-#include "core/network/SyncLists.h"
+#include "core/items/SyncListItemSlot.h"
+#include "core/skills/SyncListBuff.h"
+#include "core/skills/SyncListSkill.h"
+#include "economy/SyncListItemDelivery.h"
+#include "events/SyncListItemSeasonSlot.h"
+#include "events/SyncListQuest.h"
+#include "social/SyncListFriends.h"
 #include "engine/assets/Reflection.h"
 #include "tests/support/NetTestWorlds.h"
 

@@ -16,8 +16,19 @@
 #include "connection/LoginMsg.h"
 #include "connection/LoginSuccessMsg.h"
 #include "core/entity/DamageType.h"
+#include "economy/ItemAuctionHouse.h"
+#include "economy/ItemDelivery.h"
+#include "economy/ShopAttribute.h"
+#include "economy/ShopComponents.h"
 #include "economy/TradeStatus.h"
+#include "events/ItemSeasonSlot.h"
+#include "events/Quest.h"
 #include "net/NetworkMessage.h"
+#include "social/Friend.h"
+#include "social/Guild.h"
+#include "social/GuildMember.h"
+#include "social/Party.h"
+#include "social/ScoreLeaderBoard.h"
 
 namespace kv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "engine/runtime/Clock.h"
 #include "engine/scene/World.h"
 #include "net/NetworkIdentity.h"

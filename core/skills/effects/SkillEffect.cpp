@@ -2,6 +2,7 @@
 
 #include "core/entity/Entity.h"
 #include "core/skills/SkillGeometry.h"
+#include "engine/assets/Template.h"
 #include "engine/runtime/Log.h"
 #include "net/NetworkServer.h"
 

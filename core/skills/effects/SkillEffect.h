@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "core/network/NetworkBehaviourNonAlloc.h"
+#include "engine/assets/Reflection.h"
 #include "engine/math/Quaternion.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/assets/Template.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "net/NetworkObjectRef.h"
 #include "net/SyncVar.h"

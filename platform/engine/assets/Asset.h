@@ -9,6 +9,8 @@
 namespace engine {
 
 class FieldVisitor;
+class Scene;
+class Template;
 
 // A data asset loaded from the resources folder: its name is its file's name
 // without the extension, its path the file's path below the folder without it.
@@ -57,6 +59,10 @@ template <>
 struct AddressedByPath<Sprite> : std::true_type {};
 template <>
 struct AddressedByPath<AudioClip> : std::true_type {};
+template <>
+struct AddressedByPath<Template> : std::true_type {};
+template <>
+struct AddressedByPath<Scene> : std::true_type {};
 
 // A data file that cannot be loaded: the message names the file and the field.
 class AssetError : public std::runtime_error {

@@ -1,14 +1,19 @@
 #include "engine/assets/Resources.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SafeFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/assets/Template.h"
 
@@ -55,48 +60,85 @@ EntryKind KindOfExtension(const std::string& extension) {
   return EntryKind::Other;
 }
 
+// A file the index takes: its kind and, for JSON, what it says.
+Entry IndexEntry(const fs::path& root, const fs::path& file) {
+  Entry entry;
+  entry.file = file;
+  std::error_code error;
+  entry.path = fs::relative(file, root, error).replace_extension().generic_string();
+  entry.stem = file.stem().string();
+  entry.kind = KindOfExtension(file.extension().string());
+  SafeFile::Contents contents;
+  if (entry.kind == EntryKind::Data) {
+    contents = SafeFile::Read(file);
+  } else if (entry.kind != EntryKind::Other) {
+    // Images and sounds are read when drawn or played; that they can be is known now.
+    if (int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      contents.state = SafeFile::Contents::State::Read;
+      ::close(fd);
+    } else {
+      contents = {SafeFile::Contents::State::Unreadable, {}, std::error_code(errno, std::generic_category()).message()};
+    }
+  }
+  if (contents.state == SafeFile::Contents::State::Unreadable)
+    throw AssetError(file.string() + ": cannot read the file: " + contents.problem);
+  if (entry.kind != EntryKind::Data) return entry;
+  json document = json::parse(contents.text, nullptr, false);
+  if (document.is_discarded()) {
+    entry.parseError = "not valid JSON";
+  } else if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
+    entry.parseError = "expected an object with a \"type\"";
+  } else {
+    entry.typeName = document["type"].get<std::string>();
+    if (entry.typeName == "Template") entry.kind = EntryKind::Template;
+    if (entry.typeName == "Scene") entry.kind = EntryKind::Scene;
+    entry.document = std::make_shared<json>(std::move(document));
+  }
+  return entry;
+}
+
+// Every file below the folder. A folder or file that is missing or cannot be
+// read raises AssetError with its path: a run without all its data must not start.
+// Linked folders are not followed (a link may lead back up).
 void Index(Database& db) {
   if (db.indexed) return;
-  db.indexed = true;
-  std::error_code error;
-  if (db.root.empty() || !fs::is_directory(db.root, error)) {
-    Log::Error("the resources folder \"{}\" does not exist", db.root.string());
+  if (db.root.empty()) {
+    Log::Error("no resources folder is chosen");
+    db.indexed = true;
     return;
   }
-  for (auto it = fs::recursive_directory_iterator(db.root, fs::directory_options::skip_permission_denied, error);
-       it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (error) break;
-    if (!it->is_regular_file(error)) continue;
-    Entry entry;
-    entry.file = it->path();
-    fs::path relative = fs::relative(it->path(), db.root, error).replace_extension();
-    entry.path = relative.generic_string();
-    entry.stem = it->path().stem().string();
-    entry.kind = KindOfExtension(it->path().extension().string());
-    if (entry.kind == EntryKind::Other) continue;
-    if (entry.kind == EntryKind::Data) {
-      std::ifstream in(entry.file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      json document = json::parse(text.str(), nullptr, false);
-      if (document.is_discarded()) {
-        entry.parseError = "not valid JSON";
-      } else if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
-        entry.parseError = "expected an object with a \"type\"";
-      } else {
-        entry.typeName = document["type"].get<std::string>();
-        if (entry.typeName == "Template") entry.kind = EntryKind::Template;
-        if (entry.typeName == "Scene") entry.kind = EntryKind::Scene;
-        entry.document = std::make_shared<json>(std::move(document));
+  std::map<std::string, Entry> byPath;
+  std::vector<fs::path> folders{db.root};
+  while (!folders.empty()) {
+    fs::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+      const fs::path& path = it->path();
+      std::error_code linkError, targetError;
+      const bool linked = it->is_symlink(linkError);
+      const fs::file_status target = it->status(targetError);
+      if (target.type() == fs::file_type::not_found) throw AssetError(path.string() + ": it links to nothing");
+      if (targetError) throw AssetError(path.string() + ": cannot read it: " + targetError.message());
+      if (fs::is_directory(target)) {
+        if (!linked) folders.push_back(path);
+        continue;
       }
+      if (!fs::is_regular_file(target)) continue;
+      Entry entry = IndexEntry(db.root, path);
+      if (entry.kind == EntryKind::Other) continue;
+      if (byPath.contains(entry.path)) {
+        Log::Warning("resources: \"{}\" exists with two extensions; keeping the first", entry.path);
+        continue;
+      }
+      byPath.emplace(entry.path, std::move(entry));
     }
-    if (db.byPath.contains(entry.path)) {
-      Log::Warning("resources: \"{}\" exists with two extensions; keeping the first", entry.path);
-      continue;
-    }
-    db.pathsByStem.emplace(entry.stem, entry.path);
-    db.byPath.emplace(entry.path, std::move(entry));
+    if (error) throw AssetError(folder.string() + ": cannot read the folder: " + error.message());
   }
+  db.byPath = std::move(byPath);
+  for (const auto& [path, entry] : db.byPath) db.pathsByStem.emplace(entry.stem, path);
+  db.indexed = true;
 }
 
 bool InFolder(const std::string& path, std::string_view folder) {

@@ -1,7 +1,10 @@
 #include "engine/assets/Template.h"
 
-#include "engine/scene/Component.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/Reflection.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -129,13 +132,14 @@ void ParseNode(const json& in, Template::Node& node, const std::string& file, co
         component.type = Types::Find(typeName);
         if (!component.type || !component.type->create)
           JsonFieldReader::Fail(file, at, "unknown component type \"" + typeName + "\"");
-        component.fields = c;
-        component.fields.erase("type");
-        if (auto enabled = component.fields.find("enabled"); enabled != component.fields.end()) {
+        json fields = c;
+        fields.erase("type");
+        if (auto enabled = fields.find("enabled"); enabled != fields.end()) {
           if (!enabled->is_boolean()) JsonFieldReader::Fail(file, at + ".enabled", "expected true or false");
           component.enabled = enabled->get<bool>();
-          component.fields.erase(enabled);
+          fields.erase(enabled);
         }
+        component.fields = std::make_shared<const json>(std::move(fields));
         node.components.push_back(std::move(component));
       }
     } else if (key == "children") {
@@ -164,7 +168,7 @@ void CheckFields(const Template::Node& root, const Template::Node& node, const s
     if (!component)
       JsonFieldReader::Fail(file, ComponentWhere(where, i, *c.type), "\"" + c.type->name + "\" is not a component");
     NodeChecker checker(root, node);
-    JsonFieldReader reader(c.fields, file, ComponentWhere(where, i, *c.type), &checker);
+    JsonFieldReader reader(*c.fields, file, ComponentWhere(where, i, *c.type), &checker);
     component->Fields(reader);
     reader.Finish();
   }
@@ -186,6 +190,12 @@ SceneObject& BuildNode(World& world, const Template::Node& node, Transform* pare
 }
 
 }  // namespace
+
+std::optional<std::string> Template::ComponentNode::Text(std::string_view field) const {
+  auto found = fields->find(field);
+  if (found == fields->end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
 
 std::unique_ptr<Template> Template::Parse(const json& document, const std::string& file, const std::string& where) {
   auto parsed = std::make_unique<Template>();
@@ -219,7 +229,7 @@ SceneObject& Template::Build(World& world, Transform* parent) const {
     for (std::size_t i = 0; i < node->components.size(); ++i) {
       Component& component = *object->components()[i];
       CopyResolver resolver(root, *object);
-      JsonFieldReader reader(node->components[i].fields, file_, "", &resolver);
+      JsonFieldReader reader(*node->components[i].fields, file_, "", &resolver);
       component.Fields(reader);
     }
   return root;

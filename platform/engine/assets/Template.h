@@ -1,19 +1,21 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/math/Quaternion.h"
-#include "engine/assets/Reflection.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
 class SceneObject;
 class Transform;
+struct TypeInfo;
 class World;
 
 // An object template: a tree of objects with their components and editor-set
@@ -25,7 +27,12 @@ class Template final : public Asset {
   struct ComponentNode {
     const TypeInfo* type = nullptr;
     bool enabled = true;
-    nlohmann::json fields;  // checked at load
+    // As the file gives them, checked at load; held apart so that the JSON
+    // library stays with the loader.
+    std::shared_ptr<const nlohmann::json> fields;
+
+    // The text the file gives the field, or none when it gives none or no text.
+    std::optional<std::string> Text(std::string_view field) const;
   };
   struct Node {
     std::string name;
@@ -57,8 +64,5 @@ class Template final : public Asset {
   Node root_;
   std::string file_;
 };
-
-template <>
-struct AddressedByPath<Template> : std::true_type {};
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/runtime/ThrottledLog.h"
+
 namespace engine {
 namespace {
 
@@ -39,6 +41,7 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+  if (ThrottledLog::Scope::Take(level, message)) return;
   LogState& state = State();
   state.logger->log(ToSpdlog(level), spdlog::string_view_t(message.data(), message.size()));
   std::lock_guard lock(state.capturesMutex);

@@ -1,19 +1,16 @@
 #include "engine/runtime/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SafeFile.h"
 #include "engine/runtime/UserFolders.h"
 
 namespace engine {
@@ -21,28 +18,20 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string ErrnoText() { return std::error_code(errno, std::generic_category()).message(); }
-
 // An unset or empty variable counts as absent.
 const char* Environment(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? value : nullptr;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+  SafeFile::RemoveLeftovers(file_);
+  std::optional<Values> stored = ReadFile();
+  readable_ = stored.has_value();
+  if (stored) values_ = std::move(*stored);
+}
 
 std::filesystem::path Preferences::DefaultPath() {
   if (const char* path = Environment("KORVANTH_PREFERENCES")) return path;
@@ -74,35 +63,25 @@ std::optional<std::string> Preferences::ReadValues(const std::string& text, Valu
   return std::nullopt;
 }
 
-void Preferences::Load() {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(file_, error);
-  if (status.type() == std::filesystem::file_type::not_found) return;
-  if (error || status.type() != std::filesystem::file_type::regular) {
-    Log::Error("preferences: \"{}\" is not a readable file; starting with none", file_.string());
-    return;
+std::optional<Preferences::Values> Preferences::ReadFile() const {
+  SafeFile::Contents contents = SafeFile::Read(file_);
+  if (contents.state == SafeFile::Contents::State::Missing) return Values{};
+  if (contents.state == SafeFile::Contents::State::Unreadable) {
+    Log::Error("preferences: cannot read \"{}\" ({}); it is not written over", file_.string(), contents.problem);
+    return std::nullopt;
   }
-  std::ifstream in(file_, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    Log::Error("preferences: cannot read \"{}\"; starting with none", file_.string());
-    return;
+  Values values;
+  std::optional<std::string> problem = ReadValues(contents.text, values);
+  if (!problem) return values;
+  std::string notMoved;
+  if (std::optional<std::filesystem::path> aside = SafeFile::MoveAside(file_, notMoved)) {
+    Log::Error("preferences file \"{}\" is damaged ({}); kept as \"{}\", starting with none", file_.string(),
+               *problem, aside->string());
+    return Values{};
   }
-  Values loaded;
-  std::optional<std::string> problem = ReadValues(text, loaded);
-  if (!problem) {
-    values_ = std::move(loaded);
-    return;
-  }
-  std::filesystem::path aside = file_;
-  aside += ".damaged";
-  std::filesystem::rename(file_, aside, error);
-  if (error)
-    Log::Error("preferences file \"{}\" is damaged ({}) and could not be moved aside: {}; starting with none",
-               file_.string(), *problem, error.message());
-  else
-    Log::Error("preferences file \"{}\" is damaged ({}); moved to \"{}\", starting with none", file_.string(),
-               *problem, aside.string());
+  Log::Error("preferences file \"{}\" is damaged ({}) and could not be kept aside: {}; it is not written over",
+             file_.string(), *problem, notMoved);
+  return std::nullopt;
 }
 
 template <typename T>
@@ -121,34 +100,47 @@ std::string Preferences::GetString(std::string_view key, const std::string& defa
   return Get(key, defaultValue);
 }
 
-void Preferences::SetInt(std::string_view key, std::int32_t value) { values_.insert_or_assign(std::string(key), value); }
+void Preferences::Set(std::string_view key, Value value) {
+  auto found = values_.find(key);
+  if (found != values_.end() && found->second == value) return;
+  changes_.insert_or_assign(std::string(key), value);
+  values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void Preferences::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
 
 void Preferences::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
     Log::Warning("preferences: \"{}\" cannot hold the float {}; kept its old value", key, value);
     return;
   }
-  values_.insert_or_assign(std::string(key), value);
+  Set(key, value);
 }
 
-void Preferences::SetString(std::string_view key, std::string value) {
-  values_.insert_or_assign(std::string(key), std::move(value));
-}
+void Preferences::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Preferences::DeleteKey(std::string_view key) {
-  if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
+  auto found = values_.find(key);
+  if (found == values_.end()) return;
+  values_.erase(found);
+  changes_.insert_or_assign(std::string(key), std::nullopt);
 }
 
-void Preferences::DeleteAll() { values_.clear(); }
+void Preferences::DeleteAll() {
+  values_.clear();
+  changes_.clear();
+  deletedAll_ = true;
+}
 
-bool Preferences::Save() const {
-  Json document = Json::object();
-  for (const auto& entry : values_) std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
-  // Bytes that are not UTF-8 cannot be written as JSON text; they are stored as U+FFFD.
-  std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-
+bool Preferences::Save() {
+  if (changes_.empty() && !deletedAll_) return true;
+  if (!readable_) {
+    Log::Error("preferences: \"{}\" could not be read at start; this run's changes are not written over it",
+               file_.string());
+    return false;
+  }
   std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -156,33 +148,26 @@ bool Preferences::Save() const {
     Log::Error("preferences: cannot create the folder \"{}\": {}", folder.string(), error.message());
     return false;
   }
-  // The temporary file lies beside the target, so the rename cannot cross file systems.
-  std::string temporary = file_.string() + ".XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Log::Error("preferences: cannot create a temporary file beside \"{}\": {}", file_.string(), ErrnoText());
+  // Another run may have saved its own changes meanwhile: they stay.
+  std::optional<Values> stored = ReadFile();
+  if (!stored) return false;
+  if (deletedAll_) stored->clear();
+  for (const auto& [key, value] : changes_) {
+    if (value) stored->insert_or_assign(key, *value);
+    else if (auto found = stored->find(key); found != stored->end()) stored->erase(found);
+  }
+  Json document = Json::object();
+  for (const auto& entry : *stored) std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
+  // Bytes that are not UTF-8 cannot be written as JSON text; they are stored as U+FFFD.
+  std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string problem;
+  if (!SafeFile::Write(file_, text, S_IRUSR | S_IWUSR, problem)) {
+    Log::Error("preferences: cannot write \"{}\": {}", file_.string(), problem);
     return false;
   }
-  bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  std::string reason = written ? std::string() : ErrnoText();
-  if (::close(fd) != 0 && written) {
-    written = false;
-    reason = ErrnoText();
-  }
-  if (written && ::rename(temporary.c_str(), file_.c_str()) != 0) {
-    written = false;
-    reason = ErrnoText();
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    Log::Error("preferences: cannot write \"{}\": {}", file_.string(), reason);
-    return false;
-  }
-  // Makes the rename itself durable.
-  if (int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
+  values_ = std::move(*stored);
+  changes_.clear();
+  deletedAll_ = false;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +28,9 @@ class Scene final : public Asset {
 
  private:
   std::vector<std::unique_ptr<Template>> objects_;
-  nlohmann::json sections_ = nlohmann::json::object();
+  // Held apart so that the JSON library stays with the loader.
+  std::shared_ptr<const nlohmann::json> sections_;
   std::string file_;
 };
-
-template <>
-struct AddressedByPath<Scene> : std::true_type {};
 
 }  // namespace engine

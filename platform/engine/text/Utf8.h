@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // UTF-8 as the wire and the name hash read it. Texts are UTF-8, but names hash
@@ -93,5 +94,11 @@ constexpr void ForEachUtf16Unit(std::string_view text, Visitor&& visit) {
     }
   }
 }
+
+// Appends the character (U+FFFD for a surrogate or a value above U+10FFFF).
+void Append(std::string& out, char32_t codePoint);
+// The characters of the text, and back; fields edit and count by character.
+std::u32string Decode(std::string_view text);
+std::string Encode(std::u32string_view text);
 
 }  // namespace engine::utf8

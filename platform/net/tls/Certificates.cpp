@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SafeFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -95,18 +96,42 @@ std::vector<HostName> ServerNames(const std::vector<std::string>& hosts) {
 
 int NoPassword(char*, int, int, void*) { return 0; }
 
-KeyPtr ReadKey(const fs::path& path) {
-  BioPtr file(BIO_new_file(path.c_str(), "r"));
-  return KeyPtr(file ? PEM_read_bio_PrivateKey(file.get(), nullptr, NoPassword, nullptr) : nullptr);
+BioPtr MemoryOf(const std::string& text) {
+  return BioPtr(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
+}
+
+// A private key as the folder holds it; none (logged) when the run must stop:
+// the key is there but cannot be read, or others may read it.
+struct KeyFile {
+  enum class State { Missing, Damaged, Read } state = State::Missing;
+  KeyPtr key;
+};
+
+std::optional<KeyFile> ReadKey(const fs::path& path) {
+  SafeFile::Contents contents = SafeFile::Read(path);
+  if (contents.state == SafeFile::Contents::State::Missing) return KeyFile{};
+  if (contents.state == SafeFile::Contents::State::Unreadable) {
+    Log::Error("TLS certificates: cannot read the key {}: {}; it is left as it is", path.string(), contents.problem);
+    return std::nullopt;
+  }
+  if (!Certificates::KeyIsPrivate(path)) return std::nullopt;
+  BioPtr memory = MemoryOf(contents.text);
+  KeyPtr key(memory ? PEM_read_bio_PrivateKey(memory.get(), nullptr, NoPassword, nullptr) : nullptr);
+  if (key) return KeyFile{KeyFile::State::Read, std::move(key)};
+  // Whole, but locked: replacing it would lose it.
+  if (contents.text.find("ENCRYPTED") != std::string::npos) {
+    Log::Error("TLS certificates: the key {} is protected by a password, which the server cannot give; it is left "
+               "as it is",
+               path.string());
+    return std::nullopt;
+  }
+  return KeyFile{KeyFile::State::Damaged, nullptr};
 }
 
 CertificatePtr ReadCertificate(const fs::path& path) {
-  BioPtr file(BIO_new_file(path.c_str(), "r"));
-  return CertificatePtr(file ? PEM_read_bio_X509(file.get(), nullptr, NoPassword, nullptr) : nullptr);
-}
-
-Credential Read(const fs::path& keyFile, const fs::path& certificateFile) {
-  return {ReadKey(keyFile), ReadCertificate(certificateFile)};
+  SafeFile::Contents contents = SafeFile::Read(path);
+  BioPtr memory = MemoryOf(contents.text);
+  return CertificatePtr(memory ? PEM_read_bio_X509(memory.get(), nullptr, NoPassword, nullptr) : nullptr);
 }
 
 // The key belongs to the certificate, which is valid now and for a while yet.
@@ -202,45 +227,79 @@ CertificatePtr Issue(EVP_PKEY* key, const char* commonName, const Credential* is
   return certificate;
 }
 
-Credential NewCredential(const char* commonName, const Credential* issuer, const std::vector<HostName>& names) {
-  KeyPtr key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
-  if (!key) return {};
-  CertificatePtr certificate = Issue(key.get(), commonName, issuer, names);
-  if (!certificate) return {};
-  return {std::move(key), std::move(certificate)};
+constexpr const char* kAuthorityName = "Korvanth local certificate authority";
+
+KeyPtr NewKey() { return KeyPtr(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256")); }
+
+template <typename WritePem>
+bool WritePemFile(const fs::path& path, mode_t mode, WritePem&& write) {
+  BioPtr memory(BIO_new(BIO_s_mem()));
+  char* data = nullptr;
+  long size = 0;
+  std::string problem = "cannot write it as PEM";
+  if (memory && write(memory.get()) == 1 && (size = BIO_get_mem_data(memory.get(), &data)) > 0 &&
+      SafeFile::Write(path, std::string_view(data, static_cast<std::size_t>(size)), mode, problem))
+    return true;
+  Log::Error("TLS certificates: cannot write {}: {}", path.string(), problem);
+  return false;
 }
 
-// Through a temporary file and a rename, so a reader sees the old file or the whole new one.
-bool WriteAtomically(const fs::path& path, mode_t mode, const std::function<int(BIO*)>& write) {
-  std::string temporary = path.string() + ".XXXXXX";
-  int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    Log::Error("TLS certificates: cannot create a file beside {}: {}", path.string(), ErrnoText());
-    return false;
+bool WriteKey(const KeyPtr& key, const fs::path& path) {
+  return WritePemFile(path, S_IRUSR | S_IWUSR, [&](BIO* file) {
+    return PEM_write_bio_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+  });
+}
+
+bool WriteCertificate(const CertificatePtr& certificate, const fs::path& path) {
+  return WritePemFile(path, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH,
+                      [&](BIO* file) { return PEM_write_bio_X509(file, certificate.get()); });
+}
+
+// The key a folder holds, or a new one in its place: a damaged one is kept aside.
+// None (logged) when the run must stop.
+std::optional<KeyPtr> KeyOrNew(const fs::path& path, bool& made) {
+  std::optional<KeyFile> file = ReadKey(path);
+  if (!file) return std::nullopt;
+  made = file->state != KeyFile::State::Read;
+  if (!made) return std::move(file->key);
+  if (file->state == KeyFile::State::Damaged) {
+    std::string problem;
+    std::optional<fs::path> aside = SafeFile::MoveAside(path, problem);
+    if (!aside) {
+      Log::Error("TLS certificates: the key {} is damaged and cannot be kept aside: {}", path.string(), problem);
+      return std::nullopt;
+    }
+    Log::Warning("TLS certificates: the key {} is damaged; kept as {}, making a new one", path.string(),
+                 aside->string());
   }
-  BioPtr file(BIO_new_fd(descriptor, BIO_NOCLOSE));
-  bool written = file && fchmod(descriptor, mode) == 0 && write(file.get()) == 1 && BIO_flush(file.get()) == 1 &&
-                 fsync(descriptor) == 0;
-  file.reset();
-  close(descriptor);
+  KeyPtr key = NewKey();
+  if (!key || !WriteKey(key, path)) {
+    Log::Error("TLS certificates: cannot make the key {}", path.string());
+    return std::nullopt;
+  }
+  return key;
+}
+
+// Made 0700 whatever the umask, so that no other user can swap what it holds.
+bool MakeFolder(const fs::path& folder) {
   std::error_code error;
-  if (written) fs::rename(temporary, path, error);
-  if (!written || error) {
-    Log::Error("TLS certificates: cannot write {}", path.string());
-    fs::remove(temporary, error);
+  if (!fs::exists(folder, error)) {
+    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+      Log::Error("TLS certificates: cannot create the folder {}: {}", folder.string(), ErrnoText());
+      return false;
+    }
+    ::chmod(folder.c_str(), S_IRWXU);
+  }
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    Log::Error("TLS certificates: {} is not a folder", folder.string());
     return false;
   }
+  if (status.st_mode & (S_IWGRP | S_IWOTH))
+    Log::Warning("TLS certificates: other users may change the folder {} and the certificates in it; run: chmod 700 {}",
+                 folder.string(), folder.string());
   return true;
-}
-
-bool Write(const Credential& credential, const fs::path& keyFile, const fs::path& certificateFile) {
-  return WriteAtomically(keyFile, S_IRUSR | S_IWUSR,
-                         [&](BIO* file) {
-                           return PEM_write_bio_PrivateKey(file, credential.key.get(), nullptr, nullptr, 0, nullptr,
-                                                           nullptr);
-                         }) &&
-         WriteAtomically(certificateFile, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH,
-                         [&](BIO* file) { return PEM_write_bio_X509(file, credential.certificate.get()); });
 }
 
 std::string Joined(const std::vector<HostName>& names) {
@@ -249,36 +308,39 @@ std::string Joined(const std::vector<HostName>& names) {
   return text;
 }
 
+// The authority's key is kept whatever becomes of its certificate: clients trust
+// the certificate, and one issued again from the same key is as good.
 bool Ensure(const fs::path& folder, const std::vector<HostName>& names) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    Log::Error("TLS certificates: cannot create the folder {}: {}", folder.string(), error.message());
-    return false;
-  }
+  if (!MakeFolder(folder)) return false;
   fs::path authorityKey = Certificates::AuthorityKeyFile(folder), authorityFile = Certificates::AuthorityFile(folder);
-  Credential authority = Read(authorityKey, authorityFile);
-  bool newAuthority = !Usable(authority);
-  if (newAuthority) {
-    if (fs::exists(authorityKey, error) || fs::exists(authorityFile, error))
-      Log::Warning("TLS certificates: the local certificate authority in {} is damaged or expiring; making a new one",
-                   folder.string());
-    authority = NewCredential("Korvanth local certificate authority", nullptr, {});
-    if (!authority.key) {
-      Log::Error("TLS certificates: cannot make a certificate authority");
+  bool newAuthority = false;
+  std::optional<KeyPtr> key = KeyOrNew(authorityKey, newAuthority);
+  if (!key) return false;
+  Credential authority{std::move(*key), newAuthority ? nullptr : ReadCertificate(authorityFile)};
+  if (!Usable(authority)) {
+    std::error_code error;
+    if (!newAuthority && fs::exists(authorityFile, error))
+      Log::Warning("TLS certificates: the certificate {} is damaged, expiring or not the key's; issuing it again",
+                   authorityFile.string());
+    authority.certificate = Issue(authority.key.get(), kAuthorityName, nullptr, {});
+    if (!authority.certificate || !WriteCertificate(authority.certificate, authorityFile)) {
+      Log::Error("TLS certificates: cannot issue the local certificate authority's certificate");
       return false;
     }
-    if (!Write(authority, authorityKey, authorityFile)) return false;
-    Log::Info("TLS certificates: made a local certificate authority in {}", folder.string());
+    if (newAuthority) Log::Info("TLS certificates: made a local certificate authority in {}", folder.string());
+    else Log::Info("TLS certificates: issued the authority's certificate again from its key in {}", folder.string());
   }
   fs::path serverKey = Certificates::ServerKeyFile(folder), serverFile = Certificates::ServerFile(folder);
-  if (!newAuthority && ServerUsable(Read(serverKey, serverFile), authority, names)) return true;
-  Credential server = NewCredential("localhost", &authority, names);
-  if (!server.key) {
-    Log::Error("TLS certificates: cannot make a server certificate");
+  bool newServerKey = false;
+  key = KeyOrNew(serverKey, newServerKey);
+  if (!key) return false;
+  Credential server{std::move(*key), newServerKey ? nullptr : ReadCertificate(serverFile)};
+  if (ServerUsable(server, authority, names)) return true;
+  server.certificate = Issue(server.key.get(), "localhost", &authority, names);
+  if (!server.certificate || !WriteCertificate(server.certificate, serverFile)) {
+    Log::Error("TLS certificates: cannot issue a server certificate");
     return false;
   }
-  if (!Write(server, serverKey, serverFile)) return false;
   Log::Info("TLS certificates: issued a server certificate for {} in {}", Joined(names), folder.string());
   return true;
 }
@@ -289,6 +351,14 @@ fs::path Certificates::AuthorityFile(const fs::path& folder) { return folder / "
 fs::path Certificates::AuthorityKeyFile(const fs::path& folder) { return folder / "local-ca-key.pem"; }
 fs::path Certificates::ServerFile(const fs::path& folder) { return folder / "server.pem"; }
 fs::path Certificates::ServerKeyFile(const fs::path& folder) { return folder / "server-key.pem"; }
+
+bool Certificates::KeyIsPrivate(const fs::path& key) {
+  struct stat status {};
+  if (::stat(key.c_str(), &status) != 0 || (status.st_mode & (S_IRWXG | S_IRWXO)) == 0) return true;
+  Log::Error("TLS certificates: other users may read the private key {} (mode {:04o}); refused. Run: chmod 600 {}",
+             key.string(), status.st_mode & 07777, key.string());
+  return false;
+}
 
 bool Certificates::EnsureLocal(const fs::path& folder, const std::vector<std::string>& hosts) {
   bool ensured = Ensure(folder, ServerNames(hosts));

@@ -23,6 +23,11 @@ TlsConnection::TlsConnection(asio::ip::tcp::socket socket, asio::ssl::context& t
 
 void TlsConnection::Accept() { Handshake(asio::ssl::stream_base::server); }
 
+void TlsConnection::Refuse(std::vector<std::uint8_t> farewell) {
+  farewell_ = std::move(farewell);
+  Accept();
+}
+
 void TlsConnection::Connect(const std::string& host, std::uint16_t port) {
   deadline_ = Clock::now() + settings_.connectTimeout;
   if (!ExpectServerName(host)) {
@@ -79,10 +84,15 @@ void TlsConnection::Handshaken(const std::error_code& error) {
     return;
   }
   state_ = State::Open;
-  wasOpened_ = true;
   lastReceived_ = lastSent_ = Clock::now();
+  if (!farewell_.empty()) {
+    Send(farewell_);
+    Close();
+    return;
+  }
+  wasOpened_ = true;
   if (events_.opened) events_.opened();
-  if (state_ == State::Open) Read();
+  HandOver();
 }
 
 std::string TlsConnection::HandshakeProblem(const std::error_code& error) {
@@ -94,12 +104,14 @@ std::string TlsConnection::HandshakeProblem(const std::error_code& error) {
 }
 
 void TlsConnection::Read() {
+  reading_ = true;
   stream_.async_read_some(
       asio::buffer(readBuffer_),
       [self = shared_from_this()](const std::error_code& error, std::size_t size) { self->Received(error, size); });
 }
 
 void TlsConnection::Received(const std::error_code& error, std::size_t size) {
+  reading_ = false;
   // A closing connection reads no more; its shutdown takes the peer's close.
   if (state_ != State::Open) return;
   if (error == asio::error::eof) {
@@ -111,17 +123,41 @@ void TlsConnection::Received(const std::error_code& error, std::size_t size) {
     return;
   }
   lastReceived_ = Clock::now();
-  bool sound = frames_.Feed(std::span<const std::uint8_t>(readBuffer_.data(), size),
-                            [this](std::span<const std::uint8_t> packet) {
-                              if (events_.packet) events_.packet(packet);
-                              return state_ == State::Open;
-                            });
-  if (!sound) {
-    Drop(fmt::format("a packet length of {} bytes is over the limit of {}", frames_.refusedLength(),
-                     settings_.maxPacketSize));
-    return;
+  readFrom_ = 0;
+  readTo_ = size;
+  HandOver();
+}
+
+void TlsConnection::HandOver() {
+  if (state_ != State::Open) return;
+  if (readFrom_ < readTo_ && CanHandOver()) {
+    const bool wasMidFrame = frames_.midFrame();
+    bool handed = false;
+    std::size_t offered = std::min(readTo_ - readFrom_, bytesLeft_);
+    std::size_t taken = frames_.Feed(std::span<const std::uint8_t>(readBuffer_.data() + readFrom_, offered),
+                                     [this, &handed](std::span<const std::uint8_t> packet) {
+                                       handed = true;
+                                       --packetsLeft_;
+                                       if (events_.packet) events_.packet(packet);
+                                       return state_ == State::Open && CanHandOver();
+                                     });
+    readFrom_ += taken;
+    bytesLeft_ -= taken;
+    if (frames_.refused()) {
+      Drop(fmt::format("a packet length of {} bytes is over the limit of {}", frames_.refusedLength(),
+                       settings_.maxPacketSize));
+      return;
+    }
+    if (state_ != State::Open) return;
+    if (frames_.midFrame() && (handed || !wasMidFrame)) frameStarted_ = Clock::now();
   }
-  if (state_ == State::Open) Read();
+  if (readFrom_ == readTo_ && !reading_ && CanHandOver()) Read();
+}
+
+void TlsConnection::Budget(std::size_t packets, std::size_t bytes) {
+  packetsLeft_ = packets;
+  bytesLeft_ = bytes;
+  HandOver();
 }
 
 bool TlsConnection::Send(std::span<const std::uint8_t> packet) {
@@ -196,8 +232,13 @@ void TlsConnection::CheckTime(Clock::time_point now) {
       if (now >= deadline_) Drop(fmt::format("no TLS handshake within {}", Seconds(settings_.handshakeTimeout)));
       break;
     case State::Open:
+      // While it does not read, the silence is its own, not the peer's.
+      if (!reading_) lastReceived_ = frameStarted_ = now;
       if (now - lastReceived_ >= settings_.idleTimeout) {
         Drop(fmt::format("nothing received for {}", Seconds(settings_.idleTimeout)));
+      } else if (frames_.midFrame() && now - frameStarted_ >= settings_.frameTimeout) {
+        // However slowly the rest trickles in.
+        Drop(fmt::format("a packet did not come whole within {}", Seconds(settings_.frameTimeout)));
       } else if (writing_.empty() && now - lastSent_ >= settings_.heartbeatInterval) {
         Send({});
       }

@@ -38,6 +38,9 @@ class TlsConnection : public std::enable_shared_from_this<TlsConnection> {
 
   // Server side, with an accepted socket: shakes hands.
   void Accept();
+  // Server side, for a client there is no room for: shakes hands, sends the
+  // packet and closes, reporting nothing but the end.
+  void Refuse(std::vector<std::uint8_t> farewell);
   // Client side: connects and shakes hands, and accepts only a certificate that names the host.
   void Connect(const std::string& host, std::uint16_t port);
 
@@ -50,6 +53,12 @@ class TlsConnection : public std::enable_shared_from_this<TlsConnection> {
   void Drop(const std::string& problem);
   // Applies the time-outs and sends the heartbeat; call after the handlers ran.
   void CheckTime(Clock::time_point now);
+  // What it may hand over until the next call, in packets and bytes; first it
+  // hands over what waits from before, then it reads on. Unlimited until called.
+  void Budget(std::size_t packets, std::size_t bytes);
+  // While held it hands over and reads nothing: what the peer sends waits in the
+  // socket, which pushes back on it. The next Budget goes on from where it stopped.
+  void Hold(bool held) { held_ = held; }
 
   bool open() const { return state_ == State::Open; }
   // Whether `opened` was reported.
@@ -66,8 +75,10 @@ class TlsConnection : public std::enable_shared_from_this<TlsConnection> {
   void Handshake(asio::ssl::stream_base::handshake_type side);
   void Handshaken(const std::error_code& error);
   std::string HandshakeProblem(const std::error_code& error);
+  bool CanHandOver() const { return !held_ && packetsLeft_ > 0 && bytesLeft_ > 0; }
   void Read();
   void Received(const std::error_code& error, std::size_t size);
+  void HandOver();
   void Write();
   void Written(const std::error_code& error);
   void Shutdown();
@@ -84,10 +95,19 @@ class TlsConnection : public std::enable_shared_from_this<TlsConnection> {
   Clock::time_point deadline_;  // of connecting, handshaking or closing
   Clock::time_point lastReceived_;
   Clock::time_point lastSent_;
+  Clock::time_point frameStarted_;  // of the frame that has not all come yet
   FrameCodec frames_;
   std::array<std::uint8_t, 16 * 1024> readBuffer_;
+  // What was read and not handed over yet: readBuffer_[readFrom_, readTo_).
+  std::size_t readFrom_ = 0;
+  std::size_t readTo_ = 0;
+  bool reading_ = false;
+  bool held_ = false;
+  std::size_t packetsLeft_ = SIZE_MAX;
+  std::size_t bytesLeft_ = SIZE_MAX;
   std::vector<std::uint8_t> pending_;  // frames waiting for the write in flight
   std::vector<std::uint8_t> writing_;  // the write in flight; empty when none
+  std::vector<std::uint8_t> farewell_;
 };
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 
 // What a TLS transport is given at construction. Times are real (steady) time.
 struct TlsSettings {
-  // Where ServerStart() listens; port 0 lets the system choose (see ServerPort()).
+  // Where ServerStart() listens: an IP address or a host name; port 0 lets the
+  // system choose (see ServerPort()).
   std::string bindAddress = "127.0.0.1";
   std::uint16_t port = 7777;
 
@@ -26,6 +27,10 @@ struct TlsSettings {
 
   // The largest packet either side sends or accepts.
   std::size_t maxPacketSize = 128 * 1024;
+  // What one server connection may hand over in one Poll; the rest waits in its
+  // socket, so a flood cannot hold up the others.
+  std::size_t receivePacketsPerPoll = 64;
+  std::size_t receiveBytesPerPoll = 64 * 1024;
   // Bytes waiting to go out on one connection; a peer that lets more pile up is dropped.
   std::size_t sendQueueLimit = 4 * 1024 * 1024;
   // Connections the server holds at once (handshakes included), in all and per remote address.
@@ -36,6 +41,8 @@ struct TlsSettings {
   std::chrono::milliseconds handshakeTimeout{5000};
   // A connection that receives nothing for this long is dropped; heartbeats keep idle ones alive.
   std::chrono::milliseconds idleTimeout{15000};
+  // A packet begun must come whole within this long, or the connection is dropped.
+  std::chrono::milliseconds frameTimeout{10000};
   // An empty frame goes out when nothing else was sent for this long.
   std::chrono::milliseconds heartbeatInterval{3000};
   // How long a closing connection waits for the peer's TLS close before closing anyway.

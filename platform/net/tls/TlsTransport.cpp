@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/Log.h"
 #include "net/tls/Certificates.h"
+#include "net/tls/DescriptorLimit.h"
 
 namespace engine {
 namespace {
@@ -16,6 +18,13 @@ using asio::ip::tcp;
 
 // A peer that floods cannot hold the main loop inside one Poll for long.
 constexpr int kMaxHandlersPerPoll = 1000;
+// Files the server keeps for itself beside its sockets: the event loop, the
+// listening socket, logs, data files, preferences.
+constexpr std::size_t kOwnDescriptors = 64;
+constexpr std::chrono::milliseconds kFirstAcceptBackoff{50};
+constexpr std::chrono::milliseconds kLongestAcceptBackoff{1000};
+
+double Now() { return SteadyClock::Shared().Now(); }
 
 TlsSettings Checked(TlsSettings settings) {
   constexpr std::size_t largestLength = std::numeric_limits<std::uint32_t>::max();
@@ -23,6 +32,12 @@ TlsSettings Checked(TlsSettings settings) {
     Log::Warning("TLS transport: maxPacketSize {} does not fit a length prefix; using {}", settings.maxPacketSize,
                  largestLength);
     settings.maxPacketSize = largestLength;
+  }
+  // A budget of nothing would never read again.
+  for (std::size_t* budget : {&settings.receivePacketsPerPoll, &settings.receiveBytesPerPoll}) {
+    if (*budget > 0) continue;
+    Log::Warning("TLS transport: a receive budget of 0 would read nothing; using 1");
+    *budget = 1;
   }
   std::size_t largestFrame = settings.maxPacketSize + FrameCodec::kHeaderSize;
   if (settings.sendQueueLimit < largestFrame) {
@@ -44,6 +59,7 @@ std::unique_ptr<asio::ssl::context> TlsOnly() {
 
 std::unique_ptr<asio::ssl::context> ServerTls(const std::filesystem::path& certificateFile,
                                               const std::filesystem::path& keyFile) {
+  if (!Certificates::KeyIsPrivate(keyFile)) return nullptr;
   auto tls = TlsOnly();
   // Sessions are never resumed.
   SSL_CTX_set_num_tickets(tls->native_handle(), 0);
@@ -66,25 +82,44 @@ std::unique_ptr<asio::ssl::context> ServerTls(const std::filesystem::path& certi
 }  // namespace
 
 TlsTransport::TlsTransport(TlsSettings settings)
-    : settings_(Checked(std::move(settings))), work_(asio::make_work_guard(context_)), acceptor_(context_) {}
+    : settings_(Checked(std::move(settings))),
+      work_(asio::make_work_guard(context_)),
+      acceptor_(context_),
+      acceptRetry_(context_),
+      acceptBackoff_(kFirstAcceptBackoff) {}
 
 bool TlsTransport::ServerStart() { return ServerStart(settings_.bindAddress, settings_.port); }
+
+// An IPv4 address first: what a client dialling "localhost" is surest to try.
+std::optional<asio::ip::address> TlsTransport::BindAddress(const std::string& address) {
+  std::error_code error;
+  asio::ip::address ip = asio::ip::make_address(address, error);
+  if (!error) return ip;
+  tcp::resolver resolver(context_);
+  tcp::resolver::results_type found = resolver.resolve(address, "", error);
+  if (error || found.empty()) {
+    Log::Error("TLS server: the bind address \"{}\" is neither an IP address nor a host name it can find{}", address,
+               error ? ": " + error.message() : std::string());
+    return std::nullopt;
+  }
+  auto v4 =
+      std::find_if(found.begin(), found.end(), [](const auto& entry) { return entry.endpoint().address().is_v4(); });
+  return (v4 != found.end() ? *v4 : *found.begin()).endpoint().address();
+}
 
 bool TlsTransport::ServerStart(const std::string& address, std::uint16_t port) {
   if (ServerActive()) {
     Log::Warning("TLS server: already listening on port {}", ServerPort());
     return false;
   }
+  std::optional<asio::ip::address> ip = BindAddress(address);
+  if (!ip) return false;
+  tcp::endpoint endpoint(*ip, port);
   std::error_code error;
-  tcp::endpoint endpoint(asio::ip::make_address(address, error), port);
-  if (error) {
-    Log::Error("TLS server: the bind address \"{}\" is not an IP address", address);
-    return false;
-  }
   std::filesystem::path certificateFile = settings_.certificateFile;
   std::filesystem::path keyFile = settings_.keyFile.empty() ? certificateFile : settings_.keyFile;
   if (certificateFile.empty()) {
-    if (!Certificates::EnsureLocal(settings_.dataFolder, {address})) return false;
+    if (!Certificates::EnsureLocal(settings_.dataFolder, {address, ip->to_string()})) return false;
     certificateFile = Certificates::ServerFile(settings_.dataFolder);
     keyFile = Certificates::ServerKeyFile(settings_.dataFolder);
   }
@@ -101,9 +136,22 @@ bool TlsTransport::ServerStart(const std::string& address, std::uint16_t port) {
     return false;
   }
   serverTls_ = std::move(tls);
-  Log::Info("TLS server: listening on {}:{}", address, ServerPort());
+  KeepBelowDescriptorLimit();
+  std::string where = ip->to_string() == address ? address : fmt::format("{} ({})", address, ip->to_string());
+  Log::Info("TLS server: listening on {}:{}", where, ServerPort());
   Accept();
   return true;
+}
+
+void TlsTransport::KeepBelowDescriptorLimit() {
+  std::size_t files = DescriptorLimit::Raise();
+  socketLimit_ = files - std::min(kOwnDescriptors, files / 2);
+  // What is left beside the cap is for telling the clients over it why.
+  std::size_t cap = socketLimit_ - std::max<std::size_t>(1, socketLimit_ / 16);
+  if (settings_.maxConnections <= cap) return;
+  Log::Warning("TLS server: holds {} connections at most, not {}: the process may open {} files", cap,
+               settings_.maxConnections, files);
+  settings_.maxConnections = cap;
 }
 
 std::uint16_t TlsTransport::ServerPort() const {
@@ -116,31 +164,60 @@ void TlsTransport::Accept() {
   acceptor_.async_accept([this](const std::error_code& error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
     if (error) {
-      Log::Warning("TLS server: cannot accept a connection: {}", error.message());
-    } else {
-      Admit(std::move(socket));
+      // Out of files, say: trying again at once would only spin.
+      acceptProblems_.Write(LogLevel::Warning,
+                            fmt::format("TLS server: cannot accept a connection: {}; trying again in {} ms",
+                                        error.message(), acceptBackoff_.count()),
+                            Now());
+      AcceptLater();
+      return;
     }
+    acceptBackoff_ = kFirstAcceptBackoff;
+    Admit(std::move(socket));
     Accept();
   });
 }
 
-// Refused sockets close as they go out of scope.
+void TlsTransport::AcceptLater() {
+  acceptRetry_.expires_after(acceptBackoff_);
+  acceptBackoff_ = std::min(acceptBackoff_ * 2, kLongestAcceptBackoff);
+  acceptRetry_.async_wait([this](const std::error_code& error) {
+    if (!error && acceptor_.is_open()) Accept();
+  });
+}
+
+std::string TlsTransport::NoRoomFor(const std::string& address) const {
+  if (serverConnections_.size() >= settings_.maxConnections)
+    return fmt::format("the limit of {} connections is reached", settings_.maxConnections);
+  auto fromAddress =
+      static_cast<std::size_t>(std::count_if(serverConnections_.begin(), serverConnections_.end(),
+                                             [&](const auto& entry) { return entry.second.address == address; }));
+  if (fromAddress >= settings_.maxConnectionsPerAddress)
+    return fmt::format("the limit of {} connections from {} is reached", settings_.maxConnectionsPerAddress, address);
+  return {};
+}
+
+// A socket not kept closes as it goes out of scope.
+void TlsTransport::Refuse(tcp::socket socket, const std::string& peer, const std::string& reason) {
+  Log::Warning("TLS server: refused {}: {}", peer, reason);
+  if (!serverEvents.refusal || serverConnections_.size() + leaving_.size() >= socketLimit_) return;
+  std::vector<std::uint8_t> farewell = serverEvents.refusal();
+  if (farewell.empty() || farewell.size() > settings_.maxPacketSize) return;
+  auto connection = std::make_shared<TlsConnection>(std::move(socket), *serverTls_, settings_,
+                                                    fmt::format("refused connection from {}", peer),
+                                                    TlsConnection::Events{{}, {}, [](const std::string&) {}});
+  leaving_.push_back(connection);
+  connection->Refuse(std::move(farewell));
+}
+
 void TlsTransport::Admit(tcp::socket socket) {
   std::error_code error;
   tcp::endpoint remote = socket.remote_endpoint(error);
   if (error) return;
   std::string address = remote.address().to_string();
   std::string peer = fmt::format("{}:{}", address, remote.port());
-  if (serverConnections_.size() >= settings_.maxConnections) {
-    Log::Warning("TLS server: refused {}: the limit of {} connections is reached", peer, settings_.maxConnections);
-    return;
-  }
-  auto fromAddress =
-      static_cast<std::size_t>(std::count_if(serverConnections_.begin(), serverConnections_.end(),
-                                             [&](const auto& entry) { return entry.second.address == address; }));
-  if (fromAddress >= settings_.maxConnectionsPerAddress) {
-    Log::Warning("TLS server: refused {}: the limit of {} connections from {} is reached", peer,
-                 settings_.maxConnectionsPerAddress, address);
+  if (std::string reason = NoRoomFor(address); !reason.empty()) {
+    Refuse(std::move(socket), peer, reason);
     return;
   }
   int id = nextConnectionId_++;
@@ -148,6 +225,7 @@ void TlsTransport::Admit(tcp::socket socket) {
                                                     fmt::format("server connection {} from {}", id, peer),
                                                     ServerConnectionEvents(id));
   serverConnections_.emplace(id, ServerConnection{connection, address});
+  Budget(*connection);
   connection->Accept();
 }
 
@@ -199,6 +277,15 @@ void TlsTransport::ServerDisconnect(int connectionId) {
     entry->second.connection->Close();
 }
 
+void TlsTransport::ServerHoldBack(int connectionId, bool held) {
+  if (auto entry = serverConnections_.find(connectionId); entry != serverConnections_.end())
+    entry->second.connection->Hold(held);
+}
+
+void TlsTransport::Budget(TlsConnection& connection) const {
+  connection.Budget(settings_.receivePacketsPerPoll, settings_.receiveBytesPerPoll);
+}
+
 std::string TlsTransport::ServerAddress(int connectionId) const {
   auto entry = serverConnections_.find(connectionId);
   return entry == serverConnections_.end() ? std::string() : entry->second.address;
@@ -208,6 +295,7 @@ void TlsTransport::ServerStop() {
   if (!ServerActive()) return;
   std::error_code ignored;
   acceptor_.close(ignored);
+  acceptRetry_.cancel();
   for (auto& [id, entry] : serverConnections_) entry.connection->Close();
   Log::Info("TLS server: stopped");
 }
@@ -263,7 +351,7 @@ void TlsTransport::ClientDisconnect() {
 }
 
 void TlsTransport::Retire(std::shared_ptr<TlsConnection> connection) {
-  if (!connection->closed()) closing_.push_back(std::move(connection));
+  if (!connection->closed()) leaving_.push_back(std::move(connection));
 }
 
 void TlsTransport::RunHandlers() {
@@ -272,15 +360,25 @@ void TlsTransport::RunHandlers() {
 }
 
 void TlsTransport::Poll() {
+  ThrottledLog::Scope throttled(peerLines_, Now());
+  // Each server connection gets a new budget, and hands over what it kept from
+  // the last Poll first. A callback may end connections: ids are looked up again.
+  std::vector<int> ids;
+  for (const auto& [id, entry] : serverConnections_) ids.push_back(id);
+  for (int id : ids)
+    if (auto entry = serverConnections_.find(id); entry != serverConnections_.end()) Budget(*entry->second.connection);
   // Time-outs are judged after what arrived was read, so a long frame does not
   // count as silence; what they end is reported within the same Poll.
   RunHandlers();
   TlsConnection::Clock::time_point now = TlsConnection::Clock::now();
   for (auto& [id, entry] : serverConnections_) entry.connection->CheckTime(now);
   if (client_) client_->CheckTime(now);
-  for (const auto& connection : closing_) connection->CheckTime(now);
-  std::erase_if(closing_, [](const auto& connection) { return connection->closed(); });
+  for (const auto& connection : leaving_) connection->CheckTime(now);
+  std::erase_if(leaving_, [](const auto& connection) { return connection->closed(); });
   RunHandlers();
+  // What was held back comes out within a second or so, even when nothing follows.
+  peerLines_.Flush(Now());
+  acceptProblems_.Flush(Now());
 }
 
 }  // namespace engine

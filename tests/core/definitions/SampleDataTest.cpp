@@ -9,9 +9,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/GameTypes.h"
 #include "core/items/EquipmentItem.h"
 #include "core/support/Extensions.h"
-#include "core/GameTypes.h"
 #include "core/items/Item.h"
 #include "core/items/ItemSlot.h"
 #include "core/items/ScriptableItem.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/GameTypes.h"
 #include "core/support/Extensions.h"
-#include "core/GameTypes.h"
 #include "core/support/Utils.h"
 #include "engine/scene/World.h"
 #include "physics/BoxCollider2D.h"

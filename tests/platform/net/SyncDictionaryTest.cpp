@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "tests/support/NetTestWorlds.h"
 #include "net/SyncDictionary.h"
 

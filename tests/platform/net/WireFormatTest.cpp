@@ -95,8 +95,23 @@ TEST(WireFormat, ReaderRefusesASizeFieldAbove32768) {
   EXPECT_THROW(reader.ReadString(), EndOfDataError);
 }
 
-TEST(WireFormat, RepairsBrokenUtf8) {
+// Each broken byte becomes the three bytes of U+FFFD; what comes out must still be
+// a string that a writer takes.
+TEST(WireFormat, RepairsBrokenUtf8WithinTheStringLimit) {
   EXPECT_EQ(ReadBack<std::string>({0x04, 0x00, 'a', 0xFF, 'b'}), "a\xEF\xBF\xBD" "b");
+  const auto broken = [](std::size_t count) {
+    Bytes bytes(count, 0xFF);
+    bytes.insert(bytes.begin(), 'a');
+    const std::size_t size = bytes.size() + 1;
+    bytes.insert(bytes.begin(), {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8)});
+    return bytes;
+  };
+  EXPECT_EQ(ReadBack<std::string>(broken(10922)).size(), 32767u);
+  for (const std::size_t count : {std::size_t{10923}, std::size_t{32766}}) {
+    const Bytes bytes = broken(count);
+    NetworkReader reader(bytes);
+    EXPECT_THROW(reader.ReadString(), EndOfDataError) << count;
+  }
 }
 
 TEST(WireFormat, WritesArraysWithTheirCount) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/EngineTypes.h"
@@ -9,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/World.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -78,22 +81,16 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
-    root = fs::temp_directory_path() /
-           ("kv-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
     Resources::SetRoot(root);
   }
-  void TearDown() override {
-    Resources::SetRoot({});
-    fs::remove_all(root);
-  }
+  void TearDown() override { Resources::SetRoot({}); }
   void Write(const std::string& path, const std::string& text) {
     fs::path file = root / path;
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  fs::path root;
+  engine::test::TempFolder folder;
+  fs::path root = folder.path();
   World world{"test"};
 };
 
@@ -166,6 +163,53 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"MissingSprite", R"({"type": "TestItem", "image": "Sprites/none"})",
                                     "field image: nothing at the resources path"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Like a damaged file, a folder or file that is missing or cannot be read stops
+// the loading with its path. As root, mode 000 can be read; links cannot lie so.
+TEST_F(ResourcesTest, AFolderOrFileThatIsMissingOrCannotBeReadStopsTheLoadingWithItsPath) {
+  enum class Harm { MissingRoot, RootIsAFile, LinkToNothing, LinkLoop, FolderNoPermission, FileNoPermission };
+  struct Case {
+    const char* name;
+    Harm harm;
+    const char* harmed;  // below the folder
+    const char* expected;
+  } cases[] = {
+      {"missing folder", Harm::MissingRoot, "", "cannot read the folder"},
+      {"a file for a folder", Harm::RootIsAFile, "", "cannot read the folder"},
+      {"a link to nothing", Harm::LinkToNothing, "Items/Gone.json", "links to nothing"},
+      {"a subfolder that links to itself", Harm::LinkLoop, "Items/Loop", "cannot read it"},
+      {"a subfolder of mode 000", Harm::FolderNoPermission, "Items/Locked", "cannot read the folder"},
+      {"a file of mode 000", Harm::FileNoPermission, "Items/Locked.json", "cannot read the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.harm == Harm::FolderNoPermission || c.harm == Harm::FileNoPermission) && geteuid() == 0) continue;
+    fs::remove_all(root);
+    Write("Items/Sword.json", R"({"type": "TestItem", "price": 5})");
+    fs::path harmed = *c.harmed ? root / c.harmed : root;
+    switch (c.harm) {
+      case Harm::MissingRoot: fs::remove_all(root); break;
+      case Harm::RootIsAFile: fs::remove_all(root); std::ofstream(root) << "not a folder"; break;
+      case Harm::LinkToNothing: fs::create_symlink(root / "nowhere.json", harmed); break;
+      case Harm::LinkLoop: fs::create_symlink(harmed, harmed); break;
+      case Harm::FolderNoPermission: fs::create_directories(harmed); fs::permissions(harmed, fs::perms::none); break;
+      case Harm::FileNoPermission: Write(c.harmed, R"({"type": "TestItem"})"); fs::permissions(harmed, fs::perms::none); break;
+    }
+    Resources::SetRoot(root);
+    try {
+      Resources::LoadAll<TestItem>();
+      ADD_FAILURE() << "loaded";
+    } catch (const AssetError& error) {
+      std::string message = error.what();
+      EXPECT_TRUE(message.starts_with(harmed.string() + ": ")) << message;
+      EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    }
+    // It stays refused; nothing half-indexed is served.
+    EXPECT_THROW(Resources::Load<TestItem>("Items/Sword"), AssetError);
+    std::error_code ignored;
+    fs::permissions(harmed, fs::perms::owner_all, ignored);
+  }
+}
 
 TEST_F(ResourcesTest, TemplateCopiesAreNamedAfterTheTemplateAndHaveTheirFieldsBeforeCreation) {
   Write("Loot/Coin.json", R"({"type": "TestItem"})");

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "engine/runtime/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -24,13 +28,6 @@ namespace {
 // A fresh folder per test, removed afterwards.
 class PreferencesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kv-preferences-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    file = folder / "preferences.json";
-  }
-  void TearDown() override { fs::remove_all(folder); }
 
   static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   static std::string Read(const fs::path& path) {
@@ -46,8 +43,9 @@ class PreferencesTest : public testing::Test {
     return names;
   }
 
-  fs::path folder;
-  fs::path file;
+  test::TempFolder temp;
+  const fs::path& folder = temp.path();
+  fs::path file = folder / "preferences.json";
 };
 
 const std::string kKeys[] = {
@@ -162,7 +160,7 @@ TEST_F(PreferencesTest, WritesTheSameFileUnderACommaDecimalLocale) {
   EXPECT_EQ(reloaded, 1.25f);
 }
 
-TEST_F(PreferencesTest, ADamagedFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(PreferencesTest, EveryDamagedFileIsLoggedAndKeptAsideAndTheStoreStartsEmpty) {
   const std::string damaged[] = {
       "",
       "{\"Sound\": 1",
@@ -178,7 +176,8 @@ TEST_F(PreferencesTest, ADamagedFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
       "{\"Sound\": 1e300}",
       "{\"Sound\": \"\xff\xfe\"}",
   };
-  for (const std::string& text : damaged) {
+  for (std::size_t n = 0; n < std::size(damaged); ++n) {
+    const std::string& text = damaged[n];
     Write(file, text);
     LogCapture capture;
     Preferences store(file);
@@ -186,13 +185,104 @@ TEST_F(PreferencesTest, ADamagedFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(store.HasKey("Sound")) << text;
     EXPECT_EQ(store.GetInt("Sound", 1), 1);
     EXPECT_FALSE(fs::exists(file)) << text;
-    EXPECT_EQ(Read(fs::path(file.string() + ".damaged")), text);
     // The store works on from nothing.
     store.SetInt("Sound", 0);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(Preferences(file).GetInt("Sound", 1), 0);
     fs::remove(file);
   }
+  // Every damaged copy is kept, under a number of its own.
+  for (std::size_t n = 0; n < std::size(damaged); ++n)
+    EXPECT_EQ(Read(fs::path(file.string() + ".damaged." + std::to_string(n + 1))), damaged[n]);
+}
+
+// As root, a file of mode 000 can be read; a folder or a pipe in its place cannot.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  enum class Kind { Folder, Pipe, NoPermission };
+  for (Kind kind : {Kind::Folder, Kind::Pipe, Kind::NoPermission}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    if (kind == Kind::NoPermission && geteuid() == 0) continue;
+    fs::remove_all(file);
+    if (kind == Kind::Folder) fs::create_directories(file / "inside");
+    if (kind == Kind::Pipe) {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
+    if (kind == Kind::NoPermission) {
+      Write(file, "{\"Sound\": 1}");
+      fs::permissions(file, fs::perms::none);
+    }
+    LogCapture capture;
+    Preferences store(file);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "cannot read \"" + file.string()));
+    EXPECT_FALSE(store.HasKey("Sound"));
+    store.SetInt("Sound", 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "could not be read at start"));
+    EXPECT_EQ(fs::is_directory(file), kind == Kind::Folder);
+    EXPECT_EQ(fs::is_fifo(file), kind == Kind::Pipe);
+    if (kind == Kind::NoPermission) {
+      fs::permissions(file, fs::perms::owner_read);
+      EXPECT_EQ(Read(file), "{\"Sound\": 1}");
+    }
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"preferences.json"});
+  }
+}
+
+// Two runs on one file, as a client run and a server run are: each writes only
+// what it changed, over what the other wrote.
+TEST_F(PreferencesTest, ARunWritesOnlyWhatItChangedOverTheFileAsItIsNow) {
+  Write(file, R"({"kept": 1, "mine": 1, "theirs": 1, "gone": 1})");
+  Preferences idle(file);
+  Preferences mine(file);
+  Preferences theirs(file);
+  mine.SetInt("mine", 2);
+  mine.DeleteKey("gone");
+  mine.SetInt("kept", 1);  // the value it had: no change
+  theirs.SetInt("theirs", 3);
+  theirs.SetString("new", "x");
+  ASSERT_TRUE(theirs.Save());
+  ASSERT_TRUE(mine.Save());
+  ASSERT_TRUE(idle.Save());  // changed nothing, writes nothing
+  Preferences reloaded(file);
+  EXPECT_EQ(reloaded.GetInt("kept"), 1);
+  EXPECT_EQ(reloaded.GetInt("mine"), 2);
+  EXPECT_EQ(reloaded.GetInt("theirs"), 3);
+  EXPECT_EQ(reloaded.GetString("new"), "x");
+  EXPECT_FALSE(reloaded.HasKey("gone"));
+  // After saving, a store holds the file as written, the other run's keys too.
+  EXPECT_EQ(mine.GetString("new"), "x");
+
+  // Deleting all takes every key, the other run's too; what is set afterwards stays.
+  mine.DeleteAll();
+  mine.SetInt("after", 4);
+  theirs.SetInt("late", 5);
+  ASSERT_TRUE(theirs.Save());
+  ASSERT_TRUE(mine.Save());
+  Preferences cleared(file);
+  EXPECT_EQ(cleared.GetInt("after"), 4);
+  EXPECT_FALSE(cleared.HasKey("late"));
+  EXPECT_FALSE(cleared.HasKey("kept"));
+}
+
+TEST_F(PreferencesTest, AStoreThatChangedNothingMakesNoFile) {
+  Preferences store(file);
+  store.DeleteKey("never there");
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(PreferencesTest, ATemporaryFileLeftByAnInterruptedSaveIsRemovedAtStart) {
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"preferences.json.Ab12Cd", "preferences.json.Zz99Yy", "preferences.json.bak"}) {
+    Write(folder / name, "{");
+    fs::last_write_time(folder / name, hourAgo);
+  }
+  Write(folder / "preferences.json.Yy88Xx", "{");  // a save under way in another run
+  Write(file, R"({"Sound": 1})");
+  Preferences store(file);
+  EXPECT_EQ(store.GetInt("Sound"), 1);
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{"preferences.json", "preferences.json.Yy88Xx", "preferences.json.bak"}));
 }
 
 TEST_F(PreferencesTest, AMissingFileIsAnEmptyStoreWithoutComplaint) {
@@ -210,17 +300,6 @@ TEST_F(PreferencesTest, SaveReportsAFolderThatCannotBeMade) {
   LogCapture capture;
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(capture.Contains(LogLevel::Error, (folder / "plain-file").string()));
-}
-
-TEST_F(PreferencesTest, SaveReportsAFailedRenameAndRemovesItsTemporaryFile) {
-  fs::create_directories(file / "occupied");  // a folder that cannot be replaced by a file
-  Preferences store(file);
-  store.SetInt("Sound", 0);
-  LogCapture capture;
-  EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, file.string()));
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"preferences.json"});
-  EXPECT_TRUE(fs::is_directory(file / "occupied"));
 }
 
 // Sets or clears the three variables for one test and restores them afterwards.

@@ -19,10 +19,12 @@ std::vector<Bytes> FeedInPieces(const Bytes& stream, std::size_t piece, bool& so
   sound = true;
   for (std::size_t at = 0; at < stream.size() && sound; at += piece) {
     std::span<const std::uint8_t> bytes(stream.data() + at, std::min(piece, stream.size() - at));
-    sound = codec.Feed(bytes, [&](std::span<const std::uint8_t> packet) {
+    std::size_t taken = codec.Feed(bytes, [&](std::span<const std::uint8_t> packet) {
       packets.emplace_back(packet.begin(), packet.end());
       return true;
     });
+    sound = !codec.refused();
+    EXPECT_TRUE(!sound || taken == bytes.size());
   }
   return packets;
 }
@@ -56,17 +58,28 @@ TEST(FrameCodecTest, ALengthOverTheLimitIsRefusedAndEndsTheStream) {
   }
   FrameCodec codec(kMax);
   Bytes largest = {0xff, 0xff, 0xff, 0xff};
-  EXPECT_FALSE(codec.Feed(largest, [](auto) { return true; }));
+  codec.Feed(largest, [](auto) { return true; });
+  EXPECT_TRUE(codec.refused());
   EXPECT_EQ(codec.refusedLength(), 0xffffffffu);
 }
 
-TEST(FrameCodecTest, StopsHandingOutPacketsWhenAsked) {
+// What it did not take is fed again later and comes out where it stopped.
+TEST(FrameCodecTest, StopsHandingOutPacketsWhenAskedAndGoesOnFromThere) {
   Bytes stream;
   for (std::uint32_t i = 0; i < 3; ++i) FrameCodec::Append(stream, Pattern(5, i));
+  stream.resize(stream.size() - 2);  // the third is not all there yet
   FrameCodec codec(kMax);
-  int handed = 0;
-  EXPECT_TRUE(codec.Feed(stream, [&](auto) { return ++handed < 2; }));
-  EXPECT_EQ(handed, 2);
+  std::vector<Bytes> handed;
+  auto take = [&](std::span<const std::uint8_t> packet) {
+    handed.emplace_back(packet.begin(), packet.end());
+    return handed.size() != 1;
+  };
+  std::size_t taken = codec.Feed(stream, take);
+  EXPECT_EQ(taken, 9u);
+  EXPECT_FALSE(codec.midFrame());
+  EXPECT_EQ(codec.Feed(std::span(stream).subspan(taken), take), stream.size() - taken);
+  EXPECT_TRUE(codec.midFrame());
+  EXPECT_EQ(handed, (std::vector<Bytes>{Pattern(5, 0), Pattern(5, 1)}));
 }
 
 }  // namespace

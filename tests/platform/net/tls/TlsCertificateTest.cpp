@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -89,32 +93,135 @@ TEST(TlsCertificateTest, TheFirstStartMakesTheFilesAndLaterStartsReuseThem) {
   EXPECT_FALSE(log.Contains(LogLevel::Info, "TLS certificates"));
 }
 
-// What is damaged or no longer fits is made anew; the authority survives whatever it can.
+TEST(TlsCertificateTest, AServerListensOnAHostNameAndClientsDialItByNameOrAddress) {
+  TempFolder folder;
+  TlsSettings settings = TestSettings(folder.path());
+  for (const char* dialled : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(dialled);
+    Outcome outcome = Dial(settings, "localhost", settings, dialled);
+    EXPECT_EQ(outcome.clientConnected, 1);
+    EXPECT_TRUE(outcome.clientErrors.empty());
+  }
+}
+
+// What is damaged or no longer fits is made anew; the authority's key survives
+// whatever it can, so a client that trusts the authority from before still does.
 TEST(TlsCertificateTest, DamagedOrUnfitFilesAreReplaced) {
   struct Case {
     const char* name;
     const char* damaged;  // a file made unreadable, or none
     std::string address;
-    bool newAuthority;
+    bool authorityKept, newServerCertificate;
   } cases[] = {
-      {"server certificate damaged", "server.pem", "127.0.0.1", false},
-      {"server key damaged", "server-key.pem", "127.0.0.1", false},
-      {"another bind address", nullptr, "127.0.0.2", false},
-      {"authority key damaged", "local-ca-key.pem", "127.0.0.1", true},
+      {"server certificate damaged", "server.pem", "127.0.0.1", true, true},
+      {"server key damaged", "server-key.pem", "127.0.0.1", true, true},
+      {"another bind address", nullptr, "127.0.0.2", true, true},
+      {"authority certificate damaged", "local-ca.pem", "127.0.0.1", true, false},
+      {"authority key damaged", "local-ca-key.pem", "127.0.0.1", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    TlsSettings settings = TestSettings(folder.path());
-    ASSERT_TRUE(Certificates::EnsureLocal(folder.path(), {}));
-    std::map<std::string, std::string> before = FolderContents(folder.path());
-    if (c.damaged) std::ofstream(folder.path() / c.damaged, std::ios::binary) << "-----BEGIN GARBAGE-----\n";
-    Outcome outcome = Dial(settings, c.address, settings);
-    EXPECT_EQ(outcome.clientConnected, 1);
-    std::map<std::string, std::string> after = FolderContents(folder.path());
-    EXPECT_NE(after["server.pem"], before["server.pem"]);
-    EXPECT_EQ(after["local-ca.pem"] != before["local-ca.pem"], c.newAuthority);
+    TlsSettings settings = TestSettings(folder.path() / "data");
+    ASSERT_TRUE(Certificates::EnsureLocal(settings.dataFolder, {}));
+    std::map<std::string, std::string> before = FolderContents(settings.dataFolder);
+    TlsSettings trustsBefore = settings;
+    trustsBefore.trustedCertificatesFile = folder.path() / "trusted-before.pem";
+    fs::copy_file(Certificates::AuthorityFile(settings.dataFolder), trustsBefore.trustedCertificatesFile);
+    const std::string garbage = "-----BEGIN GARBAGE-----\n";
+    if (c.damaged) std::ofstream(settings.dataFolder / c.damaged, std::ios::binary) << garbage;
+    Outcome outcome = Dial(settings, c.address, trustsBefore);
+    EXPECT_EQ(outcome.clientConnected, c.authorityKept ? 1 : 0);
+    EXPECT_EQ(Dial(settings, c.address, settings).clientConnected, 1);
+    std::map<std::string, std::string> after = FolderContents(settings.dataFolder);
+    EXPECT_EQ(after["server.pem"] != before["server.pem"], c.newServerCertificate);
+    EXPECT_EQ(after["local-ca-key.pem"] == before["local-ca-key.pem"], c.authorityKept);
+    EXPECT_NE(after["local-ca.pem"], garbage);
+    // A damaged key is kept aside, not lost.
+    if (c.damaged && std::string(c.damaged).ends_with("key.pem")) {
+      EXPECT_EQ(after[std::string(c.damaged) + ".damaged.1"], garbage);
+    }
   }
+}
+
+// As root, a file of mode 000 can be read; a folder in its place cannot.
+TEST(TlsCertificateTest, AKeyThatCannotBeReadOrIsOpenToOthersStopsTheStartAndIsLeftAsItIs) {
+  enum class Harm { Folder, NoPermission, OpenToOthers, Password };
+  struct Case {
+    const char* name;
+    const char* key;
+    Harm harm;
+    const char* refusal;
+  } cases[] = {
+      {"authority key a folder", "local-ca-key.pem", Harm::Folder, "cannot read the key"},
+      {"authority key of mode 000", "local-ca-key.pem", Harm::NoPermission, "cannot read the key"},
+      {"authority key open to others", "local-ca-key.pem", Harm::OpenToOthers, "chmod 600"},
+      {"server key open to others", "server-key.pem", Harm::OpenToOthers, "chmod 600"},
+      {"authority key with a password", "local-ca-key.pem", Harm::Password, "protected by a password"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.harm == Harm::NoPermission && geteuid() == 0) continue;
+    TempFolder folder;
+    ASSERT_TRUE(Certificates::EnsureLocal(folder.path(), {}));
+    fs::path key = folder.path() / c.key;
+    if (c.harm == Harm::Folder) {
+      fs::remove(key);
+      fs::create_directory(key);
+    } else if (c.harm == Harm::Password) {
+      std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> locked(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"),
+                                                                 EVP_PKEY_free);
+      std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(key.c_str(), "w"), BIO_free);
+      ASSERT_EQ(PEM_write_bio_PKCS8PrivateKey(file.get(), locked.get(), EVP_aes_128_cbc(), "secret", 6, nullptr,
+                                              nullptr),
+                1);
+    }
+    std::map<std::string, std::string> before = fs::is_directory(key) ? std::map<std::string, std::string>{}
+                                                                       : FolderContents(folder.path());
+    if (c.harm == Harm::OpenToOthers)
+      fs::permissions(key, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    if (c.harm == Harm::NoPermission) fs::permissions(key, fs::perms::none);
+    LogCapture log;
+    TlsTransport server(TestSettings(folder.path()));
+    EXPECT_FALSE(server.ServerStart());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.refusal));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, key.string()));
+    if (c.harm == Harm::NoPermission) fs::permissions(key, fs::perms::owner_read);
+    if (c.harm == Harm::Folder) {
+      EXPECT_TRUE(fs::is_directory(key));
+    } else {
+      EXPECT_EQ(FolderContents(folder.path()), before);
+    }
+  }
+}
+
+TEST(TlsCertificateTest, AKeyGivenInTheSettingsThatOthersMayReadIsRefused) {
+  TempFolder folder;
+  ASSERT_TRUE(Certificates::EnsureLocal(folder.path() / "made", {}));
+  TlsSettings settings = TestSettings(folder.path() / "unused");
+  settings.certificateFile = Certificates::ServerFile(folder.path() / "made");
+  settings.keyFile = Certificates::ServerKeyFile(folder.path() / "made");
+  fs::permissions(settings.keyFile, fs::perms::others_read, fs::perm_options::add);
+  LogCapture log;
+  TlsTransport server(settings);
+  EXPECT_FALSE(server.ServerStart());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Run: chmod 600 " + settings.keyFile.string()));
+}
+
+// Whatever the umask, no other user may change what the server trusts.
+TEST(TlsCertificateTest, TheDataFolderIsMadeForItsOwnerAlone) {
+  TempFolder folder;
+  mode_t previous = umask(0);
+  bool made = Certificates::EnsureLocal(folder.path() / "new" / "data", {});
+  umask(previous);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Mode(folder.path() / "new" / "data"), 0700u);
+
+  fs::create_directory(folder.path() / "open");
+  fs::permissions(folder.path() / "open", fs::perms::all);
+  LogCapture log;
+  ASSERT_TRUE(Certificates::EnsureLocal(folder.path() / "open", {}));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "run: chmod 700 " + (folder.path() / "open").string()));
 }
 
 TEST(TlsCertificateTest, AClientRefusesAServerItCannotTrust) {

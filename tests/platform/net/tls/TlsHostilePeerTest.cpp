@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <asio.hpp>
-#include <asio/ssl.hpp>
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Log.h"
 #include "net/tls/FrameCodec.h"
@@ -16,74 +16,10 @@ namespace {
 using namespace std::chrono_literals;
 using tls_test::Bytes;
 using tls_test::PollUntil;
+using tls_test::Protocol;
+using tls_test::RawPeer;
 using tls_test::Recorder;
-
-enum class Protocol { Tcp, Tls12, Tls13 };
-
-// A peer that speaks TCP, and TLS if asked, but not the framing: it writes its
-// bytes, then reads until the server ends the connection (or closes it itself).
-class RawPeer {
- public:
-  RawPeer(std::uint16_t port, Protocol protocol, Bytes bytes, bool closeAfterWriting)
-      : tlsContext_(asio::ssl::context::tls_client),
-        stream_(context_, tlsContext_),
-        tls_(protocol != Protocol::Tcp),
-        bytes_(std::move(bytes)),
-        closeAfterWriting_(closeAfterWriting) {
-    if (protocol == Protocol::Tls12) SSL_set_max_proto_version(stream_.native_handle(), TLS1_2_VERSION);
-    stream_.set_verify_mode(asio::ssl::verify_none);
-    stream_.next_layer().async_connect(
-        {asio::ip::make_address("127.0.0.1"), port}, [this](const std::error_code& error) {
-          if (error) {
-            ended_ = true;
-          } else if (!tls_) {
-            Exchange(stream_.next_layer());
-          } else {
-            stream_.async_handshake(asio::ssl::stream_base::client, [this](const std::error_code& failure) {
-              if (failure) {
-                ended_ = true;
-              } else {
-                Exchange(stream_);
-              }
-            });
-          }
-        });
-  }
-  void Poll() { context_.poll(); }
-  bool ended() const { return ended_; }
-
- private:
-  template <typename Stream>
-  void Exchange(Stream& stream) {
-    asio::async_write(stream, asio::buffer(bytes_), [this, &stream](const std::error_code& error, std::size_t) {
-      if (error || closeAfterWriting_) {
-        stream_.lowest_layer().close();
-        ended_ = true;
-      } else {
-        ReadUntilEnd(stream);
-      }
-    });
-  }
-  template <typename Stream>
-  void ReadUntilEnd(Stream& stream) {
-    stream.async_read_some(asio::buffer(buffer_), [this, &stream](const std::error_code& error, std::size_t) {
-      if (error) {
-        ended_ = true;
-      } else {
-        ReadUntilEnd(stream);
-      }
-    });
-  }
-
-  asio::io_context context_;
-  asio::ssl::context tlsContext_;
-  asio::ssl::stream<asio::ip::tcp::socket> stream_;
-  bool tls_;
-  Bytes bytes_;
-  bool closeAfterWriting_;
-  bool ended_ = false;
-  std::array<std::uint8_t, 4096> buffer_{};
-};
+using tls_test::Then;
 
 Bytes Prefix(std::uint32_t length, std::size_t bodyBytes = 0) {
   Bytes bytes;
@@ -98,23 +34,26 @@ TEST(TlsHostilePeerTest, BadStreamsAreRefusedAndDropped) {
   settings.handshakeTimeout = 300ms;
   settings.idleTimeout = 300ms;
   settings.heartbeatInterval = 100ms;
+  settings.frameTimeout = 600ms;
   const std::string plainText = "GET / HTTP/1.1\r\n\r\n";
   struct Case {
     const char* name;
     Protocol protocol;
     Bytes bytes;
-    bool closeAfterWriting;
+    Then then;
     const char* refusal;
   } cases[] = {
-      {"silent TCP", Protocol::Tcp, {}, false, "no TLS handshake within"},
-      {"plain text", Protocol::Tcp, Bytes(plainText.begin(), plainText.end()), false, "TLS handshake failed"},
-      {"TLS 1.2", Protocol::Tls12, {}, false, "TLS handshake failed: unsupported protocol"},
+      {"silent TCP", Protocol::Tcp, {}, Then::Read, "no TLS handshake within"},
+      {"plain text", Protocol::Tcp, Bytes(plainText.begin(), plainText.end()), Then::Read, "TLS handshake failed"},
+      {"TLS 1.2", Protocol::Tls12, {}, Then::Read, "TLS handshake failed: unsupported protocol"},
       {"a length one over the limit", Protocol::Tls13, Prefix(static_cast<std::uint32_t>(settings.maxPacketSize + 1)),
-       false, "a packet length of 65537 bytes is over the limit of 65536"},
-      {"the largest length", Protocol::Tls13, Prefix(0xffffffff), false,
+       Then::Read, "a packet length of 65537 bytes is over the limit of 65536"},
+      {"the largest length", Protocol::Tls13, Prefix(0xffffffff), Then::Read,
        "a packet length of 4294967295 bytes is over the limit"},
-      {"a truncated packet", Protocol::Tls13, Prefix(100, 50), true, "connection lost"},
-      {"silent after the handshake", Protocol::Tls13, {}, false, "nothing received for"},
+      {"a truncated packet", Protocol::Tls13, Prefix(100, 50), Then::Close, "connection lost"},
+      {"silent after the handshake", Protocol::Tls13, {}, Then::Read, "nothing received for"},
+      // Each byte comes well within the idle time-out; the packet never ends.
+      {"a packet trickling in", Protocol::Tls13, Prefix(100, 10), Then::Trickle, "did not come whole within 0.6 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +61,7 @@ TEST(TlsHostilePeerTest, BadStreamsAreRefusedAndDropped) {
     Recorder serverLog(server);
     ASSERT_TRUE(server.ServerStart());
     LogCapture log;
-    RawPeer peer(server.ServerPort(), c.protocol, c.bytes, c.closeAfterWriting);
+    RawPeer peer(server.ServerPort(), c.protocol, c.bytes, c.then);
     std::size_t announced = c.protocol == Protocol::Tls13 ? 1 : 0;
     ASSERT_TRUE(PollUntil(
         [&] {
@@ -134,6 +73,32 @@ TEST(TlsHostilePeerTest, BadStreamsAreRefusedAndDropped) {
     EXPECT_EQ(serverLog.errors.size(), announced);
     EXPECT_TRUE(serverLog.received.empty());
   }
+}
+
+// Each bad peer is refused as ever; what they make the server say is throttled.
+TEST(TlsHostilePeerTest, ACrowdOfBadPeersMakesAFewLinesASecond) {
+  tls_test::TempFolder folder;
+  TlsSettings settings = tls_test::TestSettings(folder.path());
+  settings.maxConnectionsPerAddress = settings.maxConnections;
+  TlsTransport server(settings);
+  ASSERT_TRUE(server.ServerStart());
+  const std::string plainText = "GET / HTTP/1.1\r\n\r\n";
+  LogCapture log;
+  struct Crowd {
+    void Poll() {
+      for (auto& peer : peers) peer->Poll();
+    }
+    bool ended() const {
+      return std::all_of(peers.begin(), peers.end(), [](const auto& peer) { return peer->ended(); });
+    }
+    std::vector<std::unique_ptr<RawPeer>> peers;
+  } crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.peers.push_back(std::make_unique<RawPeer>(server.ServerPort(), Protocol::Tcp,
+                                                    Bytes(plainText.begin(), plainText.end()), Then::Read));
+  ASSERT_TRUE(PollUntil([&] { return crowd.ended(); }, server, crowd));
+  EXPECT_LE(log.Count(LogLevel::Warning), 12u);
+  EXPECT_GE(log.Count(LogLevel::Warning, "TLS handshake failed"), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/Log.h"
+#include "net/tls/FrameCodec.h"
 #include "net/tls/TlsTransport.h"
 #include "tests/platform/net/tls/TlsTestSupport.h"
 
@@ -186,6 +187,67 @@ TEST_F(TlsTransportTest, APeerThatStopsReadingIsDroppedAtTheSendQueueLimit) {
   EXPECT_EQ(serverLog->errors.size(), 1u);
   ASSERT_TRUE(PollUntil([&] { return client->log.clientDisconnected == 1; }, *server, *client));
   EXPECT_FALSE(client->transport.ClientConnected());
+}
+
+// A connection that sends much hands over its budget per Poll; the rest comes in
+// later Polls, in order, and nothing is lost.
+TEST_F(TlsTransportTest, AConnectionHandsOverNoMoreThanItsBudgetPerPoll) {
+  struct Case {
+    const char* name;
+    std::size_t packets, bytes;
+  } cases[] = {{"packets", 4, 64 * 1024}, {"bytes", 1000, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.receivePacketsPerPoll = c.packets;
+    settings.receiveBytesPerPoll = c.bytes;
+    StartServer();
+    std::unique_ptr<Client> client = Connected();
+    int id = serverLog->connected.at(0);
+    std::vector<Bytes> sent;
+    for (std::uint32_t n = 0; n < 60; ++n) {
+      sent.push_back(Pattern(300, n));
+      ASSERT_TRUE(client->transport.ClientSend(sent.back()));
+    }
+    std::vector<Bytes>& received = serverLog->received[id];
+    std::size_t mostPackets = 0, mostBytes = 0;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          std::size_t before = received.size();
+          server->Poll();
+          std::size_t bytes = 0;
+          for (std::size_t i = before; i < received.size(); ++i) bytes += received[i].size() + FrameCodec::kHeaderSize;
+          mostPackets = std::max(mostPackets, received.size() - before);
+          mostBytes = std::max(mostBytes, bytes);
+          return received.size() == sent.size();
+        },
+        *client));
+    EXPECT_EQ(received, sent);
+    EXPECT_LE(mostPackets, c.packets);
+    // A packet begun within one Poll's bytes may end within the next one's.
+    EXPECT_LE(mostBytes, c.bytes + sent[0].size() + FrameCodec::kHeaderSize);
+    server.reset();
+  }
+}
+
+TEST_F(TlsTransportTest, WhatAHeldBackConnectionSendsWaitsUntilItIsLetGo) {
+  StartServer();
+  std::unique_ptr<Client> client = Connected();
+  int id = serverLog->connected.at(0);
+  server->ServerHoldBack(id, true);
+  std::vector<Bytes> sent;
+  for (std::uint32_t n = 0; n < 10; ++n) {
+    sent.push_back(Pattern(5000, n));
+    ASSERT_TRUE(client->transport.ClientSend(sent.back()));
+  }
+  PollFor(300ms, *server, *client);
+  EXPECT_TRUE(serverLog->received[id].empty());
+  // It is still served the other way.
+  ASSERT_TRUE(server->ServerSend(id, Pattern(10, 1)));
+  ASSERT_TRUE(PollUntil([&] { return client->log.clientReceived.size() == 1; }, *server, *client));
+  server->ServerHoldBack(id, false);
+  ASSERT_TRUE(PollUntil([&] { return serverLog->received[id].size() == sent.size(); }, *server, *client));
+  EXPECT_EQ(serverLog->received[id], sent);
+  EXPECT_TRUE(serverLog->disconnected.empty());
 }
 
 TEST_F(TlsTransportTest, HeartbeatsKeepAnIdleConnectionOpen) {

@@ -1,34 +1,24 @@
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 
 #include "connection/GeneratedNetworkCode.h"
-#include "core/definitions/DefinitionTypes.h"
-#include "core/entity/EntityTypes.h"
-#include "core/network/NetworkFoundationTypes.h"
-#include "core/skills/SkillTypes.h"
+#include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
-#include "engine/scene/Layers.h"
 #include "engine/assets/Resources.h"
-#include "physics/PhysicsTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
+#include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
+#include "ui/UiTypes.h"
 #include "world/WorldTypes.h"
 
 namespace kv {
 
 void RegisterGameTypes() {
   engine::RegisterEngineTypes();
+  ui::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
-  RegisterNetworkFoundationTypes();
   GeneratedNetworkCode::InitReadWriters();
-  engine::Layers::Define(8, "Player");
-  engine::Layers::Define(9, "PlayerInspect");
-  engine::Layers::Define(10, "GuildFlag");
-  engine::Layers::Define(11, "TransparencyObject");
-  engine::Layers::Define(12, "Item");
-  RegisterDefinitionTypes();
-  RegisterSkillTypes();
-  RegisterEntityTypes();
+  RegisterCoreTypes();
   RegisterPlayerTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
