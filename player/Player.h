@@ -682,6 +682,8 @@ class Player : public Entity {
   std::int64_t KillShare(const Monster& monster, int memberCount) const;
   // To the trained skill, or to the experience.
   void GainFromKill(std::int64_t gain);
+  // The experience setter's rules, where the server is known to run.
+  void SetExperience(std::int64_t value);
 };
 
 }  // namespace kv
