@@ -161,6 +161,8 @@ void LobbyServer::OnCreate(engine::NetworkConnection& connection, const Characte
       return Refuse(connection, "Character limit reached", false);
     if (database_->NameTaken(message.name)) return Refuse(connection, "Name already taken", false);
     Player& player = manager.CreateCharacter(*prototype, body, beard, hair, message.name, *account, classInfo->name);
+    // A new character's kills feed its level until it chooses a skill to train.
+    player.skillExperienceIndex(-1);
     const double now = Now();
     for (const ScriptableSkill* skill : player.skillTemplates)
       if (skill) player.skills.Add(Skill(skill, now));
