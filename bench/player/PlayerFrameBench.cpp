@@ -122,6 +122,10 @@ void BM_ServerFramePlayers(benchmark::State& state) {
     worlds.client.Step();
     state.ResumeTiming();
   }
+  // That the casters do cast: how many are at it when the frames end.
+  int castingNow = 0;
+  for (const Player* player : players) castingNow += player->state() == "CASTING";
+  state.counters["casting"] = castingNow;
   state.counters["player"] =
       benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
