@@ -68,11 +68,7 @@ std::string PlayerStateMachine::UpdateServer_IDLE(Player& player) {
 }
 
 std::string PlayerStateMachine::UpdateServer_MOVING(Player& player) {
-  if (Dies(player)) {
-    // The dead walk no further.
-    Stop(player);
-    return "DEAD";
-  }
+  if (Dies(player)) return "DEAD";
   if (StopsStunned(player)) return "STUNNED";
   if (player.EventMoveEnd()) return "IDLE";
   if (CancelsTargets(player)) return "MOVING";
