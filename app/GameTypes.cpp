@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "connection/ConnectionTypes.h"
 #include "connection/GeneratedNetworkCode.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   GeneratedNetworkCode::InitReadWriters();
   RegisterCoreTypes();
   RegisterPlayerTypes();
+  RegisterConnectionTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();
