@@ -27,8 +27,8 @@ const char* RunModeName(RunMode mode) {
 const char* CommandLine::Usage() {
   return "usage: korvanth [--server | --client | --host] [options]\n"
          "  --server            headless server (the default)\n"
-         "  --client            headless client: connects and runs until the server closes\n"
-         "  --host              headless server with its own client in one process\n"
+         "  --client            client with a window, until it is closed (offscreen without a display)\n"
+         "  --host              server and client in one process, with a window\n"
          "  --resources DIR     the resources folder\n"
          "  --preferences FILE  the stored preferences file\n"
          "  --address HOST      IP address or host name where the server listens or the client\n"
@@ -38,6 +38,9 @@ const char* CommandLine::Usage() {
          "  --trust FILE        the certificates a client trusts (default: the local authority)\n"
          "  --rate HZ           frames per second (default 30)\n"
          "  --frames N          stop after N frames\n"
+         "  --window WxH        client and host: the window's size (default 1280x720)\n"
+         "  --fullscreen        client and host: fill the screen\n"
+         "  --screenshot FILE   client and host: write the last frame as a PNG (with --frames)\n"
          "  --help              this text\n"
          "  --version           the program's version\n";
 }
@@ -45,6 +48,7 @@ const char* CommandLine::Usage() {
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& problem) {
   CommandLine line;
   int modes = 0;
+  bool windowed = false;  // an option of the window was given
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> const std::string* {
@@ -97,6 +101,28 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         problem = "--frames takes a whole number of frames";
         return std::nullopt;
       }
+    } else if (argument == "--window") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      std::size_t by = text->find('x');
+      if (by == std::string::npos || !ParseNumber(text->substr(0, by), line.windowWidth) ||
+          !ParseNumber(text->substr(by + 1), line.windowHeight) || line.windowWidth < 64 || line.windowHeight < 64 ||
+          line.windowWidth > 8192 || line.windowHeight > 8192) {
+        problem = "--window takes a size such as 1280x720, each side from 64 to 8192 pixels";
+        return std::nullopt;
+      }
+      windowed = true;
+    } else if (argument == "--fullscreen") {
+      line.fullscreen = windowed = true;
+    } else if (argument == "--screenshot") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (text->empty()) {
+        problem = "--screenshot needs a file";
+        return std::nullopt;
+      }
+      line.screenshot = *text;
+      windowed = true;
     } else {
       problem = "unknown argument " + argument;
       return std::nullopt;
@@ -104,6 +130,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if (modes > 1) {
     problem = "choose one of --server, --client and --host";
+    return std::nullopt;
+  }
+  if (windowed && line.mode == RunMode::Server) {
+    problem = "--window, --fullscreen and --screenshot are for the --client and --host runs";
     return std::nullopt;
   }
   return line;

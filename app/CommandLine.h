@@ -22,6 +22,10 @@ struct CommandLine {
   std::uint16_t port = 7777;
   std::string dataFolder;      // empty: the user's data folder (the server's certificates)
   std::string trust;           // client: the trusted certificates; empty: the data folder's authority
+  int windowWidth = 1280;      // client and host: the window
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::string screenshot;      // client and host: a PNG of the last frame; empty: none
 
   // The command line, or the reason it is not understood.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& problem);

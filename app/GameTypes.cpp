@@ -5,6 +5,7 @@
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
+#include "render/RenderTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
 #include "physics/PhysicsTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
   engine::RegisterEngineTypes();
   ui::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();  // scenes and templates name cameras and drawables
   GeneratedNetworkCode::InitReadWriters();
   RegisterCoreTypes();
   RegisterPlayerTypes();

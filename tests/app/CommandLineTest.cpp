@@ -26,11 +26,28 @@ TEST(CommandLineTest, ModesAndOptions) {
   EXPECT_EQ(plain->address, "127.0.0.1") << "the server binds to this machine alone unless told otherwise";
 }
 
+TEST(CommandLineTest, WindowOptions) {
+  std::string problem;
+  auto client = CommandLine::Parse({"--client", "--window", "640x360", "--fullscreen", "--screenshot", "a.png"}, problem);
+  ASSERT_TRUE(client) << problem;
+  EXPECT_EQ(client->windowWidth, 640);
+  EXPECT_EQ(client->windowHeight, 360);
+  EXPECT_TRUE(client->fullscreen);
+  EXPECT_EQ(client->screenshot, "a.png");
+  auto plain = CommandLine::Parse({"--host"}, problem);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->windowWidth, 1280);
+  EXPECT_EQ(plain->windowHeight, 720);
+  EXPECT_FALSE(plain->fullscreen);
+}
+
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> refused = {
       {"--bogus"}, {"--server", "--client"}, {"--rate"}, {"--rate", "0"}, {"--rate", "fast"},
       {"--rate", "nan"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--port", "0"}, {"--port", "70000"},
-      {"--address", ""},
+      {"--address", ""}, {"--client", "--window", "640"}, {"--client", "--window", "0x480"},
+      {"--client", "--window", "640x-1"}, {"--client", "--window", "64x99999"}, {"--client", "--screenshot", ""},
+      {"--screenshot", "a.png"}, {"--server", "--fullscreen"},
   };
   for (const auto& arguments : refused) {
     std::string problem;

@@ -1,5 +1,6 @@
 #include "engine/presentation/Animator.h"
 
+#include "engine/assets/EnumTable.h"
 #include "engine/assets/Fields.h"
 
 namespace engine {
@@ -13,17 +14,9 @@ constexpr std::pair<AnimatorParameterType, std::string_view> kTypeNames[] = {
 };
 }  // namespace
 
-std::string_view EnumText<AnimatorParameterType>::Name(AnimatorParameterType type) {
-  for (const auto& [value, name] : kTypeNames)
-    if (value == type) return name;
-  return {};
-}
+std::string_view EnumText<AnimatorParameterType>::Name(AnimatorParameterType type) { return EnumName(kTypeNames, type); }
 
-std::optional<AnimatorParameterType> EnumText<AnimatorParameterType>::Parse(std::string_view text) {
-  for (const auto& [value, name] : kTypeNames)
-    if (name == text) return value;
-  return std::nullopt;
-}
+std::optional<AnimatorParameterType> EnumText<AnimatorParameterType>::Parse(std::string_view text) { return EnumParse(kTypeNames, text); }
 
 void AnimatorParameter::Fields(FieldVisitor& visitor) {
   visitor.Field("name", name);
