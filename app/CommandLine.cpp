@@ -36,6 +36,11 @@ const char* CommandLine::Usage() {
          "  --port PORT         the server's port (default 7777)\n"
          "  --data DIR          the folder of the server's certificates and local authority\n"
          "  --trust FILE        the certificates a client trusts (default: the local authority)\n"
+         "  --web-port PORT     the server's web host: server list, images, updates (default 7780;\n"
+         "                      0 lets the system choose)\n"
+         "  --update-status N   what the web host tells the patcher: 0 none, 1 a patch, 2 a new build\n"
+         "  --release-notes T   the notes of the patch\n"
+         "  --patch FILE        a resource file in the patch (again for more)\n"
          "  --rate HZ           frames per second (default 30)\n"
          "  --frames N          stop after N frames\n"
          "  --window WxH        client and host: the window's size (default 1280x720)\n"
@@ -79,11 +84,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                             : argument == "--data"        ? line.dataFolder
                                                           : line.trust;
       target = *text;
-    } else if (argument == "--port") {
+    } else if (argument == "--release-notes" || argument == "--patch") {
       const std::string* text = value();
       if (!text) return std::nullopt;
-      if (!ParseNumber(*text, line.port) || line.port == 0) {
-        problem = "--port takes a port number from 1 to 65535";
+      if (argument == "--patch") line.patchFiles.push_back(*text);
+      else line.releaseNotes = *text;
+    } else if (argument == "--update-status") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, line.updateStatus) || line.updateStatus < 0 || line.updateStatus > 2) {
+        problem = "--update-status takes 0, 1 or 2";
+        return std::nullopt;
+      }
+    } else if (argument == "--port" || argument == "--web-port") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      std::uint16_t& port = argument == "--port" ? line.port : line.webPort;
+      // The web host may leave its port to the system.
+      if (!ParseNumber(*text, port) || (port == 0 && argument == "--port")) {
+        problem = argument + " takes a port number from 1 to 65535";
         return std::nullopt;
       }
     } else if (argument == "--rate") {

@@ -26,6 +26,11 @@ struct CommandLine {
   int windowHeight = 720;
   bool fullscreen = false;
   std::string screenshot;      // client and host: a PNG of the last frame; empty: none
+  // Server: its web host (server list, publicity image, update metadata and patch).
+  std::uint16_t webPort = 7780;
+  int updateStatus = 0;               // 0 none, 1 a content patch, 2 a new build
+  std::string releaseNotes;
+  std::vector<std::string> patchFiles;  // below the resources folder
 
   // The command line, or the reason it is not understood.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& problem);

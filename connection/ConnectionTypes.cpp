@@ -3,6 +3,7 @@
 #include "connection/ErrorWindow.h"
 #include "connection/NetworkAuthenticatorMMO.h"
 #include "connection/NetworkManagerMMO.h"
+#include "connection/NetworkStartPositionForClass.h"
 #include "connection/NotificationManager.h"
 #include "connection/PatcherControl.h"
 #include "connection/PatcherLoaderView.h"
@@ -25,6 +26,7 @@ void RegisterConnectionTypes() {
   engine::RegisterNetTypes();
   Types::Register<NetworkManagerMMO, engine::NetworkManager>("NetworkManagerMMO");
   Types::Register<NetworkAuthenticatorMMO, engine::NetworkAuthenticator>("NetworkAuthenticatorMMO");
+  Types::Register<NetworkStartPositionForClass, engine::NetworkStartPosition>("NetworkStartPositionForClass");
   Types::Register<NotificationManager, Component>("NotificationManager");
   // Login and the lobby.
   Types::Register<UILogin, Component>("UILogin");

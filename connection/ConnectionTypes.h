@@ -2,8 +2,9 @@
 
 namespace kv {
 
-// Registers the network manager, the authenticator and the screens of start-up,
-// login and the lobby with the type registry; safe to call again.
+// Registers the components of the road into the world (the network manager, the
+// authenticator, the class start positions, the screens of start-up, login and
+// the lobby) with the type registry; safe to call again.
 void RegisterConnectionTypes();
 
 }  // namespace kv

@@ -4,9 +4,9 @@
 
 namespace kv {
 
-bool NameRule::Matches(std::string_view name) {
-  static const RE2 rule("^[a-zA-Z0-9_]+$");
-  return RE2::FullMatch(name, rule);
+bool IsAllowedName(std::string_view name, std::size_t maxLength) {
+  static const RE2 pattern("^[a-zA-Z0-9_]+$");
+  return name.size() <= maxLength && RE2::FullMatch(name, pattern);
 }
 
 }  // namespace kv

@@ -1,14 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace kv {
 
-// The rule of account and character names, "^[a-zA-Z0-9_]+$": ASCII letters,
-// digits and underscores, at least one.
-class NameRule {
- public:
-  static bool Matches(std::string_view name);
-};
+// The rule of account and character names: one to `maxLength` ASCII letters,
+// digits and underscores.
+bool IsAllowedName(std::string_view name, std::size_t maxLength);
 
 }  // namespace kv

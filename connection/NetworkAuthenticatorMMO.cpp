@@ -4,7 +4,6 @@
 #include "connection/LoginSuccessMsg.h"
 #include "connection/NetworkManagerMMO.h"
 #include "core/support/Utils.h"
-#include "engine/assets/Fields.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
@@ -39,12 +38,6 @@ void NetworkAuthenticatorMMO::OnClientAuthenticate() {
 void NetworkAuthenticatorMMO::OnClientLoginSuccess(const LoginSuccessMsg&) {
   if (engine::NetworkConnection* connection = world().Get<engine::NetworkClient>().connection())
     ClientAccept(*connection);
-}
-
-void NetworkAuthenticatorMMO::Fields(engine::FieldVisitor& visitor) {
-  visitor.Field("manager", manager);
-  visitor.Field("passwordSalt", passwordSalt);
-  visitor.Field("accountMaxLength", accountMaxLength);
 }
 
 }  // namespace kv

@@ -4,7 +4,6 @@
 
 #include "connection/CharacterCreateFinishMsg.h"
 #include "connection/ErrorMsg.h"
-#include "connection/NameRule.h"
 #include "connection/SelectableCharacter.h"
 #include "connection/UICharacterCreation.h"
 #include "core/items/EquipmentItem.h"
@@ -39,16 +38,6 @@ constexpr float kPreviewTouchRadius = 2.0f;
 void NetworkManagerMMO::ServerInfo::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("name", name);
   visitor.Field("ip", ip);
-}
-
-void NetworkManagerMMO::ClassInfo::Fields(engine::FieldVisitor& visitor) {
-  visitor.Field("name", name);
-  visitor.Field("icon", icon);
-}
-
-bool NetworkManagerMMO::IsAllowedCharacterName(const std::string& characterName) const {
-  return characterName.size() <= static_cast<std::size_t>(std::max(characterNameMaxLength, 0)) &&
-         NameRule::Matches(characterName);
 }
 
 bool NetworkManagerMMO::IsConnecting() const {
@@ -212,10 +201,6 @@ void NetworkManagerMMO::OnClientDisconnect(engine::NetworkConnection& connection
   engine::NetworkManager::OnClientDisconnect(connection);
   state = NetworkState::Offline;
   Utils::InvokeMany(this, "OnClientDisconnect_", &connection);
-}
-
-void NetworkManagerMMO::OnServerAddPlayer(engine::NetworkConnection&) {
-  Log::Warning("Use the CharacterSelectMsg instead");
 }
 
 void NetworkManagerMMO::Fields(engine::FieldVisitor& visitor) {

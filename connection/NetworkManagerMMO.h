@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,13 +8,16 @@
 #include "connection/CharactersAvailableMsg.h"
 #include "connection/NetworkState.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/Fields.h"
 #include "engine/assets/Template.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/Object.h"
 #include "net/NetworkAuthenticator.h"
 #include "net/NetworkManager.h"
 
 namespace engine {
 class NetworkConnection;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -22,6 +26,7 @@ namespace kv {
 class CTFManager;
 class EquipmentItem;
 class FootballManager;
+class Player;
 class UIPopup;
 struct CharacterCreateFinishMsg;
 struct ErrorMsg;
@@ -29,7 +34,8 @@ struct ErrorMsg;
 // The game's network manager: it starts and stops the client (and on a host or
 // server run the server), holds the client's connection state, the servers of the
 // login screen, the character previews of the lobby and the choices of character
-// creation, and shows connection errors and disconnects.
+// creation, and shows connection errors and disconnects. It also holds the lobby
+// of the server and its helpers that make new characters.
 class NetworkManagerMMO : public engine::NetworkManager {
  public:
   // A game server of the login screen's list.
@@ -38,11 +44,15 @@ class NetworkManagerMMO : public engine::NetworkManager {
     std::string ip;  // a host, with ":port" when it is not the manager's port
     void Fields(engine::FieldVisitor& visitor);
   };
-  // A playable class with its icon.
   struct ClassInfo {
+    // A class name as Player.className holds it.
     std::string name;
     const engine::Sprite* icon = nullptr;
-    void Fields(engine::FieldVisitor& visitor);
+
+    void Fields(engine::FieldVisitor& visitor) {
+      visitor.Field("name", name);
+      visitor.Field("icon", icon);
+    }
   };
 
   // --- Statics others read: one set per program, none until each registers ---
@@ -52,8 +62,8 @@ class NetworkManagerMMO : public engine::NetworkManager {
   // --- State and editor-set fields ---
   float saveItemInterval = 240;
   NetworkState state = NetworkState::Offline;
-  // Server: connections logged in but not yet playing, with their accounts.
-  std::map<engine::NetworkConnection*, std::string> lobby;
+  // Server side: the connections logged in and not playing yet, with their account.
+  std::map<const engine::NetworkConnection*, std::string> lobby;
   engine::Ref<UIPopup> uiPopup;
   engine::Ref<engine::SceneObject> uiOutdatedVersion;
   engine::Ref<engine::SceneObject> uiOutdatedVersioniOS;
@@ -65,20 +75,23 @@ class NetworkManagerMMO : public engine::NetworkManager {
   // Parent of the selection markers.
   engine::Ref<engine::Transform> selectionLocationsSelected;
   engine::Ref<engine::Transform> selectionCameraLocation;
+  // The choices of character creation.
   std::vector<const EquipmentItem*> playerBody;
   std::vector<const EquipmentItem*> playerBeard;
   std::vector<const EquipmentItem*> playerHair;
   std::vector<ClassInfo> playerClassInfo;
   const engine::Template* prefabClassIcon = nullptr;
-  int characterLimit = 4;
-  int characterNameMaxLength = 16;
+  std::int32_t characterLimit = 4;
+  std::int32_t characterNameMaxLength = 16;
+  // Seconds between saves of the players (server side).
   float saveInterval = 60;
   CharactersAvailableMsg charactersAvailableMsg;
   bool onSelection = false;
 
-  // --- The client ---
-  // At most characterNameMaxLength characters, only ASCII letters, digits and "_".
+  // At most characterNameMaxLength ASCII letters, digits and underscores.
   bool IsAllowedCharacterName(const std::string& characterName) const;
+
+  // --- The client ---
   // The client has started and is not ready yet.
   bool IsConnecting() const;
   // No selection; every spot loses its preview and class icon.
@@ -97,6 +110,22 @@ class NetworkManagerMMO : public engine::NetworkManager {
   // The object of the world's local player, or none.
   static engine::SceneObject* LocalPlayer(const engine::World& world);
 
+  // --- The server ---
+  // Sends ErrorMsg {error, disconnect} to the connection.
+  void ServerSendError(engine::NetworkConnection& connection, const std::string& error, bool disconnect);
+  // The first registered start position whose class marker's template is named
+  // after the class; without one, the layer's own choice (none when there is none).
+  engine::Transform* GetStartPositionFor(const std::string& className);
+  // The registered start position nearest to `from` in the current world, the
+  // earlier of equally near ones; none when there is none.
+  static engine::Transform* GetNearestStartPosition(engine::Vector2 from);
+  // A new character from the class template, at the "Warrior" start position
+  // (every class starts there), wearing the chosen body, beard (`eyes`) and hair,
+  // with its default items and full health and mana. Not spawned: the caller does.
+  Player& CreateCharacter(const engine::Template& classTemplate, const EquipmentItem* body, const EquipmentItem* eyes,
+                          const EquipmentItem* hair, const std::string& characterName, const std::string& account,
+                          const std::string& className);
+
   void Fields(engine::FieldVisitor& visitor) override;
 
  protected:
@@ -106,6 +135,7 @@ class NetworkManagerMMO : public engine::NetworkManager {
   void OnClientConnect(engine::NetworkConnection& connection) override;
   void OnClientDisconnect(engine::NetworkConnection& connection) override;
   void OnClientSceneChanged(engine::NetworkConnection&) override {}
+  // Players come through the character selection, never the layer's own request.
   void OnServerAddPlayer(engine::NetworkConnection& connection) override;
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/entity/Entity.h"
 #include "core/items/ItemSlot.h"
+#include "core/items/ScriptableItemAndAmount.h"
 #include "core/network/SyncLists.h"
 #include "net/NullableString.h"
 #include "player/AnimationDisableGob.h"
@@ -81,6 +82,12 @@ class Player : public Entity {
   // The equipment slots: "Weapon", "Head", "Chest", "Legs", "Shield", "Hands",
   // "Feet", "Body" unless the template says otherwise.
   std::vector<EquipmentInfo> equipmentInfo;
+  // The account the character belongs to.
+  std::string account;
+  // The slots of a new character's inventory and pet bag, and what it starts with.
+  std::int32_t inventorySize = 30;
+  std::int32_t inventoryPetSize = 60;
+  std::vector<ScriptableItemAndAmount> defaultItems;
   // Peace statuses: buffs of these definitions.
   const BuffSkill* peaceTonic = nullptr;
   const BuffSkill* peaceTonicSuper = nullptr;
