@@ -60,17 +60,22 @@ int UICharacterCreation::LookCount(Look look) const {
   return looks ? static_cast<int>(looks->size()) : 0;
 }
 
-void UICharacterCreation::ShowLook(ui::Image* image, Look look, int index) const {
-  if (!image) return;
-  const engine::Sprite* picture = nullptr;
+void UICharacterCreation::ShowLook(ui::Image* image, ui::Text* name, Look look, int index) const {
   const auto* looks = Looks(look);
-  if (looks && InRange(index, *looks) && (*looks)[static_cast<std::size_t>(index)])
-    for (const engine::Sprite* sprite : (*looks)[static_cast<std::size_t>(index)]->sprites)
+  const EquipmentItem* chosen =
+      looks && InRange(index, *looks) ? (*looks)[static_cast<std::size_t>(index)] : nullptr;
+  const engine::Sprite* picture = nullptr;
+  if (chosen)
+    for (const engine::Sprite* sprite : chosen->sprites)
       if (sprite && sprite->name() == kPreviewSprite) {
         picture = sprite;
         break;
       }
-  image->sprite = picture;
+  if (image) {
+    image->sprite = picture;
+    image->enabled(picture != nullptr);  // no picture shows nothing, not a blank square
+  }
+  if (name) name->text = chosen ? chosen->name() : "";
 }
 
 void UICharacterCreation::Update() {
@@ -80,13 +85,16 @@ void UICharacterCreation::Update() {
     return;
   }
   Show();
-  ShowLook(PreviewBody.get(), Look::Body, m_IndexBody);
-  ShowLook(PreviewEyes.get(), Look::Beard, m_IndexBeard);
-  ShowLook(PreviewHair.get(), Look::Hair, m_IndexHair);
+  ShowLook(PreviewBody.get(), previewBodyName.get(), Look::Body, m_IndexBody);
+  ShowLook(PreviewEyes.get(), previewBeardName.get(), Look::Beard, m_IndexBeard);
+  ShowLook(PreviewHair.get(), previewHairName.get(), Look::Hair, m_IndexHair);
   const NetworkManagerMMO::ClassInfo* chosen =
       InRange(m_IndexClass, network->playerClassInfo) ? &network->playerClassInfo[static_cast<std::size_t>(m_IndexClass)]
                                                       : nullptr;
-  if (ui::Image* icon = previewClassIcon.get()) icon->sprite = chosen ? chosen->icon : nullptr;
+  if (ui::Image* icon = previewClassIcon.get()) {
+    icon->sprite = chosen ? chosen->icon : nullptr;
+    icon->enabled(icon->sprite != nullptr);
+  }
   if (ui::Text* label = previewClass.get()) label->text = chosen ? chosen->name : "";
   const std::string typed = nameInput ? nameInput->text() : std::string();
   const bool allowed = network->IsAllowedCharacterName(typed);
@@ -129,6 +137,9 @@ void UICharacterCreation::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("PreviewBody", PreviewBody);
   visitor.Field("PreviewEyes", PreviewEyes);
   visitor.Field("PreviewHair", PreviewHair);
+  visitor.Field("previewBodyName", previewBodyName);
+  visitor.Field("previewBeardName", previewBeardName);
+  visitor.Field("previewHairName", previewHairName);
 }
 
 }  // namespace kv

@@ -38,8 +38,15 @@ class UICharacterCreation : public engine::Component {
   engine::Ref<ui::Image> PreviewBody;
   engine::Ref<ui::Image> PreviewEyes;
   engine::Ref<ui::Image> PreviewHair;
+  // The chosen looks' names, beside their pictures (a look may have none).
+  engine::Ref<ui::Text> previewBodyName;
+  engine::Ref<ui::Text> previewBeardName;
+  engine::Ref<ui::Text> previewHairName;
 
   void Show();
+  // Sends the creation request of the typed name and the choices, when the name
+  // is allowed (the create button's action).
+  void Create() const;
   // Empties the name, puts every choice back to the first and closes.
   void Hide();
   bool IsVisible() const;
@@ -66,8 +73,7 @@ class UICharacterCreation : public engine::Component {
   int ClassCount() const;
   const std::vector<const EquipmentItem*>* Looks(Look look) const;
   int LookCount(Look look) const;
-  void ShowLook(ui::Image* image, Look look, int index) const;
-  void Create() const;
+  void ShowLook(ui::Image* image, ui::Text* name, Look look, int index) const;
 };
 
 }  // namespace kv

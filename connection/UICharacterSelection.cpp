@@ -10,6 +10,7 @@
 #include "hud/common/UIUtils.h"
 #include "net/NetworkClient.h"
 #include "ui/widgets/Button.h"
+#include "ui/widgets/Text.h"
 
 namespace kv {
 namespace {
@@ -36,6 +37,9 @@ void UICharacterSelection::Update() {
   UICharacterCreation* creation = uiCharacterCreation.get();
   if (!network || network->state != NetworkState::Lobby || (creation && creation->IsVisible())) {
     SetPanel(false);
+    // The waiting panel and the markers go with the lobby: none is left in the world.
+    if (engine::SceneObject* waiting = panelWaitForConnection.get()) waiting->SetActive(false);
+    if (network && network->state != NetworkState::Lobby) ShowMarkers(*network, false);
     return;
   }
   SetPanel(true);
@@ -49,7 +53,8 @@ void UICharacterSelection::Update() {
     return;
   }
   if (engine::SceneObject* waiting = panelWaitForConnection.get()) waiting->SetActive(WaitForConnection);
-  ShowMarkers(*network);
+  ShowMarkers(*network, true);
+  ShowSelected(*network);
   if (!network->onSelection) return;  // no character list yet
   SetShown(startButton.get(), network->selection != -1);
   SetShown(deleteButton.get(), network->selection != -1);
@@ -59,14 +64,27 @@ void UICharacterSelection::Update() {
   BindButtons();
 }
 
-void UICharacterSelection::ShowMarkers(const NetworkManagerMMO& network) const {
+void UICharacterSelection::ShowMarkers(const NetworkManagerMMO& network, bool inLobby) const {
   engine::Transform* markers = network.selectionLocationsSelected.get();
   if (!markers) return;
-  for (engine::Transform* marker : markers->children()) marker->sceneObject().SetActive(true);
+  for (engine::Transform* marker : markers->children()) marker->sceneObject().SetActive(inLobby);
+  if (!inLobby) return;
   // Markers stand in reverse order; a selection past them marks none.
   const int hidden = markers->childCount() - 1 - network.selection;
   if (network.selection != -1 && hidden >= 0 && hidden < markers->childCount())
     markers->GetChild(hidden).sceneObject().SetActive(false);
+}
+
+void UICharacterSelection::ShowSelected(const NetworkManagerMMO& network) const {
+  ui::Text* label = selectionText.get();
+  if (!label) return;
+  const auto& characters = network.charactersAvailableMsg.characters;
+  std::string text;
+  if (network.selection >= 0 && static_cast<std::size_t>(network.selection) < characters.size()) {
+    const auto& chosen = characters[static_cast<std::size_t>(network.selection)];
+    text = chosen.name + "   lvl " + std::to_string(chosen.level) + " " + chosen.className;
+  }
+  if (label->text != text) label->text = text;
 }
 
 void UICharacterSelection::BindButtons() {
@@ -121,6 +139,7 @@ void UICharacterSelection::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("quitButton", quitButton);
   visitor.Field("WaitingForCreate", WaitingForCreate);
   visitor.Field("panelWaitForConnection", panelWaitForConnection);
+  visitor.Field("selectionText", selectionText);
 }
 
 }  // namespace kv

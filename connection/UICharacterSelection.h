@@ -6,7 +6,8 @@
 
 namespace ui {
 class Button;
-}
+class Text;
+}  // namespace ui
 
 namespace kv {
 
@@ -32,6 +33,9 @@ class UICharacterSelection : public engine::Component {
   bool WaitingForCreate = false;
   bool WaitForConnection = false;
   engine::Ref<engine::SceneObject> panelWaitForConnection;
+  // The selected character's name, level and class, where the previews do not
+  // say them.
+  engine::Ref<ui::Text> selectionText;
 
   // Some spot holds a preview.
   bool AtLeastOnCharacter() const;
@@ -42,7 +46,8 @@ class UICharacterSelection : public engine::Component {
   void Update() override;
 
  private:
-  void ShowMarkers(const NetworkManagerMMO& network) const;
+  void ShowMarkers(const NetworkManagerMMO& network, bool inLobby) const;
+  void ShowSelected(const NetworkManagerMMO& network) const;
   void BindButtons();
   void StartGame(NetworkManagerMMO& network);
   void AskToDelete(const NetworkManagerMMO& network) const;

@@ -165,7 +165,14 @@ void UILogin::OnServerList(const engine::HttpResponse& response) {
                                          entry.is_object() ? TextOf(entry, "ip") : ""};
     std::string host;
     std::uint16_t port = 0;
-    if (server.name.empty() || !NetworkManagerMMO::SplitAddress(server.ip, host, port)) {
+    const bool named = !server.name.empty() && NetworkManagerMMO::SplitAddress(server.ip, host, port);
+    // A port of its own, when the entry gives one and its address does not.
+    if (named && port == 0 && entry.contains("port") && entry["port"].is_number_unsigned() &&
+        entry["port"].get<std::uint64_t>() >= 1 && entry["port"].get<std::uint64_t>() <= 65535) {
+      const std::string portText = std::to_string(entry["port"].get<std::uint64_t>());
+      server.ip = host.find(':') == std::string::npos ? host + ":" + portText : "[" + host + "]:" + portText;
+    }
+    if (!named) {
       Log::Warning("{}: a server without a name or an address is left out", DocumentName(serverListUrl));
       continue;
     }

@@ -122,7 +122,10 @@ TEST_F(LobbyScreensTest, StartEntersTheWorldWithTheSelectionAndWaitsFiveSeconds)
   ASSERT_TRUE(StepUntil([&] { return !selections.empty(); }));
   EXPECT_EQ(selections[0].index, 1);
   ASSERT_TRUE(StepUntil([&] { return manager->state == NetworkState::World; }));
+  net.Step();
   EXPECT_FALSE(selection->panel->activeSelf()) << "the lobby hides in the world";
+  EXPECT_EQ(Markers(), (std::vector<bool>{false, false, false})) << "and leaves no marker in it";
+  EXPECT_FALSE(selection->panelWaitForConnection->activeSelf()) << "nor its waiting panel";
   net.Step(50);
   EXPECT_FALSE(selection->WaitForConnection);
 }
@@ -171,6 +174,9 @@ TEST_F(LobbyScreensTest, TheCreationWindowChecksTheNameAndSendsTheChoices) {
   net.Step();
   EXPECT_EQ(creation->previewClass->text, "Mage");
   EXPECT_EQ(creation->PreviewBody->sprite, looks[2]->sprites[0]) << "the third body's front picture";
+  looks[2]->sprites.clear();
+  net.Step();
+  EXPECT_FALSE(creation->PreviewBody->enabled()) << "a look without a front picture shows none";
   creation->createButton->onClick.Invoke();
   ASSERT_TRUE(StepUntil([&] { return !creations.empty(); }));
   const CharacterCreateMsg expected{"Aria", 1, 2, 1, 2};

@@ -140,7 +140,7 @@ class LoginScreenTest : public LobbyWorlds {
 };
 
 TEST_F(LoginScreenTest, TheDownloadedListChoosesAServerOrSaysWhatWentWrong) {
-  const std::string two = R"({"name":"First","ip":"127.0.0.1"},{"name":"Second","ip":"127.0.0.1:7777"})";
+  const std::string two = R"({"name":"First","ip":"127.0.0.1"},{"name":"Second","ip":"127.0.0.1","port":7777})";
   struct Case {
     const char* what;
     engine::HttpResponse answer;
@@ -193,13 +193,14 @@ TEST_F(LoginScreenTest, AFailedDownloadCanBeTriedAgain) {
 
 TEST_F(LoginScreenTest, ARowChoosesItsServerAndTheChoiceIsStored) {
   Open();
-  AnswerList(FakeHttpClient::Ok(List(R"({"name":"Aster","ip":"127.0.0.1"},{"name":"Brume","ip":"127.0.0.1:7777"})")));
+  AnswerList(FakeHttpClient::Ok(List(R"({"name":"Aster","ip":"::1","port":7001},{"name":"Brume","ip":"127.0.0.1","port":7777})")));
   engine::Transform& content = *login->contentServerList;
   ASSERT_EQ(content.childCount(), 2);
   EXPECT_TRUE(login->serverChoice->sceneObject().activeSelf());
   auto* second = content.GetChild(1).sceneObject().GetComponent<UIServerLabel>();
   EXPECT_EQ(second->nameServer->text, "Brume");
-  EXPECT_EQ(second->ip, "127.0.0.1:7777");
+  EXPECT_EQ(second->ip, "127.0.0.1:7777") << "the entry's port goes with its address";
+  EXPECT_EQ(content.GetChild(0).sceneObject().GetComponent<UIServerLabel>()->ip, "[::1]:7001");
   second->button->onClick.Invoke();
   EXPECT_EQ(login->selectedServer(), "Brume");
   EXPECT_FALSE(content.parent()->sceneObject().activeSelf()) << "the list closes";

@@ -60,7 +60,7 @@ std::optional<ContentPatcher::UpdateMetadata> WebContentPatcher::Read(const std:
   UpdateMetadata metadata{static_cast<UpdateStatus>(status), 0, Text(json, "notes")};
   announced_.reset();
   if (metadata.status != UpdateStatus::Patch) return metadata;
-  Patch patch{0, Text(json, "sha256"), Text(json, "url"), Text(json, "version")};
+  Patch patch{0, Text(json, "sha256"), Text(json, "patch"), Text(json, "version")};
   if (!json.contains("size") || !json["size"].is_number_integer() || json["size"].get<std::int64_t>() <= 0 ||
       json["size"].get<std::int64_t>() > settings_.maxPatchBytes)
     return refuse("a patch size that is not from 1 to " + std::to_string(settings_.maxPatchBytes) + " bytes");

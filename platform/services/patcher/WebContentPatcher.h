@@ -13,9 +13,10 @@ namespace engine {
 
 // The content patcher of a desktop run: it asks the game's web host for the
 // update metadata, a JSON object
-//   {"status": 0 | 1 | 2, "size": bytes, "notes": text, "version": "a.b.c.d",
-//    "sha256": 64 hex digits, "url": "https://.../patch.tar"}
-// (the last four for a patch), downloads the patch, checks its size and SHA-256
+//   {"status": 0 | 1 | 2, "size": bytes, "notes": text, "sha256": 64 hex digits,
+//    "patch": "https://.../patch.tar", "version": "a.b.c.d"}
+// (the size, digest and address for a patch; the version when it has one),
+// downloads the patch, checks its size and SHA-256
 // against the metadata and applies it to the user's resource layer. A patch
 // already applied counts as no update.
 class WebContentPatcher final : public ContentPatcher {

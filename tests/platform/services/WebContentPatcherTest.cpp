@@ -51,7 +51,7 @@ class WebContentPatcherTest : public ::testing::Test {
 
   std::string Metadata(const std::string& sha256, std::int64_t size) {
     return R"({"status":1,"size":)" + std::to_string(size) + R"(,"notes":"New quests","version":"1.2.0.7","sha256":")" +
-           sha256 + R"(","url":")" + kPatchUrl + R"("})";
+           sha256 + R"(","patch":")" + kPatchUrl + R"("})";
   }
   std::optional<ContentPatcher::UpdateMetadata> Ask(HttpResponse answer) {
     std::optional<ContentPatcher::UpdateMetadata> metadata;
@@ -94,10 +94,10 @@ TEST_F(WebContentPatcherTest, TheMetadataIsReadOrRefused) {
   const std::vector<Case> cases = {
       {R"({"status":0})", ContentPatcher::UpdateStatus::None},
       {R"({"status":2,"notes":"Get the new build"})", ContentPatcher::UpdateStatus::MainBuild},
-      {R"({"status":1,"size":10,"sha256":")" + digest + R"(","url":"https://h/p.tar"})", ContentPatcher::UpdateStatus::Patch},
-      {R"({"status":1,"size":10,"url":"https://h/p.tar"})", std::nullopt},
-      {R"({"status":1,"size":10,"sha256":")" + digest + R"(","url":"http://h/p.tar"})", std::nullopt},
-      {R"({"status":1,"size":-5,"sha256":")" + digest + R"(","url":"https://h/p.tar"})", std::nullopt},
+      {R"({"status":1,"size":10,"sha256":")" + digest + R"(","patch":"https://h/p.tar"})", ContentPatcher::UpdateStatus::Patch},
+      {R"({"status":1,"size":10,"patch":"https://h/p.tar"})", std::nullopt},
+      {R"({"status":1,"size":10,"sha256":")" + digest + R"(","patch":"http://h/p.tar"})", std::nullopt},
+      {R"({"status":1,"size":-5,"sha256":")" + digest + R"(","patch":"https://h/p.tar"})", std::nullopt},
       {R"({"status":7})", std::nullopt},
       {R"({"status":"1"})", std::nullopt},
       {"not json", std::nullopt},
