@@ -9,6 +9,7 @@
 #include "connection/NetworkAuthenticatorMMO.h"
 #include "connection/NetworkManagerMMO.h"
 #include "connection/UILogin.h"
+#include "connection/UpdateInfoWindow.h"
 #include "engine/assets/Resources.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
@@ -100,7 +101,10 @@ bool ClientRun::LoadGame(engine::World& world) {
   }
   manager->transport(&transport_);
   manager->networkPort = line_.port;  // for servers of the list that name no port
-  login->serverListUrl = line_.serverList;
+  // A host's list is its own web host's.
+  login->serverListUrl = line_.mode == RunMode::Host ? "https://127.0.0.1:" + std::to_string(line_.webPort) +
+                                                           "/kesdrin/serverKesdrin.json"
+                                                     : line_.serverList;
   if (auto* auth = dynamic_cast<NetworkAuthenticatorMMO*>(manager->authenticator())) {
     auth->loginAccount = line_.account.empty() ? DefaultAccount() : line_.account;
     auth->loginPassword = line_.password;
@@ -113,6 +117,11 @@ bool ClientRun::LoadGame(engine::World& world) {
 }
 
 void ClientRun::Check(engine::World& world) {
+  if (line_.acceptUpdate && !patcherScene_.empty())
+    if (auto* offer = world.FindObjectOfType<UpdateInfoWindow>(); offer && offer->isActiveAndEnabled()) {
+      Log::Info("client: taking the update");
+      offer->OnOKClick();
+    }
   const auto* client = world.Find<engine::NetworkClient>();
   const bool connected = client && client->isConnected();
   if (connected != wasConnected_)

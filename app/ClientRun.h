@@ -32,7 +32,8 @@ class ClientRun {
 
   // False, with the reason logged, when a scene is missing.
   bool Start(engine::World& world);
-  // Once a frame: reports the client's connection as it comes and goes.
+  // Once a frame: reports the client's connection as it comes and goes, and takes
+  // an update when told to.
   void Check(engine::World& world);
 
   // The user's login name, reduced to the letters, digits and underscores an

@@ -71,6 +71,7 @@ const char* CommandLine::Usage() {
          "                      https://127.0.0.1:7780/kesdrin/serverKesdrin.json)\n"
          "  --account NAME      client: the account to sign in with (default: your login name)\n"
          "  --password TEXT     client: its password\n"
+         "  --accept-update     client: take the patch the update check offers\n"
          "  --login             client: sign in at once\n"
          "  --create NAME       client: create this character in the lobby (with --class N)\n"
          "  --play NAME         client: enter the world with this character\n"
@@ -114,6 +115,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       clientOnly = clientOnly || option->clientOnly;
     } else if (argument == "--login") {
       line.autoLogin = clientOnly = true;
+    } else if (argument == "--accept-update") {
+      line.acceptUpdate = clientOnly = true;
     } else if (argument == "--class") {
       const std::string* text = value();
       if (!text) return std::nullopt;
@@ -190,7 +193,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     return std::nullopt;
   }
   if (clientOnly && line.mode != RunMode::Client) {
-    problem = "--server-list, --account, --password, --login, --create, --class and --play are for the --client run";
+    problem = "--server-list, --account, --password, --accept-update, --login, --create, --class and --play are for "
+              "the --client run";
     return std::nullopt;
   }
   if (windowed && line.mode == RunMode::Server) {

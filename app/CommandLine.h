@@ -38,6 +38,7 @@ struct CommandLine {
   std::string account;         // empty: the user's login name, reduced to what an account may hold
   std::string password;
   // Client: what the screens do by themselves, for runs without a player.
+  bool acceptUpdate = false;   // take the patch the update check offers
   bool autoLogin = false;      // sign in as soon as a server is chosen
   std::string createCharacter; // create this character in the lobby when the account has none of the name
   int createClass = 0;         // its class, by index of the creation window's list

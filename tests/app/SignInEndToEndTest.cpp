@@ -26,12 +26,12 @@ class SignInEndToEndTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  std::unique_ptr<ProgramRun> Server() {
-    return std::make_unique<ProgramRun>(
-        std::vector<std::string>{"--server", "--port", std::to_string(port), "--web-port", std::to_string(webPort),
-                                 "--data", (folder / "server").string(), "--preferences",
-                                 (folder / "server.json").string(), "--rate", "60"},
-        Environment(), folder / "server.log");
+  std::unique_ptr<ProgramRun> Server(std::vector<std::string> update = {}) {
+    std::vector<std::string> arguments{"--server", "--port", std::to_string(port), "--web-port", std::to_string(webPort),
+                                       "--data", (folder / "server").string(), "--preferences",
+                                       (folder / "server.json").string(), "--rate", "60"};
+    arguments.insert(arguments.end(), update.begin(), update.end());
+    return std::make_unique<ProgramRun>(arguments, Environment(), folder / "server.log");
   }
   std::unique_ptr<ProgramRun> Client(const std::string& name, std::vector<std::string> script) {
     std::vector<std::string> arguments{
@@ -76,6 +76,20 @@ TEST_F(SignInEndToEndTest, AClientSignsInCreatesACharacterAndEntersTheWorldWhere
   EXPECT_EQ(second->log().find("characters available"), std::string::npos) << "it never reached the lobby";
 
   EXPECT_EQ(first->Stop(), 0) << first->log();
+  EXPECT_EQ(server->Stop(), 0) << server->log();
+}
+
+TEST_F(SignInEndToEndTest, AnOfferedPatchIsDownloadedCheckedAndLaidOverTheResourcesBeforeTheLogin) {
+  auto server = Server({"--update-status", "1", "--patch", "Items/Quest/Wolf Pelt.json", "--release-notes", "Pelts"});
+  ASSERT_TRUE(server->WaitForLog("web host: serving")) << server->log();
+  auto client = Client("patched", {"--accept-update", "--login", "--frames", "3600"});
+  ASSERT_TRUE(client->WaitForLog("characters available", std::chrono::seconds(90))) << client->log();
+  EXPECT_NE(client->log().find("(1 files) applied"), std::string::npos) << client->log();
+  bool found = false;
+  for (const auto& entry : fs::recursive_directory_iterator(folder / "patched" / "overlay"))
+    found = found || entry.path().filename() == "Wolf Pelt.json";
+  EXPECT_TRUE(found) << "the patch's file is in the client's resource layer";
+  EXPECT_EQ(client->Stop(), 0) << client->log();
   EXPECT_EQ(server->Stop(), 0) << server->log();
 }
 

@@ -5,7 +5,9 @@
 #include "core/support/Utils.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
+#include "engine/input/Input.h"
 #include "physics/CircleCollider2D.h"
+#include "render/camera/Camera.h"
 #include "tests/connection/LobbyWorlds.h"
 #include "ui/widgets/Text.h"
 
@@ -88,8 +90,22 @@ TEST_F(ConnectionStatesTest, PreviewsStandOnlyOnTheSpotsThereAre) {
     EXPECT_EQ(preview.transform().position().x, spot.position().x);
   }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "shows 3 of the 5 characters"));
-  manager->selectionLocations[1].get()->GetChild(0).sceneObject().SendMessage("OnMouseDown");
-  EXPECT_EQ(manager->selection, 1) << "touching a preview selects it";
+  // A press on a preview's circle selects it; one beside every circle changes nothing.
+  engine::World::Scope scope(client());
+  auto& camera = client().CreateObject("Camera").AddComponent<engine::Camera>();
+  camera.sceneObject().tag("MainCamera");
+  camera.transform().position({0, 0, -10});
+  auto press = [&](engine::Vector3 at) {
+    client().input().SetMousePosition(camera.WorldToScreenPoint(at));
+    client().input().SetKey(engine::KeyCode::Mouse0, true);
+    net.Step();
+    client().input().SetKey(engine::KeyCode::Mouse0, false);
+    net.Step();
+  };
+  press(manager->selectionLocations[1]->position() + engine::Vector3{0.5f, 0.5f, 0});
+  EXPECT_EQ(manager->selection, 1) << "pressing a preview selects it";
+  press({1.5f, 5, 0});
+  EXPECT_EQ(manager->selection, 1);
 
   // A list without characters clears them.
   Characters({});
