@@ -7,6 +7,7 @@
 #include "net/NetworkClient.h"
 #include "net/NetworkConnection.h"
 #include "net/NetworkServer.h"
+#include "server/StandInServer.h"
 
 namespace kv {
 
@@ -33,6 +34,7 @@ NetworkRun::~NetworkRun() {
 bool NetworkRun::Start() {
   if (line_.mode == RunMode::Server || line_.mode == RunMode::Host) {
     auto& server = world_.Get<engine::NetworkServer>();
+    StandInServer::InstallIn(world_);
     server.hooks.connected = [](engine::NetworkConnection& connection) {
       Log::Info("server: connection {} from {} is in", connection.connectionId(), connection.address());
     };

@@ -48,7 +48,11 @@ void ShowIfChanged(engine::SceneObject& object, bool shown) {
 const engine::Quaternion Entity::quaterionDamage = engine::Quaternion::AngleAxis(20, {1, 0, 0});
 const engine::Quaternion Entity::quaterionVirgin = engine::Quaternion::identity();
 
-double Entity::Now() const { return world().Get<engine::NetworkTime>().time(); }
+double Entity::Now() const {
+  // Asked many times a frame: the world's clock service is looked up once.
+  if (!networkTime_) networkTime_ = &world().Get<engine::NetworkTime>();
+  return networkTime_->time();
+}
 
 // --- Properties ---
 
@@ -130,7 +134,8 @@ void Entity::Update() {
     }
     FaceMovementOrTarget();
   }
-  const bool headlessServer = engine::NetworkServer::ActiveIn(world()) && !engine::NetworkClient::ActiveIn(world());
+  // The object's own side flags: no search of the world's services each frame.
+  const bool headlessServer = isServer() && !isClient();
   if (!headlessServer) UpdateOverlays();
 }
 

@@ -34,6 +34,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Collider2D;
+class NetworkTime;
 class SpriteRenderer;
 class Template;
 class TextLabel;
@@ -347,6 +348,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   double nextBuffCleanup = std::numeric_limits<double>::infinity();
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
+  // The world's network clock, found on first use.
+  mutable engine::NetworkTime* networkTime_ = nullptr;
 };
 
 }  // namespace kv

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/events/EventHandlers.h"
 
 namespace kv {
@@ -17,7 +17,7 @@ inline constexpr std::array<std::string_view, 3> kCloseOptionNames{"DoNothing", 
 }  // namespace kv
 
 template <>
-struct engine::EnumText<kv::CloseOption> : ui::EnumNames<kv::CloseOption, kv::kCloseOptionNames> {};
+struct engine::EnumText<kv::CloseOption> : engine::EnumNames<kv::CloseOption, kv::kCloseOptionNames> {};
 
 namespace kv {
 

@@ -19,11 +19,11 @@ class NetworkWriter;
 class SyncObject;
 class SyncVarBase;
 struct RemoteCall;
-template <auto Body>
+template <auto Body, class... Rules>
 class Command;
-template <auto Body>
+template <auto Body, class... Rules>
 class ClientRpc;
-template <auto Body>
+template <auto Body, class... Rules>
 class TargetRpc;
 template <class Self, class Parent>
 class SyncVarLevel;
@@ -113,11 +113,11 @@ class NetworkBehaviour : public Component {
   friend class SyncObject;
   template <class Self, class Parent>
   friend class SyncVarLevel;
-  template <auto Body>
+  template <auto Body, class... Rules>
   friend class Command;
-  template <auto Body>
+  template <auto Body, class... Rules>
   friend class ClientRpc;
-  template <auto Body>
+  template <auto Body, class... Rules>
   friend class TargetRpc;
 
   struct SyncVarClassLevel {

@@ -78,7 +78,7 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
       {"--address", ""}, {"--client", "--window", "640"}, {"--client", "--window", "0x480"},
       {"--client", "--window", "640x-1"}, {"--client", "--window", "64x99999"}, {"--client", "--screenshot", ""},
       {"--screenshot", "a.png"}, {"--server", "--fullscreen"},
-      {"--address", ""}, {"--update-status", "3"}, {"--update-status", "-1"}, {"--web-port", "70000"},
+      {"--update-status", "3"}, {"--update-status", "-1"}, {"--web-port", "70000"},
       {"--patch"}, {"--client", "--server-list", "http://127.0.0.1/serverKesdrin.json"}, {"--account", "aria"},
       {"--host", "--login"}, {"--client", "--class", "-1"},
   };

@@ -1,22 +1,8 @@
 #include "engine/presentation/Animator.h"
 
-#include "engine/assets/EnumTable.h"
 #include "engine/assets/Fields.h"
 
 namespace engine {
-
-namespace {
-constexpr std::pair<AnimatorParameterType, std::string_view> kTypeNames[] = {
-    {AnimatorParameterType::Float, "Float"},
-    {AnimatorParameterType::Int, "Int"},
-    {AnimatorParameterType::Bool, "Bool"},
-    {AnimatorParameterType::Trigger, "Trigger"},
-};
-}  // namespace
-
-std::string_view EnumText<AnimatorParameterType>::Name(AnimatorParameterType type) { return EnumName(kTypeNames, type); }
-
-std::optional<AnimatorParameterType> EnumText<AnimatorParameterType>::Parse(std::string_view text) { return EnumParse(kTypeNames, text); }
 
 void AnimatorParameter::Fields(FieldVisitor& visitor) {
   visitor.Field("name", name);

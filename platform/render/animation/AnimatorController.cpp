@@ -2,22 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/assets/EnumTable.h"
 #include "engine/presentation/Animator.h"
 #include "render/animation/AnimationClip.h"
 
 namespace engine {
-namespace {
-constexpr std::pair<ConditionMode, std::string_view> kModeNames[] = {
-    {ConditionMode::If, "If"},           {ConditionMode::IfNot, "IfNot"}, {ConditionMode::Greater, "Greater"},
-    {ConditionMode::Less, "Less"},       {ConditionMode::Equals, "Equals"}, {ConditionMode::NotEqual, "NotEqual"},
-};
-}  // namespace
-
-std::string_view EnumText<ConditionMode>::Name(ConditionMode mode) { return EnumName(kModeNames, mode); }
-
-std::optional<ConditionMode> EnumText<ConditionMode>::Parse(std::string_view text) { return EnumParse(kModeNames, text); }
-
 void AnimatorCondition::Fields(FieldVisitor& visitor) {
   visitor.Field("parameter", parameter);
   visitor.Field("mode", mode);

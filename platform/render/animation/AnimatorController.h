@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/Fields.h"
 
 namespace engine {
@@ -14,11 +16,9 @@ class AnimationClip;
 class Animator;
 
 enum class ConditionMode : std::uint8_t { If, IfNot, Greater, Less, Equals, NotEqual };
+inline constexpr std::array<std::string_view, 6> kConditionModeNames = {"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
 template <>
-struct EnumText<ConditionMode> {
-  static std::string_view Name(ConditionMode mode);
-  static std::optional<ConditionMode> Parse(std::string_view text);
-};
+struct EnumText<ConditionMode> : EnumNames<ConditionMode, kConditionModeNames> {};
 
 // A test of one of the animator's parameters: "If" and "IfNot" read booleans
 // and triggers, the others compare numbers with the threshold.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/EnumTable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "render/camera/RenderTexture.h"
@@ -13,16 +12,8 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultSize = 5;
-constexpr std::pair<CameraClearFlags, std::string_view> kClearNames[] = {
-    {CameraClearFlags::SolidColor, "SolidColor"},
-    {CameraClearFlags::Nothing, "Nothing"},
-};
 
 }  // namespace
-
-std::string_view EnumText<CameraClearFlags>::Name(CameraClearFlags flags) { return EnumName(kClearNames, flags); }
-
-std::optional<CameraClearFlags> EnumText<CameraClearFlags>::Parse(std::string_view text) { return EnumParse(kClearNames, text); }
 
 Camera* Camera::main() {
   for (Camera* camera : allCameras(World::Current()))

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/Fields.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
@@ -17,11 +19,9 @@ class RenderTexture;
 class World;
 
 enum class CameraClearFlags : std::uint8_t { SolidColor, Nothing };
+inline constexpr std::array<std::string_view, 2> kCameraClearFlagsNames = {"SolidColor", "Nothing"};
 template <>
-struct EnumText<CameraClearFlags> {
-  static std::string_view Name(CameraClearFlags flags);
-  static std::optional<CameraClearFlags> Parse(std::string_view text);
-};
+struct EnumText<CameraClearFlags> : EnumNames<CameraClearFlags, kCameraClearFlagsNames> {};
 
 // An orthographic camera looking down the z axis at its object's position. It
 // draws the objects of the layers in its culling mask into the screen or into
