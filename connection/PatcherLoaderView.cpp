@@ -43,7 +43,7 @@ void PatcherLoaderView::OnError(const engine::ContentPatcher::Error& error) {
 
 void PatcherLoaderView::OnInternalError(const engine::ContentPatcher::Error& error) const {
   Log::Error("patcher: {}: {}", error.message, error.exception);
-  Log::Error("patcher: inner: {}", error.innerException);
+  if (!error.innerException.empty()) Log::Error("patcher: inner: {}", error.innerException);
 }
 
 void PatcherLoaderView::OnProgressChanged(const engine::ContentPatcher::Progress& progress) const {
