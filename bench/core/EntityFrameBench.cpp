@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -172,15 +173,26 @@ class BenchWorlds {
   std::size_t bytesReceived = 0;
 };
 
+// The processor time this thread has used, in milliseconds: unlike the wall
+// clock it does not count the time a loaded machine gives to others.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Times the server's frames alone; the client reads what they sent between them.
 void RunServerFrames(benchmark::State& state, BenchWorlds& worlds, int entities) {
   using Clock = std::chrono::steady_clock;
   Clock::duration slowest{};
+  double slowestProcessor = 0;
   worlds.bytesReceived = 0;
   for (auto _ : state) {
     worlds.clock.Advance(kFrame);
     const Clock::time_point begin = Clock::now();
+    const double processorBegin = ThreadMilliseconds();
     worlds.server.Step();
+    slowestProcessor = std::max(slowestProcessor, ThreadMilliseconds() - processorBegin);
     slowest = std::max(slowest, Clock::now() - begin);
     state.PauseTiming();
     worlds.client.Step();
@@ -189,6 +201,7 @@ void RunServerFrames(benchmark::State& state, BenchWorlds& worlds, int entities)
   state.counters["entity"] =
       benchmark::Counter(entities, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["slowest_ms"] = std::chrono::duration<double, std::milli>(slowest).count();
+  state.counters["slowest_cpu_ms"] = slowestProcessor;
   state.counters["bytes_per_frame"] =
       static_cast<double>(worlds.bytesReceived) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
