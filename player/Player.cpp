@@ -1,20 +1,27 @@
 #include "player/Player.h"
 
+#include <algorithm>
+
 #include "core/skills/BuffSkill.h"
+#include "core/support/SideCheck.h"
+#include "core/support/Utils.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Template.h"
+#include "engine/scene/World.h"
+#include "player/GameServer.h"
+#include "player/OnlinePlayers.h"
 #include "world/Mount.h"
 #include "world/Pet.h"
 
 namespace kv {
 
-Player::Player() {
-  for (const char* category : {"Weapon", "Head", "Chest", "Legs", "Shield", "Hands", "Feet", "Body"})
-    equipmentInfo.push_back({category, {}, {}});
-}
-
 Pet* Player::activePet() const { return _activePet.get().Get<Pet>(world()); }
 
 Mount* Player::activeMount() const { return _activeMount.get().Get<Mount>(world()); }
+
+Entity* Player::nextTarget() const { return _nextTarget.get().Get<Entity>(world()); }
+
+void Player::nextTarget(Entity* value) { _nextTarget = engine::NetworkObjectRef(value ? value->netId() : 0u); }
 
 bool Player::IsMounted() const {
   const Mount* mount = activeMount();
@@ -38,19 +45,110 @@ bool Player::IsPeaceAttack() const {
 
 void Player::AddCancelAction() { cmdEvents.insert("CancelAction"); }
 
-std::string Player::UpdateServer() { return "IDLE"; }
+Player* Player::FindPlayerFromTradeInvitation() const {
+  if (!ServerOnly<&Player::FindPlayerFromTradeInvitation>(world())) return nullptr;
+  const engine::NullableString& from = tradeRequestFrom.get();
+  if (!from || from->empty()) return nullptr;
+  return onlinePlayers().Find(*from);
+}
 
-void Player::UpdateClient() {}
+OnlinePlayers& Player::onlinePlayers() const { return world().Get<OnlinePlayers>(); }
+
+std::string Player::UpdateServer() {
+  if (!isServer() && !ServerOnly<&Player::UpdateServer>(world())) return {};
+  if (!gameServer_) gameServer_ = &world().Get<GameServerSlot>();
+  GameServer* server = gameServer_->server.get();
+  return server ? server->UpdateServer(*this) : "IDLE";
+}
+
+void Player::UpdateClient() { Utils::InvokeMany(this, "UpdateClient_"); }
+
+// --- Life steps ---
+
+void Player::Awake() {
+  Entity::Awake();
+  if (!m_PlayerSyncToOwner) m_PlayerSyncToOwner = GetComponent<PlayerSyncToOwner>();
+  Utils::InvokeMany(this, "Awake_");
+}
+
+void Player::Start() {
+  if (!isServer() && !isClient()) return;
+  Entity::Start();
+  Utils::InvokeMany(this, "Start_");
+}
+
+void Player::OnStartServer() {
+  Entity::OnStartServer();
+  RegisterOnline();
+}
+
+void Player::OnStartClient() {
+  Entity::OnStartClient();
+  RegisterOnline();
+}
+
+void Player::OnStartLocalPlayer() {
+  cmdPlayerInit.Send(*this);
+  Utils::InvokeMany(this, "OnStartLocalPlayer_");
+}
+
+void Player::LateUpdate() { Utils::InvokeMany(this, "LateUpdate_"); }
+
+void Player::OnDestroy() {
+  if (!registeredName_.empty()) onlinePlayers().Remove(registeredName_, *this);
+  Utils::InvokeMany(this, "OnDestroy_");
+}
+
+void Player::RegisterOnline() {
+  // On a host the server's start and the client's both come here: the same entry.
+  if (!registeredName_.empty()) onlinePlayers().Remove(registeredName_, *this);
+  registeredName_ = name();
+  onlinePlayers().Add(registeredName_, *this);
+}
+
+// --- Add-on hook examples ---
+
+void Player::DealDamageAt_Example(Entity*, std::int32_t) { ServerOnly<&Player::DealDamageAt_Example>(world()); }
+void Player::OnDeath_Example() { ServerOnly<&Player::OnDeath_Example>(world()); }
+void Player::OnSelect_Example(Entity*) { ClientOnly<&Player::OnSelect_Example>(world()); }
+void Player::OnLevelUp_Example() { ServerOnly<&Player::OnLevelUp_Example>(world()); }
 
 void Player::Fields(engine::FieldVisitor& visitor) {
   Entity::Fields(visitor);
   visitor.Field("levelUpAnim", levelUpAnim);
   visitor.Field("levelUpSound", levelUpSound);
   visitor.Field("equipmentInfo", equipmentInfo);
+  visitor.Field("inventorySize", inventorySize);
+  visitor.Field("inventoryPetSize", inventoryPetSize);
+  visitor.Field("defaultItems", defaultItems);
   visitor.Field("peaceTonic", peaceTonic);
   visitor.Field("peaceTonicSuper", peaceTonicSuper);
   visitor.Field("peaceRespawn", peaceRespawn);
   visitor.Field("interactionRange", interactionRange);
+  visitor.Field("m_PlayerSyncToOwner", m_PlayerSyncToOwner);
+  visitor.Field("activeQuestLimit", activeQuestLimit);
+  visitor.Field("m_MaxFriendsNb", m_MaxFriendsNb);
+  visitor.Field("m_MaxIgnoreNb", m_MaxIgnoreNb);
+  visitor.Field("partyInviteWaitSeconds", partyInviteWaitSeconds);
+  visitor.Field("guildInviteWaitSeconds", guildInviteWaitSeconds);
+  visitor.Field("maxLevel", maxLevel);
+  visitor.Field("deathExperienceLossPercent", deathExperienceLossPercent);
+  visitor.Field("skillTemplatesWarrior", skillTemplatesWarrior);
+  visitor.Field("skillTemplatesRogue", skillTemplatesRogue);
+  visitor.Field("skillTemplatesMage", skillTemplatesMage);
+  // A shorter training table is refused as the template loads, not at the first kill.
+  engine::ListSlot trainingTable{
+      [this] { return experiencesMax.size(); },
+      [this](std::size_t count) { experiencesMax.resize(std::max(count, kExperiencesMaxEntries)); },
+      [this](engine::FieldVisitor& element, std::string_view name, std::size_t i) {
+        element.Field(name, experiencesMax[i]);
+      }};
+  visitor.List("experiencesMax", trainingTable);
+  visitor.Field("offenderBuff", offenderBuff);
+  visitor.Field("murdererBuff", murdererBuff);
+  visitor.Field("pvpBuff", pvpBuff);
+  visitor.Field("petLooterBuff", petLooterBuff);
+  visitor.Field("corpsePrefab", corpsePrefab);
 }
 
 }  // namespace kv

@@ -8,10 +8,12 @@
 #include "player/AnimationEffect.h"
 #include "player/CameraMMO2D.h"
 #include "player/CurveVelocity.h"
+#include "player/ExperienceType.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshObstacle2D.h"
 #include "player/NavMeshPathfindingIterationsPerFrame.h"
 #include "player/Player.h"
+#include "player/PlayerSyncToOwner.h"
 #include "player/SubAnimation.h"
 
 namespace kv {
@@ -24,7 +26,22 @@ void RegisterPlayerTypes() {
   engine::Types::Register<NavMeshPathfindingIterationsPerFrame, engine::Component>(
       "NavMeshPathfindingIterationsPerFrame");
   RegisterEntityTypes();
-  engine::Types::Register<Player, Entity>("Player");
+  engine::Types::Register<ExperienceType>("ExperienceType");
+  engine::Types::Register<Player, Entity>("Player")
+      .Method("Awake_Example", &Player::Awake_Example)
+      .Method("OnStartLocalPlayer_Example", &Player::OnStartLocalPlayer_Example)
+      .Method("OnStartServer_Example", &Player::OnStartServer_Example)
+      .Method("Start_Example", &Player::Start_Example)
+      .Method("UpdateClient_Example", &Player::UpdateClient_Example)
+      .Method("LateUpdate_Example", &Player::LateUpdate_Example)
+      .Method("OnDestroy_Example", &Player::OnDestroy_Example)
+      .Method("DealDamageAt_Example", &Player::DealDamageAt_Example)
+      .Method("OnDeath_Example", &Player::OnDeath_Example)
+      .Method("OnSelect_Example", &Player::OnSelect_Example)
+      .Method("OnLevelUp_Example", &Player::OnLevelUp_Example)
+      .Method("OnDragAndDrop_InventorySlot_ExampleSlot", &Player::OnDragAndDrop_InventorySlot_ExampleSlot)
+      .Method("OnDragAndClear_ExampleSlot", &Player::OnDragAndClear_ExampleSlot);
+  engine::Types::Register<PlayerSyncToOwner, NetworkBehaviourNonAlloc>("PlayerSyncToOwner");
   engine::Types::Register<CurveVelocity, engine::Component>("CurveVelocity");
   engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");

@@ -1,5 +1,7 @@
 #include "social/Guild.h"
 
+#include "core/tables/SinglePrecision.h"
+#include "core/tables/WholeNumber.h"
 #include "engine/text/Utf8.h"
 
 namespace kv {
@@ -19,6 +21,11 @@ bool Guild::HasName() const {
   for (std::size_t position = 0; position < name.size();)
     if (!IsWhiteSpace(engine::utf8::DecodeNext(name, position))) return true;
   return false;
+}
+
+std::int64_t Guild::experienceMax() const {
+  const float growth = SinglePrecision::Pow(1.1f, static_cast<float>(level));
+  return WholeNumber::RoundHalfToEven<std::int64_t>(growth * 10000.0f);
 }
 
 }  // namespace kv

@@ -19,6 +19,9 @@ struct Guild {
 
   // Whether the record names a guild: its name is neither empty nor only white space.
   bool HasName() const;
+  // Experience the next level needs: 1.1^level * 10,000 in single precision, to
+  // the nearest whole number.
+  std::int64_t experienceMax() const;
 
   friend bool operator==(const Guild&, const Guild&) = default;
 };

@@ -17,8 +17,9 @@ struct Party {
   bool shareGold = false;
 
   static constexpr int Capacity = 5;
-  // The experience bonus of each member beyond the first.
-  static constexpr float BonusExperiencePerMember = 1.1f;
+  // The experience bonus of each member beyond the first, as a share of a
+  // member's part: a party of three gets a fifth more than one player alone.
+  static constexpr float BonusExperiencePerMember = 0.1f;
 
   // The first member's name; empty without members.
   const std::string& master() const;

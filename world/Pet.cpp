@@ -1,6 +1,11 @@
 #include "world/Pet.h"
 
+#include <algorithm>
+
+#include "core/support/SideCheck.h"
+#include "core/support/Utils.h"
 #include "engine/scene/Transform.h"
+#include "player/Player.h"
 
 namespace kv {
 
@@ -9,8 +14,33 @@ void Pet::UpdatePetScaling() {
   transform().localScale({scaleReference.x * growth, scaleReference.y * growth, 1});
 }
 
+void Pet::experience(std::int64_t value) {
+  if (!ServerOnly<static_cast<void (Pet::*)(std::int64_t)>(&Pet::experience)>(world())) return;
+  if (value <= _experience) {
+    _experience = std::max<std::int64_t>(value, 0);
+    return;
+  }
+  _experience = value;
+  const Player* master = owner();
+  const std::int32_t ownerLevel = master ? master->level.get() : 0;
+  while (_experience >= experienceMax() && level < maxLevel && level < ownerLevel) {
+    _experience -= experienceMax();
+    level = level + 1;
+    rpcLevelUp.Send(*this);
+    Utils::InvokeMany(this, "OnLevelUp_");
+  }
+  _experience = std::min(_experience, experienceMax());
+}
+
 std::string Pet::UpdateServer() { return state(); }
 
 void Pet::UpdateClient() {}
+
+void Pet::Fields(engine::FieldVisitor& visitor) {
+  Summonable::Fields(visitor);
+  visitor.Field("maxLevel", maxLevel);
+  visitor.Field("_experienceMax", _experienceMax);
+  visitor.Field("defendOwner", defendOwner);
+}
 
 }  // namespace kv

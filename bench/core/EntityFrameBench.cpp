@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameTypes.h"
+#include "bench/support/BenchResources.h"
 #include "core/skills/BuffSkill.h"
 #include "core/support/Extensions.h"
 #include "core/skills/ScriptableSkill.h"
@@ -39,29 +40,9 @@
 namespace kv {
 namespace {
 
+using bench::Definition;
+
 constexpr double kFrame = 1.0 / 30;
-
-// A skill that hits the caster's target for 1.
-class BenchStrike : public ScriptableSkill {
- public:
-  bool CheckTarget(Entity& caster) const override { return caster.target() && caster.target()->health() > 0; }
-  bool CheckDistance(Entity&, int, engine::Vector2& destination) const override {
-    destination = {};
-    return true;
-  }
-  bool Apply(Entity& caster, int, Entity*) const override {
-    caster.DealDamageAt(caster.target(), 1, 0, 0, false, false);
-    return true;
-  }
-};
-
-// A buff kind to give directly: the buffs here come from no skill.
-class BenchBuff : public BuffSkill {
- public:
-  bool CheckTarget(Entity&) const override { return false; }
-  bool CheckDistance(Entity&, int, engine::Vector2&) const override { return false; }
-  bool Apply(Entity&, int, Entity*) const override { return false; }
-};
 
 // A monster that casts its first skill again as soon as it can: start, wait for
 // the cast time, finish.
@@ -82,20 +63,13 @@ class BenchCaster : public Monster {
   }
 };
 
-const ScriptableSkill& Definition(const char* name) { return ScriptableSkill::Get(Extensions::GetStableHashCode(name)); }
-
 // A resources folder with the definitions and the template the frames need.
 class BenchResources {
  public:
-  BenchResources() : root_(std::filesystem::temp_directory_path() / "kv-bench-entity") {
-    RegisterGameTypes();
-    engine::Types::Register<BenchStrike, ScriptableSkill>("BenchStrike");
-    engine::Types::Register<BenchBuff, BuffSkill>("BenchBuff");
+  BenchResources() : folder_("kv-bench-entity") {
     engine::Types::Register<BenchCaster, Monster>("BenchCaster");
-    std::filesystem::remove_all(root_);
-    Write("Buffs/Might", R"({"type": "BenchBuff", "buffTime": {"baseValue": -1}, "damageBonus": {"baseValue": 5}})");
-    Write("Buffs/Swift", R"({"type": "BenchBuff", "buffTime": {"baseValue": -1}, "speedBonus": {"baseValue": 1}})");
-    Write("Skills/Strike", R"({"type": "BenchStrike", "castTime": {"baseValue": 0.5}, "cooldown": {"baseValue": 1}})");
+    folder_.Write("Skills/Strike",
+                  R"({"type": "BenchStrike", "castTime": {"baseValue": 0.5}, "cooldown": {"baseValue": 1}})");
     for (const char* kind : {"Monster", "BenchCaster"}) {
       nlohmann::json document = {
           {"type", "Template"},
@@ -105,25 +79,16 @@ class BenchResources {
                                                           : "6a7f1c00-0000-4000-8000-000000000002"}},
             {{"type", kind}, {"syncInterval", 0}}}},
       };
-      Write(std::string("Templates/") + kind, document.dump());
+      folder_.Write(std::string("Templates/") + kind, document.dump());
     }
-    engine::Resources::SetRoot(root_);
-  }
-  ~BenchResources() {
-    engine::Resources::SetRoot({});
-    std::filesystem::remove_all(root_);
+    folder_.Open();
   }
   static const engine::Template& Prototype(const char* kind) {
     return *engine::Resources::Load<engine::Template>(std::string("Templates/") + kind);
   }
 
  private:
-  void Write(const std::string& path, const std::string& json) const {
-    const std::filesystem::path file = root_ / (path + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << json;
-  }
-  std::filesystem::path root_;
+  bench::BenchFolder folder_;
 };
 
 // A server and one client that observes everything, on one manual clock.

@@ -50,7 +50,11 @@ void ShowIfChanged(engine::SceneObject& object, bool shown) {
 const engine::Quaternion Entity::quaterionDamage = engine::Quaternion::AngleAxis(20, {1, 0, 0});
 const engine::Quaternion Entity::quaterionVirgin = engine::Quaternion::identity();
 
-double Entity::Now() const { return world().Get<engine::NetworkTime>().time(); }
+double Entity::Now() const {
+  // Asked many times a frame: the world's clock service is looked up once.
+  if (!networkTime_) networkTime_ = &world().Get<engine::NetworkTime>();
+  return networkTime_->time();
+}
 
 // --- Properties ---
 
@@ -158,16 +162,16 @@ void Entity::Update() {
     }
     FaceMovementOrTarget();
   }
-  const bool headlessServer = engine::NetworkServer::ActiveIn(world()) && !engine::NetworkClient::ActiveIn(world());
+  // The object's own side flags: no search of the world's services each frame.
+  const bool headlessServer = isServer() && !isClient();
   if (!headlessServer) UpdateOverlays();
   if (identity) RestUntilDue(*identity, changesBefore);
 }
 
 void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore) {
-  // A frame that changed something may change more in the next one; a client's
-  // own entity runs the player's frame; a client in this world steps overlays.
-  if (identity.changes() != changesBefore || identity.connectionToClient() || identity.isClient() ||
-      engine::NetworkClient::ActiveIn(world()))
+  // A frame that changed something may change more in the next one; a player's
+  // state machine waits on times of its own; a client side steps overlays.
+  if (identity.changes() != changesBefore || identity.connectionToClient() || identity.isClient() || IsPlayer())
     return;
   // Unobserved, the frame does nothing until someone observes it or it is hidden.
   if (!IsWorthUpdating()) {

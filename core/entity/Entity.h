@@ -36,6 +36,7 @@ class AudioClip;
 class AudioSource;
 class Collider2D;
 class NetworkIdentity;
+class NetworkTime;
 class SpriteRenderer;
 class Template;
 class TextLabel;
@@ -375,6 +376,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   mutable std::uint64_t buffScaleVersion = std::numeric_limits<std::uint64_t>::max();
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
+  // The world's network clock, found on first use.
+  mutable engine::NetworkTime* networkTime_ = nullptr;
 };
 
 }  // namespace kv

@@ -5,10 +5,19 @@
 #include "core/skills/effects/OneTimeTargetSkillEffect.h"
 #include "core/definitions/Placeholders.h"
 #include "core/support/TextFormat.h"
+#include "core/tables/WholeNumber.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Template.h"
+#include "player/Player.h"
 
 namespace kv {
+
+std::int32_t DamageSkill::CalculateDamageSkill(int skillLevel, const Entity& caster) const {
+  const auto* player = dynamic_cast<const Player*>(&caster);
+  const float factor = player ? player->bonusSkill(ExperienceType::Sword) : 1.0f;
+  const float fromStrength = damageStrenghtPct.Get(skillLevel) * static_cast<float>(caster.strength());
+  return WholeNumber::Truncate<std::int32_t>(factor * (static_cast<float>(damage.Get(skillLevel)) + fromStrength));
+}
 
 void DamageSkill::SpawnEffectCaster(Entity& caster) const {
   OneTimeTargetSkillEffect::Show(effectCaster, caster, caster);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/tables/LinearFloat.h"
@@ -28,6 +29,10 @@ class DamageSkill : public ScriptableSkill {
   // Short effects (OneTimeTargetSkillEffect templates) on the caster and on a target.
   const engine::Template* effectCaster = nullptr;
   const engine::Template* effectTarget = nullptr;
+
+  // The skill's damage with the caster's strength: (damage + damageStrenghtPct *
+  // strength) at the level, times a player's trained Sword factor, truncated.
+  std::int32_t CalculateDamageSkill(int skillLevel, const Entity& caster) const;
 
   // Show effectCaster on the caster, or effectTarget on the target, when set (server).
   void SpawnEffectCaster(Entity& caster) const;

@@ -47,9 +47,13 @@ class Utils {
   // the later hooks do not run. A value record passes a copy of itself.
   template <class T, class... Args>
   static void InvokeMany(T* onObject, std::string_view methodPrefix, Args&&... args) {
-    const engine::TypeInfo* type = engine::Types::Of<std::remove_cv_t<T>>();
-    if (!type) throw std::logic_error(std::string("hooks of an unregistered type: ") + typeid(T).name());
-    InvokeMany(*type, const_cast<std::remove_cv_t<T>*>(onObject), methodPrefix, std::forward<Args>(args)...);
+    // Found once: registered types never move. Not found, it is looked for again next time.
+    static const engine::TypeInfo& type = []() -> const engine::TypeInfo& {
+      const engine::TypeInfo* found = engine::Types::Of<std::remove_cv_t<T>>();
+      if (!found) throw std::logic_error(std::string("hooks of an unregistered type: ") + typeid(T).name());
+      return *found;
+    }();
+    InvokeMany(type, const_cast<std::remove_cv_t<T>*>(onObject), methodPrefix, std::forward<Args>(args)...);
   }
   template <class... Args>
   static void InvokeMany(const engine::TypeInfo& type, void* onObject, std::string_view methodPrefix,

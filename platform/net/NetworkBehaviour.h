@@ -21,11 +21,11 @@ class SyncObject;
 class SyncVarBase;
 class SyncVarLayout;
 struct RemoteCall;
-template <auto Body>
+template <auto Body, class... Rules>
 class Command;
-template <auto Body>
+template <auto Body, class... Rules>
 class ClientRpc;
-template <auto Body>
+template <auto Body, class... Rules>
 class TargetRpc;
 template <class Self, class Parent>
 class SyncVarLevel;
@@ -119,11 +119,11 @@ class NetworkBehaviour : public Component {
   friend class SyncObject;
   template <class Self, class Parent>
   friend class SyncVarLevel;
-  template <auto Body>
+  template <auto Body, class... Rules>
   friend class Command;
-  template <auto Body>
+  template <auto Body, class... Rules>
   friend class ClientRpc;
-  template <auto Body>
+  template <auto Body, class... Rules>
   friend class TargetRpc;
 
   // A variable or a collection changed: the object is sent at the next send,

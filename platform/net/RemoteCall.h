@@ -26,6 +26,16 @@
 // server." or "TargetRPC <name> called on server." otherwise), reads the arguments
 // and runs the body. A command is accepted only from the connection that owns the
 // object, unless it is declared CommandSource::AnyClient.
+//
+// What arrives is hostile until checked, so a descriptor may name one rule per
+// argument, in order, run once every argument is read and before the body:
+//
+//   struct Power { static std::string Refusal(const Dragon& self, std::int32_t power); };
+//   static inline const Command<&Dragon::CmdBreathe, Power, AnyValue> cmdBreathe;
+//
+// A rule returns the empty text to accept its argument, or why it refuses it;
+// the first refusal is logged ("Command CmdBreathe refused: ...") and the call is
+// dropped: the body does not run.
 
 #include <cstdint>
 #include <span>
@@ -55,6 +65,13 @@ constexpr std::int32_t RemoteCallHash(std::string_view className, std::string_vi
 }
 
 enum class RemoteCallKind : std::uint8_t { Command, ClientRpc, TargetRpc };
+// The rule of an argument that any value of its type may take.
+struct AnyValue {
+  template <class C, class T>
+  static std::string Refusal(const C&, const T&) {
+    return {};
+  }
+};
 // Who may send a command: the owner of the object, or any client.
 enum class CommandSource : std::uint8_t { Owner, AnyClient };
 
@@ -98,17 +115,36 @@ struct BodyTraits<Body> {
   using Class = C;
 
   static bool IsDeclaredBy(const NetworkBehaviour& component) { return dynamic_cast<const C*>(&component); }
+  template <RemoteCallKind Kind, class... Rules>
   static void ReadAndRun(NetworkBehaviour& target, NetworkReader& reader) {
     // Checked here, where C is complete (a descriptor is declared inside C).
     static_assert(std::is_base_of_v<NetworkBehaviour, C>, "remote calls belong to networked components");
+    static_assert(sizeof...(Rules) == 0 || sizeof...(Rules) == sizeof...(A), "one rule per argument, or none");
+    C& self = static_cast<C&>(target);
     // Braces read the arguments left to right.
     std::tuple<std::remove_cvref_t<A>...> arguments{reader.Read<std::remove_cvref_t<A>>()...};
-    std::apply([&target](auto&... argument) { (static_cast<C&>(target).*Body)(argument...); }, arguments);
+    if constexpr (sizeof...(Rules) > 0) {
+      std::string refusal;
+      // The first refusal ends the checks.
+      std::apply(
+          [&](const auto&... argument) {
+            static_cast<void>(((refusal = Rules::Refusal(self, argument)).empty() && ...));
+          },
+          arguments);
+      if (!refusal.empty()) {
+        constexpr std::string_view kinds[] = {"Command", "RPC", "TargetRPC"};
+        Log::Warning("{} {} refused: {}", kinds[static_cast<int>(Kind)], MemberNameOf<Body>.memberName, refusal);
+        return;
+      }
+    }
+    std::apply([&self](auto&... argument) { (self.*Body)(argument...); }, arguments);
   }
-  static RemoteCall Describe(RemoteCallKind kind, CommandSource source) {
+  template <RemoteCallKind Kind, class... Rules>
+  static RemoteCall Describe(CommandSource source) {
     constexpr MemberName name = MemberNameOf<Body>;
     constexpr std::int32_t hash = RemoteCallHash(name.className, name.memberName);
-    return {kind, std::string(name.className), std::string(name.memberName), hash, source, &IsDeclaredBy, &ReadAndRun};
+    return {Kind, std::string(name.className), std::string(name.memberName), hash, source, &IsDeclaredBy,
+            &ReadAndRun<Kind, Rules...>};
   }
   // The arguments in the body's parameter types; false, logged, when a value breaks a limit.
   template <class... P>
@@ -126,14 +162,14 @@ struct BodyTraits<Body> {
 
 }  // namespace remote_call_detail
 
-template <auto Body>
+template <auto Body, class... Rules>
 class Command {
   using Traits = remote_call_detail::BodyTraits<Body>;
 
  public:
   Command() : Command(CommandSource::Owner) {}
   explicit Command(CommandSource source)
-      : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::Command, source))) {}
+      : call_(RemoteCalls::Register(Traits::template Describe<RemoteCallKind::Command, Rules...>(source))) {}
 
   // From the owning client (or any client, for an AnyClient command) to the server.
   template <class... P>
@@ -148,12 +184,14 @@ class Command {
   const RemoteCall& call_;
 };
 
-template <auto Body>
+template <auto Body, class... Rules>
 class ClientRpc {
   using Traits = remote_call_detail::BodyTraits<Body>;
 
  public:
-  ClientRpc() : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::ClientRpc, CommandSource::Owner))) {}
+  ClientRpc()
+      : call_(RemoteCalls::Register(
+            Traits::template Describe<RemoteCallKind::ClientRpc, Rules...>(CommandSource::Owner))) {}
 
   // From the server to every observer of the object.
   template <class... P>
@@ -168,12 +206,14 @@ class ClientRpc {
   const RemoteCall& call_;
 };
 
-template <auto Body>
+template <auto Body, class... Rules>
 class TargetRpc {
   using Traits = remote_call_detail::BodyTraits<Body>;
 
  public:
-  TargetRpc() : call_(RemoteCalls::Register(Traits::Describe(RemoteCallKind::TargetRpc, CommandSource::Owner))) {}
+  TargetRpc()
+      : call_(RemoteCalls::Register(
+            Traits::template Describe<RemoteCallKind::TargetRpc, Rules...>(CommandSource::Owner))) {}
 
   // From the server to the object's owner.
   template <class... P>

@@ -9,6 +9,7 @@
 #include "app/GameLoop.h"
 #include "engine/assets/Resources.h"
 #include "engine/runtime/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace kv {
 namespace {
@@ -25,7 +26,8 @@ TEST(GameLoopTest, ARunStopsAtStartOnADataFileThatCannotBeLoaded) {
       {R"({"type": "TargetBuffSkill", "maxLevel": )", "Venom.json: not valid JSON"},
       {R"({"type": "TargetBuffSkill", "castSkillPerSecond": "Nothing"})", "Venom.json: field castSkillPerSecond"},
   };
-  const fs::path root = fs::temp_directory_path() / "kv-app-bad-resources";
+  const engine::test::TempFolder folder;
+  const fs::path root = folder.path() / "run";
   for (const auto& c : cases) {
     fs::remove_all(root);
     fs::create_directories(root / "Skills");

@@ -16,7 +16,7 @@ TEST(PartyTest, TheMasterIsTheFirstMemberAndContainsFindsExactNames) {
   EXPECT_EQ(none.master(), "");
   EXPECT_FALSE(none.Contains("Al"));
   EXPECT_EQ(Party::Capacity, 5);
-  EXPECT_EQ(Party::BonusExperiencePerMember, 1.1f);
+  EXPECT_EQ(Party::BonusExperiencePerMember, 0.1f);
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
   virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
   virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+  // The object's layer changed.
+  virtual void OnLayerChanged() {}
 
   // Leaves the component out of the per-frame step until Wake, or until the
   // world's real time (Time::unscaledTime) reaches `until`; its other steps go on.

@@ -12,6 +12,7 @@
 #include "core/skills/ScriptableSkill.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
+#include "tests/support/TempFolder.h"
 
 namespace kv::test {
 
@@ -46,18 +47,9 @@ class TempResources {
  public:
   TempResources() {
     RegisterTypesForTests();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string folder = "kv-defs-" + std::string(test->test_suite_name()) + "-" + std::string(test->name());
-    std::replace(folder.begin(), folder.end(), '/', '-');
-    root_ = std::filesystem::temp_directory_path() / folder;
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
     engine::Resources::SetRoot(root_);
   }
-  ~TempResources() {
-    engine::Resources::SetRoot({});
-    std::filesystem::remove_all(root_);
-  }
+  ~TempResources() { engine::Resources::SetRoot({}); }
   TempResources(const TempResources&) = delete;
   TempResources& operator=(const TempResources&) = delete;
 
@@ -68,7 +60,8 @@ class TempResources {
   }
 
  private:
-  std::filesystem::path root_;
+  engine::test::TempFolder folder_;
+  std::filesystem::path root_ = folder_.path();
 };
 
 }  // namespace kv::test

@@ -64,6 +64,7 @@ constexpr const char* kHero = R"({
     {"type": "Player", "collider": ".", "audioSource": ".", "nameOverlay": "Name", "levelOverlay": "Level",
      "damagePopupPrefab": "Templates/DamagePopup", "hitSound": "Sounds/Hit", "coinsSound": "Sounds/Coins",
      "levelUpSound": "Sounds/LevelUp", "levelUpAnim": "LevelUp", "syncInterval": 0},
+    {"type": "PlayerSyncToOwner", "syncInterval": 0},
     {"type": "BoxCollider2D", "size": [1, 2]},
     {"type": "AudioSource"}
   ],
@@ -82,7 +83,7 @@ constexpr const char* kDamagePopup = R"({
 
 }  // namespace
 
-EntityData::EntityData() {
+EntityData::EntityData(const MoreData& more) {
   engine::Types::Register<StrikeSkill, ScriptableSkill>("StrikeSkill");
   resources_.Write("Skills/Strike", R"({"type": "StrikeSkill", "manaCosts": {"baseValue": 10},
       "castTime": {"baseValue": 1}, "cooldown": {"baseValue": 3}, "strike": {"baseValue": 20},
@@ -118,6 +119,7 @@ EntityData::EntityData() {
   resources_.Write("Templates/Goblin", kGoblin);
   resources_.Write("Templates/Hero", kHero);
   resources_.Write("Templates/DamagePopup", kDamagePopup);
+  if (more) more(resources_);
   for (const char* file : {"Sprites/Haste.png", "Sounds/Hit.wav", "Sounds/Death.wav", "Sounds/Coins.wav",
                            "Sounds/LevelUp.wav", "Sounds/Cast.wav"})
   {
@@ -130,7 +132,8 @@ EntityData::EntityData() {
 const engine::Template& EntityData::goblin() const { return *engine::Resources::Load<engine::Template>("Templates/Goblin"); }
 const engine::Template& EntityData::hero() const { return *engine::Resources::Load<engine::Template>("Templates/Hero"); }
 
-EntityWorlds::EntityWorlds(int clientCount) : serverWorld("server", clock) {
+EntityWorlds::EntityWorlds(int clientCount, const EntityData::MoreData& more)
+    : data(more), serverWorld("server", clock) {
   serverWorld.random().InitState(kSeed);  // the same rolls in every run
   for (int i = 0; i < clientCount; ++i) {
     clientTransports_.push_back(std::make_unique<engine::LoopbackTransport>());
@@ -165,8 +168,9 @@ void EntityWorlds::ConnectAll() {
   Step(2);
 }
 
-Player& EntityWorlds::AddPlayer(int i, engine::Vector3 position) {
+Player& EntityWorlds::AddPlayer(int i, engine::Vector3 position, const std::string& name) {
   engine::SceneObject& object = serverWorld.Instantiate(data.hero(), position);
+  if (!name.empty()) object.name(name);
   server().AddPlayerForConnection(*serverConnection(i), object);
   return *object.GetComponent<Player>();
 }
@@ -184,7 +188,7 @@ std::vector<std::string> EntityWorlds::Numbers(int i) {
   return numbers;
 }
 
-ServerOnlyWorld::ServerOnlyWorld() : world("server", clock) {
+ServerOnlyWorld::ServerOnlyWorld(const EntityData::MoreData& more) : data(more), world("server", clock) {
   world.random().InitState(EntityWorlds::kSeed);  // the same rolls in every run
   world.Get<engine::NetworkServer>().Start();
 }

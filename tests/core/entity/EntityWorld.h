@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/entity/Entity.h"
 #include "core/tables/LinearInt.h"
 #include "core/skills/ScriptableSkill.h"
 #include "player/Player.h"
+#include "player/PlayerSyncToOwner.h"
 #include "engine/runtime/Clock.h"
 #include "engine/scene/World.h"
 #include "net/LoopbackTransport.h"
@@ -47,7 +50,9 @@ class StrikeSkill : public ScriptableSkill {
 //    "Templates/DamagePopup" (a label and an arc mover).
 class EntityData {
  public:
-  EntityData();
+  // Files a suite adds, written with the rest before anything is loaded.
+  using MoreData = std::function<void(const TempResources&)>;
+  explicit EntityData(const MoreData& more = {});
   const engine::Template& goblin() const;
   const engine::Template& hero() const;
 
@@ -61,11 +66,12 @@ class EntityData {
 // ground: only the living things, their zones and what they show.
 class EntityWorlds {
  public:
-  explicit EntityWorlds(int clientCount = 2);
+  explicit EntityWorlds(int clientCount = 2, const EntityData::MoreData& more = {});
   ~EntityWorlds();
 
   engine::NetworkServer& server() { return serverWorld.Get<engine::NetworkServer>(); }
   engine::World& clientWorld(int i) { return *clientWorlds_[static_cast<std::size_t>(i)]; }
+  engine::LoopbackTransport& clientTransport(int i) { return *clientTransports_[static_cast<std::size_t>(i)]; }
   engine::NetworkConnection* serverConnection(int i);
 
   void Step(int frames = 1);
@@ -79,8 +85,8 @@ class EntityWorlds {
     server().Spawn(object);
     return *object.GetComponent<T>();
   }
-  // A player spawned as client i's own.
-  Player& AddPlayer(int i, engine::Vector3 position = {});
+  // A player spawned as client i's own, under its name when one is given.
+  Player& AddPlayer(int i, engine::Vector3 position = {}, const std::string& name = {});
   // Client i's copy of a spawned entity, or none.
   template <class T>
   T* Copy(int i, const Entity& original) {
@@ -107,13 +113,15 @@ class EntityWorlds {
 // entities made in code and spawned so that their calls have somewhere to go.
 class ServerOnlyWorld {
  public:
-  ServerOnlyWorld();
+  explicit ServerOnlyWorld(const EntityData::MoreData& more = {});
   ~ServerOnlyWorld();
 
   template <class T>
   T& Make(int level = 1, engine::Vector3 position = {}) {
     engine::SceneObject& object = world.CreateObject(typeid(T).name());
     object.AddComponent<engine::NetworkIdentity>();
+    // A player finds its owner-only state on its object as it wakes.
+    if constexpr (std::is_base_of_v<Player, T>) object.AddComponent<PlayerSyncToOwner>();
     T& entity = object.AddComponent<T>();
     object.transform().position(position);
     entity.level = level;

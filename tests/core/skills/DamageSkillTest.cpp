@@ -11,6 +11,7 @@
 #include "core/skills/effects/OneTimeTargetSkillEffect.h"
 #include "core/skills/effects/ProjectileSkillEffect.h"
 #include "core/items/ScriptableItem.h"
+#include "core/skills/TargetDamageSkill.h"
 #include "engine/scene/Layers.h"
 #include "engine/runtime/Log.h"
 #include "net/NetworkTime.h"
@@ -53,6 +54,22 @@ void FinishCast(Entity& caster) {
   caster.currentSkill = 0;
   caster.FinishCastSkill(caster.skills[0]);
   caster.currentSkill = -1;
+}
+
+TEST(DamageSkillTest, TheDamageOfASkillGrowsWithStrengthAndAPlayersSwordTraining) {
+  SkillWorlds worlds;
+  TargetDamageSkill skill;
+  skill.damage = {20, 5};
+  skill.damageStrenghtPct = {0.5f, 0.1f};
+  Wolf& wolf = worlds.SpawnWolf({1, 1, 0});
+  Hero& untrained = worlds.SpawnHero({3, 1, 0});
+  Hero& swordsman = worlds.SpawnHero({5, 1, 0});
+  for (Entity* caster : std::vector<Entity*>{&wolf, &untrained, &swordsman}) caster->_strenght = {10, 0};
+  swordsman.skillLevelList().Add(10);  // Sword at 10: strength 13, and the factor 1.3 again
+  // Level 2: 25 + 0.6 per strength point.
+  EXPECT_EQ(skill.CalculateDamageSkill(2, wolf), 31);
+  EXPECT_EQ(skill.CalculateDamageSkill(2, untrained), 31);
+  EXPECT_EQ(skill.CalculateDamageSkill(2, swordsman), 42);  // 1.3 * (25 + 7.8) = 42.64
 }
 
 TEST(DamageSkillTest, ASingleTargetSkillRefusesATargetAboveItsHealthLimit) {

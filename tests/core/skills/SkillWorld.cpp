@@ -28,6 +28,7 @@ constexpr const char* kHero = R"({
     {"type": "NetworkIdentity", "assetId": "7a3e51c0-94d2-4e6b-8f1a-2d5c6b7e0002"},
     {"type": "TestHero", "collider": ".", "agent": ".", "_effectMount": "Mount", "_stamina": {"baseValue": 0},
      "damagePopupPrefab": "Templates/DamagePopup", "syncInterval": 0},
+    {"type": "PlayerSyncToOwner", "syncInterval": 0},
     {"type": "BoxCollider2D", "size": [1, 1]},
     {"type": "NavMeshAgent2D", "_radius": 0.25}
   ],

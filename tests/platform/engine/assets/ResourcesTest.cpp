@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/World.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -80,22 +81,16 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterTestTypes();
-    root = fs::temp_directory_path() /
-           ("kv-resources-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
     Resources::SetRoot(root);
   }
-  void TearDown() override {
-    Resources::SetRoot({});
-    fs::remove_all(root);
-  }
+  void TearDown() override { Resources::SetRoot({}); }
   void Write(const std::string& path, const std::string& text) {
     fs::path file = root / path;
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  fs::path root;
+  engine::test::TempFolder folder;
+  fs::path root = folder.path();
   World world{"test"};
 };
 

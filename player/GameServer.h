@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace kv {
+
+class Player;
+
+// What the game server outside the game's own rules does for players: their
+// server state machine, and the bodies of the commands whose effect it alone
+// decides. A world runs one once it is installed (the stand-in in server/);
+// without one the player's server step is "IDLE" and those commands do nothing.
+// The command bodies run after the readers' checks of their arguments; one that
+// a game server does not give does nothing, as where none runs.
+class GameServer {
+ public:
+  virtual ~GameServer() = default;
+
+  // The player's next state.
+  virtual std::string UpdateServer(Player& player) = 0;
+
+  virtual void CmdUpgradeSkill(Player& /*player*/, std::int32_t /*skillIndex*/) {}
+  virtual void CmdLearnSkill(Player& /*player*/, std::int32_t /*skillIndex*/) {}
+  virtual void CmdSwitchSkillTraining(Player& /*player*/, std::int8_t /*indexSkill*/) {}
+  virtual void CmdOpenPvp(Player& /*player*/, bool /*isOn*/) {}
+  virtual void CmdPlayerInit(Player& /*player*/) {}
+  virtual void CmdSkipTutorial(Player& /*player*/) {}
+  virtual void CmdUpdateHairDress(Player& /*player*/, std::int32_t /*bodyIndex*/, std::int32_t /*beardIndex*/,
+                                  std::int32_t /*hairIndex*/) {}
+
+  // The world's game server, or none.
+  static GameServer* In(const engine::World& world);
+  // Replaces the world's game server; none uninstalls it.
+  static void Install(engine::World& world, std::unique_ptr<GameServer> server);
+};
+
+// Where a world keeps its game server, as a world service: a player finds it
+// once and reads it each frame.
+struct GameServerSlot {
+  explicit GameServerSlot(engine::World&) {}
+  std::unique_ptr<GameServer> server;
+};
+
+}  // namespace kv

@@ -1,0 +1,155 @@
+#include "server/PlayerStateMachine.h"
+
+#include <vector>
+
+#include "core/support/Extensions.h"
+#include "core/support/Utils.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "net/NetworkStartPosition.h"
+#include "net/NetworkTime.h"
+#include "player/NavMeshAgent2D.h"
+#include "player/Player.h"
+
+namespace kv {
+namespace {
+
+void Stop(Player& player) { Extensions::ResetMovement(player.agent.get()); }
+
+void ClearTargets(Player& player) {
+  player.target(nullptr);
+  player.nextTarget(nullptr);
+}
+
+// Health at 0 in a living state: the death step.
+bool Dies(Player& player) {
+  if (!player.EventDied()) return false;
+  player.OnDeath();
+  return true;
+}
+
+// A stun stops the player where it stands.
+bool StopsStunned(Player& player) {
+  if (!player.EventStunned()) return false;
+  Stop(player);
+  return true;
+}
+
+// A cancel while no cast runs lets the targets go.
+bool CancelsTargets(Player& player) {
+  if (!player.EventCancelAction()) return false;
+  ClearTargets(player);
+  return true;
+}
+
+}  // namespace
+
+std::string PlayerStateMachine::UpdateServer(Player& player) {
+  const std::string state = player.state();
+  // A respawn asked for while alive is dropped: it must not wait for the next death.
+  if (state != "DEAD") player.EventRespawn();
+  if (state == "IDLE") return UpdateServer_IDLE(player);
+  if (state == "MOVING") return UpdateServer_MOVING(player);
+  if (state == "CASTING") return UpdateServer_CASTING(player);
+  if (state == "STUNNED") return UpdateServer_STUNNED(player);
+  if (state == "DEAD") return UpdateServer_DEAD(player);
+  engine::Log::Error("invalid state:" + state);
+  return "IDLE";
+}
+
+std::string PlayerStateMachine::UpdateServer_IDLE(Player& player) {
+  if (Dies(player)) return "DEAD";
+  if (StopsStunned(player)) return "STUNNED";
+  if (CancelsTargets(player)) return "IDLE";
+  if (player.EventSkillRequest() && StartRequestedCast(player)) return "CASTING";
+  if (player.EventMoveStart()) return "MOVING";
+  return "IDLE";
+}
+
+std::string PlayerStateMachine::UpdateServer_MOVING(Player& player) {
+  if (Dies(player)) return "DEAD";
+  if (StopsStunned(player)) return "STUNNED";
+  if (player.EventMoveEnd()) return "IDLE";
+  if (CancelsTargets(player)) return "MOVING";
+  if (player.EventSkillRequest() && StartRequestedCast(player)) return "CASTING";
+  return "MOVING";
+}
+
+std::string PlayerStateMachine::UpdateServer_CASTING(Player& player) {
+  if (Dies(player)) return "DEAD";
+  if (StopsStunned(player)) {
+    player.CancelCastSkill();
+    return "STUNNED";
+  }
+  if (player.EventCancelAction()) {
+    player.CancelCastSkill();
+    return "IDLE";
+  }
+  // The skill list changed under the cast.
+  if (!player.EventSkillRequest()) return "IDLE";
+  const Skill skill = player.skills[player.currentSkill];
+  if ((player.EventTargetDisappeared() || player.EventTargetDied()) && skill.cancelCastIfTargetDied()) {
+    player.CancelCastSkill();
+    player.target(nullptr);
+    return "IDLE";
+  }
+  if (player.EventSkillFinished()) {
+    player.FinishCastSkill(skill);
+    player.currentSkill = -1;
+    if (Entity* next = player.nextTarget()) {
+      player.target(next);
+      player.nextTarget(nullptr);
+    }
+    return "IDLE";
+  }
+  return "CASTING";
+}
+
+std::string PlayerStateMachine::UpdateServer_STUNNED(Player& player) {
+  if (Dies(player)) return "DEAD";
+  if (CancelsTargets(player)) return "STUNNED";
+  if (player.EventStunned()) return "STUNNED";
+  return "IDLE";
+}
+
+std::string PlayerStateMachine::UpdateServer_DEAD(Player& player) {
+  if (player.EventRespawn()) {
+    Respawn(player);
+    return "IDLE";
+  }
+  // Nothing to cancel for the dead.
+  player.EventCancelAction();
+  return "DEAD";
+}
+
+bool PlayerStateMachine::StartRequestedCast(Player& player) {
+  const Skill skill = player.skills[player.currentSkill];
+  engine::Vector2 destination;
+  if (player.CastCheckSelf(skill, true) && player.CastCheckTarget(skill) &&
+      player.CastCheckDistance(skill, destination)) {
+    player.StartCastSkill(skill);
+    return true;
+  }
+  // The client walks into range and asks again.
+  player.currentSkill = -1;
+  return false;
+}
+
+void PlayerStateMachine::Respawn(Player& player) {
+  engine::World& world = player.world();
+  const engine::Vector3 at = player.transform().position();
+  const std::vector<engine::Transform*>& starts = engine::NetworkStartPosition::All(world);
+  if (engine::Transform* start = Utils::GetNearestTransform(starts, {at.x, at.y})) {
+    const engine::Vector3 there = start->position();
+    const engine::Vector2 position{there.x, there.y};
+    if (NavMeshAgent2D* walker = player.agent.get()) walker->Warp(position);
+    else player.transform().position({position.x, position.y, at.z});
+    Entity::rpcForceWarp.Send(player, position);
+  }
+  player.Revive(1.0f);
+  player.stunTimeEnd = 0;
+  player.lastRespawnTime = world.Get<engine::NetworkTime>().time();
+}
+
+}  // namespace kv
