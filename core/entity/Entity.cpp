@@ -216,7 +216,7 @@ void Entity::UpdateOverlays() {
   if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), state() == "STUNNED");
   const bool dead = _health.get() == 0;
   // A dead player keeps its name shown.
-  if (nameOverlay && !(dead && dynamic_cast<Player*>(this))) ShowIfChanged(nameOverlay->sceneObject(), !dead);
+  if (nameOverlay && !(dead && IsPlayer())) ShowIfChanged(nameOverlay->sceneObject(), !dead);
   if (levelOverlay) ShowIfChanged(levelOverlay->sceneObject(), !dead);
 }
 

@@ -161,7 +161,7 @@ void Entity::Recover() {
   if (!enabled() || health() <= 0) return;
   mana(Plus(mana(), manaRecoveryRate()));
   // Only players regenerate health here.
-  if (!dynamic_cast<const Player*>(this) || !healthRecovery) return;
+  if (!IsPlayer() || !healthRecovery) return;
   if (InCombatTimer()) {
     health(health());  // clamps to the current maximum and refreshes healthPct
     if (IsMage(*this)) mana(Plus(mana(), 2));

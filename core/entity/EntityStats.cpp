@@ -90,7 +90,7 @@ float Entity::blockChance() const {
 }
 
 const ItemSlot* Entity::WornInBlockSlot() const {
-  if (!dynamic_cast<const Player*>(this) || equipment.size() <= kBlockSlot) return nullptr;
+  if (!IsPlayer() || equipment.size() <= kBlockSlot) return nullptr;
   const ItemSlot& slot = equipment[kBlockSlot];
   return slot.amount > 0 ? &slot : nullptr;
 }
