@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "services/SynchronizationContext.h"
+#include "services/http/HttpClient.h"
+
+namespace engine {
+
+// The HTTP client on libcurl: one worker thread takes the GETs in turn and hands
+// each answer to the main thread's synchronisation context. Only https is
+// spoken, redirects included; certificates are checked against the given
+// authorities, and bodies stop at their cap. Destruction stops the transfer
+// under way and drops the ones waiting; their answers never come.
+class CurlHttpClient final : public HttpClient {
+ public:
+  CurlHttpClient(SynchronizationContext::Poster mainThread, std::filesystem::path trustedCertificates);
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  void Get(HttpRequest request, std::function<void(const HttpResponse&)> done) override;
+
+ private:
+  struct Job {
+    HttpRequest request;
+    std::function<void(const HttpResponse&)> done;
+  };
+  void Work();
+  HttpResponse Transfer(const HttpRequest& request);
+
+  SynchronizationContext::Poster mainThread_;
+  std::filesystem::path trusted_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine
