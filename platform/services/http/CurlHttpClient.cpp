@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <memory>
@@ -33,8 +32,7 @@ struct CurlDeleter {
 struct Download {
   const HttpRequest& request;
   const SynchronizationContext::Poster& mainThread;
-  const bool& stopping;
-  std::mutex& mutex;
+  const WorkerQueue& worker;
   std::string body;
   bool overCap = false;
   std::chrono::steady_clock::time_point lastProgress{};
@@ -53,10 +51,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 
 int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<Download*>(user);
-  {
-    std::lock_guard lock(transfer.mutex);
-    if (transfer.stopping) return 1;  // aborts
-  }
+  if (transfer.worker.stopping()) return 1;  // aborts
   if (!transfer.request.progress || received <= 0) return 0;
   auto now = std::chrono::steady_clock::now();
   if (now - transfer.lastProgress < kProgressInterval && received != total) return 0;
@@ -75,47 +70,16 @@ void InitCurlOnce() {
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(SynchronizationContext::Poster mainThread, std::filesystem::path trustedCertificates)
-    : mainThread_(std::move(mainThread)), trusted_(std::move(trustedCertificates)) {
+    : mainThread_(mainThread), trusted_(std::move(trustedCertificates)), worker_(1, mainThread) {
   InitCurlOnce();
-  worker_ = std::thread([this] { Work(); });
-}
-
-CurlHttpClient::~CurlHttpClient() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
-  }
-  wake_.notify_all();
-  worker_.join();
 }
 
 void CurlHttpClient::Get(HttpRequest request, std::function<void(const HttpResponse&)> done) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    jobs_.push_back({std::move(request), std::move(done)});
-  }
-  wake_.notify_one();
-}
-
-void CurlHttpClient::Work() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    HttpResponse response = Transfer(job.request);
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_) return;
-    }
-    if (job.done) mainThread_.Post([done = std::move(job.done), response = std::move(response)] { done(response); });
-  }
+  worker_.Post([this, request = std::move(request), done = std::move(done)]() -> WorkerQueue::Continuation {
+    HttpResponse response = Transfer(request);
+    if (!done) return {};
+    return [done, response = std::move(response)] { done(response); };
+  });
 }
 
 HttpResponse CurlHttpClient::Transfer(const HttpRequest& request) {
@@ -129,7 +93,7 @@ HttpResponse CurlHttpClient::Transfer(const HttpRequest& request) {
     response.networkError = "the HTTP client cannot start";
     return response;
   }
-  Download transfer{request, mainThread_, stopping_, mutex_, {}, false, {}};
+  Download transfer{request, mainThread_, worker_, {}, false, {}};
   CURL* handle = curl.get();
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);

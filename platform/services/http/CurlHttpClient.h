@@ -1,13 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "services/SynchronizationContext.h"
+#include "services/WorkerQueue.h"
 #include "services/http/HttpClient.h"
 
 namespace engine {
@@ -20,27 +17,18 @@ namespace engine {
 class CurlHttpClient final : public HttpClient {
  public:
   CurlHttpClient(SynchronizationContext::Poster mainThread, std::filesystem::path trustedCertificates);
-  ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   void Get(HttpRequest request, std::function<void(const HttpResponse&)> done) override;
 
  private:
-  struct Job {
-    HttpRequest request;
-    std::function<void(const HttpResponse&)> done;
-  };
-  void Work();
   HttpResponse Transfer(const HttpRequest& request);
 
   SynchronizationContext::Poster mainThread_;
   std::filesystem::path trusted_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::thread worker_;
+  // Last, so that it stops its transfer before what the transfer reads goes.
+  WorkerQueue worker_;
 };
 
 }  // namespace engine
