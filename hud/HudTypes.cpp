@@ -1,6 +1,8 @@
 #include "hud/HudTypes.h"
 
 #include "hud/UINewBuff.h"
+#include "hud/UIPopupTerritory.h"
+#include "hud/UIRateApp.h"
 #include "hud/UISoftPopup.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/Reflection.h"
@@ -10,7 +12,10 @@ namespace kv {
 void RegisterHudTypes() {
   using engine::Types;
   engine::RegisterEngineTypes();
-  Types::Register<UISoftPopup, engine::Component>("UISoftPopup");
+  Types::Register<TimedPopup, engine::Component>("TimedPopup");
+  Types::Register<UISoftPopup, TimedPopup>("UISoftPopup");
+  Types::Register<UIPopupTerritory, TimedPopup>("UIPopupTerritory");
+  Types::Register<UIRateApp, engine::Component>("UIRateApp");
   Types::Register<UINewBuff, engine::Component>("UINewBuff");
 }
 

@@ -15,6 +15,19 @@
 #include "player/Player.h"
 #include "player/PlayerSyncToOwner.h"
 #include "player/SubAnimation.h"
+#include "player/effects/AnimationRemoveGob.h"
+#include "player/effects/SFXPlay.h"
+#include "player/effects/SoundFootStep.h"
+#include "player/effects/SoundOnEnable.h"
+#include "player/effects/SpawnTemporaryGob.h"
+#include "player/effects/SpawnerNetworkGob.h"
+#include "player/effects/TemporaryGob.h"
+#include "player/effects/TemporaryNetworkGob.h"
+#include "player/visuals/DelayedChange.h"
+#include "player/visuals/HealthBar.h"
+#include "player/visuals/SpriteSkin.h"
+#include "player/visuals/TextMeshFadeAlpha.h"
+#include "player/visuals/TextMeshScaleSize.h"
 
 namespace kv {
 
@@ -47,6 +60,20 @@ void RegisterPlayerTypes() {
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");
   engine::Types::Register<AnimationDisableGob, engine::Component>("AnimationDisableGob");
   engine::Types::Register<AnimationEffect, engine::Component>("AnimationEffect");
+  engine::Types::Register<AnimationRemoveGob, engine::Component>("AnimationRemoveGob");
+  engine::Types::Register<TemporaryGob, engine::Component>("TemporaryGob");
+  engine::Types::Register<TemporaryNetworkGob, engine::Component>("TemporaryNetworkGob");
+  engine::Types::Register<SpawnTemporaryGob, engine::Component>("SpawnTemporaryGob");
+  engine::Types::Register<SpawnerNetworkGob, engine::Component>("SpawnerNetworkGob");
+  engine::Types::Register<SFXPlay, engine::Component>("SFXPlay");
+  engine::Types::Register<SFXPlayOnEnable, SFXPlay>("SFXPlayOnEnable");
+  engine::Types::Register<SoundOnEnable, engine::Component>("SoundOnEnable");
+  engine::Types::Register<SoundFootStep, engine::Component>("SoundFootStep");
+  engine::Types::Register<DelayedChange, engine::Component>("DelayedChange");
+  engine::Types::Register<TextMeshFadeAlpha, DelayedChange>("TextMeshFadeAlpha");
+  engine::Types::Register<TextMeshScaleSize, DelayedChange>("TextMeshScaleSize");
+  engine::Types::Register<SpriteSkin, engine::Component>("SpriteSkin");
+  engine::Types::Register<HealthBar, engine::Component>("HealthBar");
 }
 
 }  // namespace kv
