@@ -3,6 +3,7 @@
 #include "hud/UINewBuff.h"
 #include "hud/UIPopupTerritory.h"
 #include "hud/UIRateApp.h"
+#include "hud/UISkipTutorial.h"
 #include "hud/UISoftPopup.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/Reflection.h"
@@ -16,6 +17,7 @@ void RegisterHudTypes() {
   Types::Register<UISoftPopup, TimedPopup>("UISoftPopup");
   Types::Register<UIPopupTerritory, TimedPopup>("UIPopupTerritory");
   Types::Register<UIRateApp, engine::Component>("UIRateApp");
+  Types::Register<UISkipTutorial, engine::Component>("UISkipTutorial");
   Types::Register<UINewBuff, engine::Component>("UINewBuff");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/assets/Reflection.h"
 #include "navigation/NavigationTypes.h"
 #include "physics/PhysicsTypes.h"
+#include "ui/UiTypes.h"
 #include "player/AnimationDisableGob.h"
 #include "player/AnimationEffect.h"
 #include "player/CameraMMO2D.h"
@@ -19,6 +20,7 @@
 #include "player/effects/SFXPlay.h"
 #include "player/effects/SoundFootStep.h"
 #include "player/effects/SoundOnEnable.h"
+#include "player/effects/SpellJoystick.h"
 #include "player/effects/SpawnTemporaryGob.h"
 #include "player/effects/SpawnerNetworkGob.h"
 #include "player/effects/TemporaryGob.h"
@@ -34,6 +36,7 @@ namespace kv {
 void RegisterPlayerTypes() {
   engine::RegisterNavigationTypes();
   engine::RegisterPhysicsTypes();
+  ui::RegisterUiTypes();  // the spell joystick's base
   engine::Types::Register<NavMeshAgent2D, engine::Component>("NavMeshAgent2D");
   engine::Types::Register<NavMeshObstacle2D, engine::Component>("NavMeshObstacle2D");
   engine::Types::Register<NavMeshPathfindingIterationsPerFrame, engine::Component>(
@@ -69,6 +72,7 @@ void RegisterPlayerTypes() {
   engine::Types::Register<SFXPlayOnEnable, SFXPlay>("SFXPlayOnEnable");
   engine::Types::Register<SoundOnEnable, engine::Component>("SoundOnEnable");
   engine::Types::Register<SoundFootStep, engine::Component>("SoundFootStep");
+  engine::Types::Register<SpellJoystick, ui::Joystick>("SpellJoystick");
   engine::Types::Register<DelayedChange, engine::Component>("DelayedChange");
   engine::Types::Register<TextMeshFadeAlpha, DelayedChange>("TextMeshFadeAlpha");
   engine::Types::Register<TextMeshScaleSize, DelayedChange>("TextMeshScaleSize");

@@ -12,7 +12,8 @@ void HealthBar::Start() {
 
 void HealthBar::LateUpdate() {
   if (!entity || !fill) return;
-  const float share = entity->HealthPercent();
+  // The synchronised share: a client's own maximum would add up the equipment each frame.
+  const float share = static_cast<float>(entity->healthPct.get()) / 100.0f;
   if (share == shown_) return;
   shown_ = share;
   const engine::Vector3 scale = fill->localScale();

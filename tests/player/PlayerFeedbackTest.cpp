@@ -7,10 +7,13 @@
 #include "engine/runtime/Preferences.h"
 #include "engine/scene/SceneObject.h"
 #include "hud/UIRateApp.h"
+#include "hud/UISkipTutorial.h"
 #include "hud/UISoftPopup.h"
 #include "player/feedback/ClientAmbience.h"
 #include "tests/player/DollWorld.h"
+#include "net/RemoteCall.h"
 #include "tests/support/TempFolder.h"
+#include "ui/widgets/Button.h"
 
 namespace kv {
 namespace {
@@ -98,6 +101,24 @@ TEST_F(PlayerFeedbackTest, TheRatingInvitationOpensOnceAndIsRemembered) {
   seen->TargetTriggerRatePopup();
   worlds.StepSeconds(31);
   EXPECT_FALSE(rate.panel->activeSelf());
+}
+
+TEST_F(PlayerFeedbackTest, TheSkipTutorialOfferShowsAtLevelOneAndItsButtonAsksTheServer) {
+  engine::World& client = worlds.clientWorld(0);
+  engine::SceneObject& offer = client.CreateObject("Skip");
+  auto& skip = offer.AddComponent<UISkipTutorial>();
+  skip.panel = &client.CreateObject("SkipPanel", &offer.transform());
+  skip.button = &skip.panel->AddComponent<ui::Button>();
+  worlds.Step();
+  EXPECT_TRUE(skip.panel->activeSelf());
+  auto& sent = worlds.RecordCommands();
+  skip.button->onClick.Invoke();
+  worlds.Step(2);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].hash, engine::RemoteCallHash("Player", "CmdSkipTutorial"));
+  alice->level = 2;
+  worlds.Step();
+  EXPECT_FALSE(skip.panel->activeSelf());
 }
 
 TEST_F(PlayerFeedbackTest, TheServerHelpersCountAndSampleTheOnlinePlayers) {
