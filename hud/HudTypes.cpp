@@ -1,5 +1,6 @@
 #include "hud/HudTypes.h"
 
+#include "hud/UIDragAndDropable.h"
 #include "hud/UINewBuff.h"
 #include "hud/UIPopupTerritory.h"
 #include "hud/UIRateApp.h"
@@ -19,6 +20,7 @@ void RegisterHudTypes() {
   Types::Register<UIRateApp, engine::Component>("UIRateApp");
   Types::Register<UISkipTutorial, engine::Component>("UISkipTutorial");
   Types::Register<UINewBuff, engine::Component>("UINewBuff");
+  Types::Register<UIDragAndDropable, ui::UiBehaviour>("UIDragAndDropable");
 }
 
 }  // namespace kv

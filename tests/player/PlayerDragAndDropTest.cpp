@@ -4,11 +4,16 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "hud/UIDragAndDropable.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "net/RemoteCall.h"
 #include "player/dragdrop/NpcWindowIndices.h"
 #include "tests/player/DollWorld.h"
+#include "ui/UiSystem.h"
+#include "ui/rect/Canvas.h"
+#include "ui/rect/RectTransform.h"
+#include "ui/widgets/Image.h"
 
 namespace kv {
 namespace {
@@ -170,6 +175,57 @@ TEST_F(PlayerDragAndDropTest, TheShopSellSlotTakesSellableItemsOnly) {
   EXPECT_EQ(windows.sellIndex, 2);
   Clear("NpcSellSlot", 0);
   EXPECT_EQ(windows.sellIndex, -1);
+}
+
+// Two inventory slots "0" and "1" of a window on client 0's screen, at (100, 100)
+// and (200, 100), and a drag of the mouse from one point to another.
+class SlotWindowTest : public PlayerDragAndDropTest {
+ protected:
+  void SetUp() override {
+    PlayerDragAndDropTest::SetUp();
+    engine::World& client = worlds.clientWorld(0);
+    client.Get<ui::UiSystem>().screenSize({800, 600});
+    engine::SceneObject& canvas = client.CreateObject("Canvas");
+    canvas.AddComponent<ui::RectTransform>();
+    canvas.AddComponent<ui::Canvas>();
+    for (const char* name : {"0", "1"}) {
+      engine::SceneObject& slot = client.CreateObject(name, &canvas.transform());
+      slot.tag("InventorySlot");
+      auto& rect = slot.AddComponent<ui::RectTransform>();
+      rect.sizeDelta({50, 50});
+      rect.anchoredPosition({name[0] == '0' ? -300.0f : -200.0f, -200});
+      slot.AddComponent<ui::Image>();
+      slot.AddComponent<UIDragAndDropable>();
+    }
+    worlds.Step();
+  }
+  void DragMouse(engine::Vector2 from, engine::Vector2 to) {
+    engine::Input& input = worlds.clientWorld(0).input();
+    input.SetMousePosition({from.x, from.y, 0});
+    input.SetKey(engine::KeyCode::Mouse0, true);
+    worlds.Step();
+    for (float share : {0.5f, 1.0f}) {
+      input.SetMousePosition({from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share, 0});
+      worlds.Step();
+    }
+    input.SetKey(engine::KeyCode::Mouse0, false);
+    worlds.Step(3);
+  }
+};
+
+TEST_F(SlotWindowTest, ADragBetweenSlotsBecomesTheirMessageAndOneLetGoOverTheWorldAClear) {
+  sent->clear();
+  DragMouse({100, 100}, {200, 100});
+  ASSERT_EQ(sent->size(), 1u);
+  EXPECT_EQ(sent->front().hash, Cmd("CmdInventoryMerge"));
+  EXPECT_EQ(sent->front().arguments, (std::vector<std::int32_t>{0, 1}));
+  sent->clear();
+  DragMouse({100, 100}, {500, 400});
+  ASSERT_EQ(sent->size(), 1u);
+  EXPECT_EQ(sent->front().hash, Cmd("CmdDropItemFromInventory"));
+  sent->clear();
+  DragMouse({100, 100}, {110, 100});
+  EXPECT_TRUE(sent->empty()) << "onto itself";
 }
 
 }  // namespace
