@@ -69,6 +69,16 @@ TEST_F(PlayerFeedbackTest, ASoftPopupShowsInItsColourAndHidesFiveSecondsAfterThe
   EXPECT_FALSE(popup->panel->activeSelf());
 }
 
+TEST_F(PlayerFeedbackTest, APopupWindowMadeAfterThePlayerStartedIsNotFound) {
+  engine::World& client = worlds.clientWorld(0);
+  client.Destroy(popup->sceneObject());
+  auto& late = client.CreateObject("Late").AddComponent<UISoftPopup>();
+  worlds.Step();
+  Player::targetSoftPopup.Send(*alice, 255, 255, 255, std::string("Lost"));
+  worlds.Step();
+  EXPECT_EQ(late.message(), "") << "the windows are looked up once, as the local player starts";
+}
+
 TEST_F(PlayerFeedbackTest, TheOwnerCallsPlayTheirSoundsOnThePlayersSource) {
   Played();
   Player::targetSoftPopupWithTrumpet.Send(*alice, 255, 255, 255, std::string("Hear"));

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "connection/NetworkManagerMMO.h"
 #include "engine/presentation/SpriteRenderer.h"
+#include "events/FootballManager.h"
 #include "engine/presentation/TextLabel.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -136,6 +138,27 @@ TEST_F(PlayerVisualsTest, NameColoursFollowTheViewersGuildAndPartyAndMurderersAr
   bob->AddOrRefreshBuff(Buff(0u, *bob->murdererBuff, 1, worlds.serverWorld.Get<engine::NetworkTime>().time()));
   worlds.Step();
   EXPECT_EQ(Seen(*bob).nameOverlay->color, engine::Color::red());
+}
+
+TEST_F(PlayerVisualsTest, InTheFootballAreaTeamsDecideTheColourBeforeTheGuild) {
+  auto& game = worlds.clientWorld(0).CreateObject("Football").AddComponent<FootballManager>();
+  NetworkManagerMMO::footballManager = &game;
+  Player& local = Seen(*alice);
+  Player& other = Seen(*bob);
+  for (Player* member : {alice, bob}) member->guild = Guild{"Ash", "", {}, 0, 1};
+  local.inFootball = true;
+  game.team1.Add(local.netId());
+  game.team2.Add(other.netId());
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, alice->nameOverlayDefaultColor) << "an enemy of one's own guild";
+  game.team2.Clear();
+  game.team1.Add(other.netId());
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, alice->nameOverlayPartyColor) << "a team mate";
+  local.inFootball = false;
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, alice->nameOverlayGuild) << "outside the area the guild counts";
+  NetworkManagerMMO::footballManager = nullptr;
 }
 
 TEST_F(PlayerVisualsTest, TheUnderlayTurnsRedForPvpAndWhiteForPeaceWhenBothComeAtOnce) {
