@@ -11,6 +11,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/presentation/AudioSource.h"
+#include "player/effects/SFXPlay.h"
+#include "player/effects/SoundOnEnable.h"
 #include "player/effects/TemporaryGob.h"
 #include "player/visuals/SpriteSkin.h"
 #include "player/visuals/TextMeshFadeAlpha.h"
@@ -78,9 +81,9 @@ TEST_F(PlayerEffectsTest, FadesAndShrinksKeepTheirDelayDeepIntoALongSession) {
   EXPECT_LT(number.transform().localScale().x, 3);
 }
 
-class SpriteSkinTest : public ::testing::Test {
+class EffectsWithFilesTest : public ::testing::Test {
  protected:
-  SpriteSkinTest() {
+  EffectsWithFilesTest() {
     files.Write("Skins/SlimeSheet", R"({"type": "SpriteSheet", "image": "Skins/Slime",
       "frames": [{"name": "Slime_0", "width": 16, "height": 16}, {"name": "Slime_1", "x": 16, "width": 16, "height": 16}]})");
     files.Write("Sheets/Walk", R"({"type": "SpriteSheet", "image": "Skins/Slime",
@@ -97,7 +100,7 @@ class SpriteSkinTest : public ::testing::Test {
   engine::World world{"skins", clock};
 };
 
-TEST_F(SpriteSkinTest, TheSameFrameOfTheSkinIsShownAndAFrameBeyondTheSheetIsRefused) {
+TEST_F(EffectsWithFilesTest, TheSameFrameOfTheSkinIsShownAndAFrameBeyondTheSheetIsRefused) {
   engine::SceneObject& monster = world.CreateObject("monster");
   auto& renderer = monster.AddComponent<engine::SpriteRenderer>();
   renderer.sprite = Frame("Sheets/Walk", "Walk_1");
@@ -116,6 +119,30 @@ TEST_F(SpriteSkinTest, TheSameFrameOfTheSkinIsShownAndAFrameBeyondTheSheetIsRefu
   EXPECT_EQ(renderer.sprite, Frame("Sheets/Walk", "Walk_5")) << "left as it was";
   EXPECT_EQ(log.Count(LogLevel::Warning, "past the 2 frames"), 1u) << "told once";
   EXPECT_TRUE(skin.enabled());
+}
+
+TEST_F(EffectsWithFilesTest, SoundsOnEnablePlayTheirOwnSourceOrTheScenesSharedOne) {
+  std::ofstream(engine::Resources::root() / "Chime.wav");
+  const engine::AudioClip* chime = engine::Resources::Load<engine::AudioClip>("Chime");
+  engine::SceneObject& shared = world.CreateObject("OnEnableSound");
+  auto& sharedSource = shared.AddComponent<engine::AudioSource>();
+  sharedSource.clip = chime;
+  engine::SceneObject& effect = world.CreateObject("effect");
+  effect.SetActive(false);
+  effect.AddComponent<SoundOnEnable>();
+  auto& own = effect.AddComponent<engine::AudioSource>();
+  auto& sfx = effect.AddComponent<SFXPlayOnEnable>();
+  sfx.audioSource = &own;
+  sfx.audioClip = chime;
+  own.loop = true;
+  for (int shown = 0; shown < 2; ++shown) {
+    effect.SetActive(true);
+    effect.SetActive(false);
+  }
+  EXPECT_EQ(sharedSource.played().size(), 2u) << "each time it is enabled";
+  ASSERT_EQ(own.played().size(), 2u);
+  EXPECT_EQ(own.played()[0].clip, chime);
+  EXPECT_FALSE(own.loop) << "played once";
 }
 
 TEST(SpriteSkinFrameNumber, IsTheDigitsOfTheNameAndRefusesNumbersBeyondAnySheet) {
