@@ -7,9 +7,13 @@
 #include "core/support/Utils.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Template.h"
+#include "engine/presentation/AudioSource.h"
+#include "engine/presentation/TextLabel.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "player/GameServer.h"
 #include "player/OnlinePlayers.h"
+#include "player/feedback/ClientAmbience.h"
 #include "world/Mount.h"
 #include "world/Pet.h"
 
@@ -85,9 +89,11 @@ void Player::OnStartServer() {
 void Player::OnStartClient() {
   Entity::OnStartClient();
   RegisterOnline();
+  StartPaperDoll();
 }
 
 void Player::OnStartLocalPlayer() {
+  world().Get<ClientAmbience>().FindPopupWindows(world());
   cmdPlayerInit.Send(*this);
   Utils::InvokeMany(this, "OnStartLocalPlayer_");
 }
@@ -149,6 +155,22 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("pvpBuff", pvpBuff);
   visitor.Field("petLooterBuff", petLooterBuff);
   visitor.Field("corpsePrefab", corpsePrefab);
+  visitor.Field("guildOverlay", guildOverlay);
+  visitor.Field("guildOverlayPrefix", guildOverlayPrefix);
+  visitor.Field("guildOverlaySuffix", guildOverlaySuffix);
+  visitor.Field("nameOverlayDefaultColor", nameOverlayDefaultColor);
+  visitor.Field("nameOverlayGrade1", nameOverlayGrade1);
+  visitor.Field("nameOverlayGuild", nameOverlayGuild);
+  visitor.Field("nameOverlayMurdererColor", nameOverlayMurdererColor);
+  visitor.Field("nameOverlayPartyColor", nameOverlayPartyColor);
+  visitor.Field("m_IsWritingIndicator", m_IsWritingIndicator);
+  visitor.Field("m_IsAFKIndicator", m_IsAFKIndicator);
+  visitor.Field("particuleVisuals", particuleVisuals);
+  visitor.Field("inventorySplitKeys", inventorySplitKeys);
+  visitor.Field("lootSound", lootSound);
+  visitor.Field("trumpetSound", trumpetSound);
+  visitor.Field("hohochristmas", hohochristmas);
+  visitor.Field("LightPlayer", LightPlayer);
 }
 
 }  // namespace kv
