@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
+#include "inventory/InventoryTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   GeneratedNetworkCode::InitReadWriters();
   RegisterCoreTypes();
   RegisterPlayerTypes();
+  RegisterInventoryTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();

@@ -12,6 +12,7 @@
 #include "physics/Collider2D.h"
 #include "player/Player.h"
 #include "server/PlayerStateMachine.h"
+#include "server/items/StandInItemUses.h"
 #include "world/Npc.h"
 
 namespace kv {
@@ -108,6 +109,10 @@ void StandInServer::CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, s
   player.InventoryRemove(player.inventory[ticket].item, 1);
   for (const auto& [category, look] : {std::pair{"Body", body}, std::pair{"Beard", beard}, std::pair{"Hair", hair}})
     if (const int slot = EquipmentSlotOf(player, category); slot != -1) player.equipment.Set(slot, {Item(*look), 1});
+}
+
+bool StandInServer::UseItem(Player& player, const UsableItem& item, std::int32_t inventoryIndex) {
+  return StandInItemUses::Use(player, item, inventoryIndex);
 }
 
 }  // namespace kv

@@ -38,6 +38,7 @@ class StandInServer : public GameServer {
   void CmdSkipTutorial(Player& player) override;
   void CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,
                           std::int32_t hairIndex) override;
+  bool UseItem(Player& player, const UsableItem& item, std::int32_t inventoryIndex) override;
 };
 
 }  // namespace kv

@@ -25,32 +25,12 @@ void Player::CmdMsgDeleteItems() {}
 void Player::CmdTakeLootGold() {}
 // Waits for corpse loot.
 void Player::CmdTakeLootItem(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapInventoryTrash(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapTrashInventory(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapInventoryInventory(std::int32_t, std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdInventorySplit(std::int32_t, std::int32_t, std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdInventoryMerge(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdUnequip(std::int32_t) {}
-// Waits for item use.
-void Player::CmdUseInventoryItem(std::int32_t) {}
 // Waits for the pet bag.
 void Player::CmdRemoveFromInventoryPet(std::int32_t) {}
 // Waits for the pet bag.
 void Player::CmdUseInventoryPetItem(std::int32_t) {}
 // Waits for rune enchanting.
 void Player::CmdEquipmentEnchant(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdSwapInventoryEquip(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdMergeInventoryEquip(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdMergeEquipInventory(std::int32_t, std::int32_t) {}
 // Waits for quests.
 void Player::CmdAbandonQuest(std::int32_t) {}
 // Waits for quests (the game server decides).
@@ -161,8 +141,6 @@ void Player::CmdIsWriting() {}
 void Player::CmdEndWriting() {}
 // Waits for the pet bag.
 void Player::CmdSortInventoryPet() {}
-// Waits for the inventory operations.
-void Player::CmdSortInventory() {}
 // Waits for the pet bag.
 void Player::CmdRenamePet(std::int32_t, const std::string&) {}
 // Waits for the bank.
@@ -185,8 +163,6 @@ void Player::CmdUpdateLeaderBoard() {}
 void Player::CmdUpdateLeaderBoardGuild() {}
 // Waits for leaderboards (the game server decides).
 void Player::CmdUpdateLeaderBoardLevel() {}
-// Waits for the inventory operations.
-void Player::CmdUnbindItem(std::int32_t) {}
 // Waits for titles.
 void Player::CmdSetTitle(const std::string&) {}
 // Waits for the daily reward (the game server decides).
@@ -211,8 +187,6 @@ void Player::CmdLaunchEmojie(std::uint16_t) {}
 void Player::CmdSwitchPetColor(std::int32_t) {}
 // Waits for the mounts.
 void Player::CmdSwitchMountColor(std::int32_t) {}
-// Waits for item use.
-void Player::RpcUsedItem(const Item&) {}
 // Waits for emojis.
 void Player::RpcUseEmojie(std::uint16_t) {}
 // Waits for the crafting window.
