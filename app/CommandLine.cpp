@@ -27,8 +27,8 @@ const char* RunModeName(RunMode mode) {
 const char* CommandLine::Usage() {
   return "usage: korvanth [--server | --client | --host] [options]\n"
          "  --server            headless server (the default)\n"
-         "  --client            headless client: connects and runs until the server closes\n"
-         "  --host              headless server with its own client in one process\n"
+         "  --client            client with a window, until it is closed (offscreen without a display)\n"
+         "  --host              server and client in one process, with a window\n"
          "  --resources DIR     the resources folder\n"
          "  --preferences FILE  the stored preferences file\n"
          "  --address HOST      IP address or host name where the server listens or the client\n"
@@ -36,8 +36,16 @@ const char* CommandLine::Usage() {
          "  --port PORT         the server's port (default 7777)\n"
          "  --data DIR          the folder of the server's certificates and local authority\n"
          "  --trust FILE        the certificates a client trusts (default: the local authority)\n"
+         "  --web-port PORT     the server's web host: server list, images, updates (default 7780;\n"
+         "                      0 lets the system choose)\n"
+         "  --update-status N   what the web host tells the patcher: 0 none, 1 a patch, 2 a new build\n"
+         "  --release-notes T   the notes of the patch\n"
+         "  --patch FILE        a resource file in the patch (again for more)\n"
          "  --rate HZ           frames per second (default 30)\n"
          "  --frames N          stop after N frames\n"
+         "  --window WxH        client and host: the window's size (default 1280x720)\n"
+         "  --fullscreen        client and host: fill the screen\n"
+         "  --screenshot FILE   client and host: write the last frame as a PNG (with --frames)\n"
          "  --help              this text\n"
          "  --version           the program's version\n";
 }
@@ -45,6 +53,7 @@ const char* CommandLine::Usage() {
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& problem) {
   CommandLine line;
   int modes = 0;
+  bool windowed = false;  // an option of the window was given
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> const std::string* {
@@ -75,11 +84,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                             : argument == "--data"        ? line.dataFolder
                                                           : line.trust;
       target = *text;
-    } else if (argument == "--port") {
+    } else if (argument == "--release-notes" || argument == "--patch") {
       const std::string* text = value();
       if (!text) return std::nullopt;
-      if (!ParseNumber(*text, line.port) || line.port == 0) {
-        problem = "--port takes a port number from 1 to 65535";
+      if (argument == "--patch") line.patchFiles.push_back(*text);
+      else line.releaseNotes = *text;
+    } else if (argument == "--update-status") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, line.updateStatus) || line.updateStatus < 0 || line.updateStatus > 2) {
+        problem = "--update-status takes 0, 1 or 2";
+        return std::nullopt;
+      }
+    } else if (argument == "--port" || argument == "--web-port") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      std::uint16_t& port = argument == "--port" ? line.port : line.webPort;
+      // The web host may leave its port to the system.
+      if (!ParseNumber(*text, port) || (port == 0 && argument == "--port")) {
+        problem = argument + " takes a port number from 1 to 65535";
         return std::nullopt;
       }
     } else if (argument == "--rate") {
@@ -97,6 +120,28 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         problem = "--frames takes a whole number of frames";
         return std::nullopt;
       }
+    } else if (argument == "--window") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      std::size_t by = text->find('x');
+      if (by == std::string::npos || !ParseNumber(text->substr(0, by), line.windowWidth) ||
+          !ParseNumber(text->substr(by + 1), line.windowHeight) || line.windowWidth < 64 || line.windowHeight < 64 ||
+          line.windowWidth > 8192 || line.windowHeight > 8192) {
+        problem = "--window takes a size such as 1280x720, each side from 64 to 8192 pixels";
+        return std::nullopt;
+      }
+      windowed = true;
+    } else if (argument == "--fullscreen") {
+      line.fullscreen = windowed = true;
+    } else if (argument == "--screenshot") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (text->empty()) {
+        problem = "--screenshot needs a file";
+        return std::nullopt;
+      }
+      line.screenshot = *text;
+      windowed = true;
     } else {
       problem = "unknown argument " + argument;
       return std::nullopt;
@@ -104,6 +149,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if (modes > 1) {
     problem = "choose one of --server, --client and --host";
+    return std::nullopt;
+  }
+  if (windowed && line.mode == RunMode::Server) {
+    problem = "--window, --fullscreen and --screenshot are for the --client and --host runs";
     return std::nullopt;
   }
   return line;

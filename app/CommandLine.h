@@ -22,6 +22,15 @@ struct CommandLine {
   std::uint16_t port = 7777;
   std::string dataFolder;      // empty: the user's data folder (the server's certificates)
   std::string trust;           // client: the trusted certificates; empty: the data folder's authority
+  int windowWidth = 1280;      // client and host: the window
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::string screenshot;      // client and host: a PNG of the last frame; empty: none
+  // Server: its web host (server list, publicity image, update metadata and patch).
+  std::uint16_t webPort = 7780;
+  int updateStatus = 0;               // 0 none, 1 a content patch, 2 a new build
+  std::string releaseNotes;
+  std::vector<std::string> patchFiles;  // below the resources folder
 
   // The command line, or the reason it is not understood.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& problem);

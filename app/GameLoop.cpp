@@ -8,6 +8,7 @@
 
 #include "app/GameTypes.h"
 #include "app/NetworkRun.h"
+#include "app/WindowRun.h"
 #include "core/support/TextFormat.h"
 #include "engine/runtime/Application.h"
 #include "engine/assets/Asset.h"
@@ -52,23 +53,36 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   }
 
   engine::TlsTransport transport(NetworkRun::Settings(line));  // outlives the world that uses it
+  std::optional<WindowRun> window;  // outlives the world too: its UI measures with the window's fonts
   engine::World world(RunModeName(line.mode));
   std::optional<engine::Preferences> preferences;
   if (!line.preferences.empty()) world.preferences(preferences.emplace(line.preferences));
   Log::Info("stored preferences: {}", world.preferences().path().string());
+  // Only the runs with a window start SDL's video and sound.
+  if (line.mode != RunMode::Server && !window.emplace(line).Open(world)) return 1;
   NetworkRun network(world, transport, line);
   if (!network.Start()) return 1;
+  bool networkLost = false;
   const auto frameLength = std::chrono::duration<double>(1.0 / line.frameRate);
   auto nextFrame = std::chrono::steady_clock::now();
   long long frames = 0;
   int exitCode = 0;
   Log::Info("running the frame loop at {} frames per second", line.frameRate);
   while (stopSignal == 0 && !engine::Application::quitRequested() && (line.frames < 0 || frames < line.frames)) {
+    if (window && !window->BeginFrame(world)) {
+      Log::Info("the window was closed");
+      break;
+    }
     world.Step();
     ++frames;
-    if (!network.Check()) {
-      exitCode = 1;
-      break;
+    if (window && !window->EndFrame(world, frames == line.frames)) exitCode = 1;
+    // A window stays open without its server, as a client does on its screens.
+    if (!networkLost && !network.Check()) {
+      networkLost = true;
+      if (!window) {
+        exitCode = 1;
+        break;
+      }
     }
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
     auto now = std::chrono::steady_clock::now();

@@ -1,9 +1,11 @@
 #include "app/GameTypes.h"
 
+#include "connection/ConnectionTypes.h"
 #include "connection/GeneratedNetworkCode.h"
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
+#include "render/RenderTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
 #include "inventory/InventoryTypes.h"
@@ -18,9 +20,11 @@ void RegisterGameTypes() {
   engine::RegisterEngineTypes();
   ui::RegisterUiTypes();
   engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();  // scenes and templates name cameras and drawables
   GeneratedNetworkCode::InitReadWriters();
   RegisterCoreTypes();
   RegisterPlayerTypes();
+  RegisterConnectionTypes();
   RegisterInventoryTypes();
   RegisterWorldTypes();
   RegisterEventTypes();

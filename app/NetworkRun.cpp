@@ -1,6 +1,7 @@
 #include "app/NetworkRun.h"
 
 #include "connection/ErrorMsg.h"
+#include "engine/assets/Resources.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "net/NetworkClient.h"
@@ -25,6 +26,7 @@ NetworkRun::NetworkRun(engine::World& world, engine::TlsTransport& transport, co
     : world_(world), line_(line), transport_(transport) {}
 
 NetworkRun::~NetworkRun() {
+  if (standIn_) standIn_->Stop();  // saves the players while they are there
   if (auto* client = world_.Find<engine::NetworkClient>()) client->Disconnect();
   if (auto* server = world_.Find<engine::NetworkServer>()) server->Stop();
 }
@@ -46,6 +48,17 @@ bool NetworkRun::Start() {
       return false;
     }
     Log::Info("server: listening on {}:{} (TLS)", line_.address, transport_.ServerPort());
+    WebHostSettings web;
+    web.bindAddress = web.publicHost = web.serverAddress = line_.address;
+    web.port = line_.webPort;
+    web.dataFolder = transport_.settings().dataFolder;
+    web.resources = engine::Resources::root();
+    web.serverPort = transport_.ServerPort();
+    web.updateStatus = line_.updateStatus;
+    web.releaseNotes = line_.releaseNotes;
+    web.patchFiles = line_.patchFiles;
+    standIn_ = std::make_unique<StandInRun>(world_, web);
+    if (!standIn_->Start()) return false;
     if (line_.mode == RunMode::Host) world_.Get<engine::NetworkClient>().ConnectHost();
     return true;
   }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "app/CommandLine.h"
 #include "net/tls/TlsTransport.h"
+#include "server/StandInRun.h"
 
 namespace engine {
 class World;
@@ -32,6 +35,8 @@ class NetworkRun {
   engine::World& world_;
   const CommandLine& line_;
   engine::TlsTransport& transport_;
+  // The stand-in for the game server, in a server or host run.
+  std::unique_ptr<StandInRun> standIn_;
   bool clientWasConnected_ = false;
 };
 

@@ -118,6 +118,9 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("levelUpAnim", levelUpAnim);
   visitor.Field("levelUpSound", levelUpSound);
   visitor.Field("equipmentInfo", equipmentInfo);
+  visitor.Field("inventorySize", inventorySize);
+  visitor.Field("inventoryPetSize", inventoryPetSize);
+  visitor.Field("defaultItems", defaultItems);
   visitor.Field("peaceTonic", peaceTonic);
   visitor.Field("peaceTonicSuper", peaceTonicSuper);
   visitor.Field("peaceRespawn", peaceRespawn);

@@ -11,6 +11,7 @@
 
 #include "core/entity/Entity.h"
 #include "core/items/ItemSlot.h"
+#include "core/items/ScriptableItemAndAmount.h"
 #include "core/network/SyncLists.h"
 #include "net/NullableString.h"
 #include "player/AnimationDisableGob.h"
@@ -44,9 +45,10 @@ enum class TradeStatus : std::uint8_t;
 // The character of a connected player: its synchronised state (bits 12 to 39
 // after the entity's, and its three collections after the entity's four), its
 // owner-only companion PlayerSyncToOwner, the registry of online players it
-// joins, its add-on hooks and its 141 remote calls. Its server state machine
+// joins, its add-on hooks and its 141 remote calls; its stats and experience,
+// skill learning and training, kills, PvP and death. Its server state machine
 // belongs to the game server (GameServer): without one its server step is
-// "IDLE". Its stats, input, kills and death and visuals come with their own code.
+// "IDLE". Its input and visuals come with their own code.
 class Player : public Entity {
   engine::SyncVarLevel<Player, Entity> syncVarLevel{this};
 
@@ -98,6 +100,12 @@ class Player : public Entity {
   // The equipment slots: "Weapon", "Head", "Chest", "Legs", "Shield", "Hands",
   // "Feet", "Body" unless the template says otherwise.
   std::vector<EquipmentInfo> equipmentInfo;
+  // The account the character belongs to.
+  std::string account;
+  // The slots of a new character's inventory and pet bag, and what it starts with.
+  std::int32_t inventorySize = 30;
+  std::int32_t inventoryPetSize = 60;
+  std::vector<ScriptableItemAndAmount> defaultItems;
   // Peace statuses: buffs of these definitions.
   const BuffSkill* peaceTonic = nullptr;
   const BuffSkill* peaceTonicSuper = nullptr;
@@ -702,6 +710,8 @@ class Player : public Entity {
   std::int64_t KillShare(const Monster& monster, int memberCount) const;
   // To the trained skill, or to the experience.
   void GainFromKill(std::int64_t gain);
+  // The experience setter's rules, where the server is known to run.
+  void SetExperience(std::int64_t value);
 };
 
 }  // namespace kv

@@ -24,13 +24,42 @@ TEST(CommandLineTest, ModesAndOptions) {
   EXPECT_EQ(client->port, 7000);
   EXPECT_EQ(client->trust, "ca.pem");
   EXPECT_EQ(plain->address, "127.0.0.1") << "the server binds to this machine alone unless told otherwise";
+
+  auto patched = CommandLine::Parse({"--web-port", "0", "--update-status", "1", "--patch", "Items/A.json", "--patch",
+                                     "Items/B.json", "--release-notes", "New items"},
+                                    problem);
+  ASSERT_TRUE(patched);
+  EXPECT_EQ(patched->webPort, 0) << "the system chooses the web host's port";
+  EXPECT_EQ(patched->updateStatus, 1);
+  EXPECT_EQ(patched->patchFiles, (std::vector<std::string>{"Items/A.json", "Items/B.json"}));
+  EXPECT_EQ(patched->releaseNotes, "New items");
+  EXPECT_EQ(plain->updateStatus, 0);
+}
+
+TEST(CommandLineTest, WindowOptions) {
+  std::string problem;
+  auto client = CommandLine::Parse({"--client", "--window", "640x360", "--fullscreen", "--screenshot", "a.png"}, problem);
+  ASSERT_TRUE(client) << problem;
+  EXPECT_EQ(client->windowWidth, 640);
+  EXPECT_EQ(client->windowHeight, 360);
+  EXPECT_TRUE(client->fullscreen);
+  EXPECT_EQ(client->screenshot, "a.png");
+  auto plain = CommandLine::Parse({"--host"}, problem);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->windowWidth, 1280);
+  EXPECT_EQ(plain->windowHeight, 720);
+  EXPECT_FALSE(plain->fullscreen);
 }
 
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> refused = {
       {"--bogus"}, {"--server", "--client"}, {"--rate"}, {"--rate", "0"}, {"--rate", "fast"},
       {"--rate", "nan"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--port", "0"}, {"--port", "70000"},
-      {"--address", ""},
+      {"--address", ""}, {"--client", "--window", "640"}, {"--client", "--window", "0x480"},
+      {"--client", "--window", "640x-1"}, {"--client", "--window", "64x99999"}, {"--client", "--screenshot", ""},
+      {"--screenshot", "a.png"}, {"--server", "--fullscreen"},
+      {"--update-status", "3"}, {"--update-status", "-1"}, {"--web-port", "70000"},
+      {"--patch"},
   };
   for (const auto& arguments : refused) {
     std::string problem;

@@ -4,27 +4,6 @@
 
 namespace engine {
 
-namespace {
-constexpr std::pair<AnimatorParameterType, std::string_view> kTypeNames[] = {
-    {AnimatorParameterType::Float, "Float"},
-    {AnimatorParameterType::Int, "Int"},
-    {AnimatorParameterType::Bool, "Bool"},
-    {AnimatorParameterType::Trigger, "Trigger"},
-};
-}  // namespace
-
-std::string_view EnumText<AnimatorParameterType>::Name(AnimatorParameterType type) {
-  for (const auto& [value, name] : kTypeNames)
-    if (value == type) return name;
-  return {};
-}
-
-std::optional<AnimatorParameterType> EnumText<AnimatorParameterType>::Parse(std::string_view text) {
-  for (const auto& [value, name] : kTypeNames)
-    if (name == text) return value;
-  return std::nullopt;
-}
-
 void AnimatorParameter::Fields(FieldVisitor& visitor) {
   visitor.Field("name", name);
   visitor.Field("type", type);

@@ -1,21 +1,21 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/Fields.h"
 
 namespace engine {
 
 enum class AnimatorParameterType : std::uint8_t { Float, Int, Bool, Trigger };
+inline constexpr std::array<std::string_view, 4> kAnimatorParameterTypeNames = {"Float", "Int", "Bool", "Trigger"};
 template <>
-struct EnumText<AnimatorParameterType> {
-  static std::string_view Name(AnimatorParameterType type);
-  static std::optional<AnimatorParameterType> Parse(std::string_view text);
-};
+struct EnumText<AnimatorParameterType> : EnumNames<AnimatorParameterType, kAnimatorParameterTypeNames> {};
 
 struct AnimatorParameter {
   std::string name;

@@ -13,12 +13,12 @@ void AudioSource::Play() {
   if (!clip) return;
   playing_ = true;
   if (played_.size() >= kMaxRecorded) played_.erase(played_.begin());
-  played_.push_back({clip, volume});
+  played_.push_back({clip, volume, false});
 }
 
 void AudioSource::PlayOneShot(const AudioClip& sound, float volumeScale) {
   if (played_.size() >= kMaxRecorded) played_.erase(played_.begin());
-  played_.push_back({&sound, volume * volumeScale});
+  played_.push_back({&sound, volume * volumeScale, true});
 }
 
 void AudioSource::Stop() { playing_ = false; }

@@ -25,6 +25,7 @@ class AudioSource : public Component {
   struct Played {
     const AudioClip* clip;
     float volume;
+    bool oneShot;  // PlayOneShot's, beside the source's own sound
   };
   // What was started since the last drain, oldest first.
   const std::vector<Played>& played() const { return played_; }

@@ -18,6 +18,11 @@ void Material::SetColor(std::string_view name, Color value) {
   if (HasProperty(name)) colors_[std::string(name)] = value;
 }
 
+bool Material::HasValue(std::string_view name) const {
+  std::string key(name);
+  return floats_.contains(key) || colors_.contains(key);
+}
+
 float Material::GetFloat(std::string_view name) const {
   auto found = floats_.find(std::string(name));
   return found == floats_.end() ? 0.0f : found->second;
@@ -28,6 +33,26 @@ Color Material::GetColor(std::string_view name) const {
   return found == colors_.end() ? Color::clear() : found->second;
 }
 
-void Material::Fields(FieldVisitor& visitor) { visitor.Field("properties", properties_); }
+void MaterialFloat::Fields(FieldVisitor& visitor) {
+  visitor.Field("name", name);
+  visitor.Field("value", value);
+}
+
+void MaterialColor::Fields(FieldVisitor& visitor) {
+  visitor.Field("name", name);
+  visitor.Field("value", value);
+}
+
+void Material::Fields(FieldVisitor& visitor) {
+  visitor.Field("properties", properties_);
+  std::vector<MaterialFloat> floats;
+  std::vector<MaterialColor> colors;
+  for (const auto& [name, value] : floats_) floats.push_back({name, value});
+  for (const auto& [name, value] : colors_) colors.push_back({name, value});
+  visitor.Field("floats", floats);
+  visitor.Field("colors", colors);
+  for (const MaterialFloat& entry : floats) SetFloat(entry.name, entry.value);
+  for (const MaterialColor& entry : colors) SetColor(entry.name, entry.value);
+}
 
 }  // namespace engine

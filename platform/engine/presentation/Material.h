@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -11,14 +12,29 @@ namespace engine {
 
 class FieldVisitor;
 
+// A value a template gives a material's property.
+struct MaterialFloat {
+  std::string name;
+  float value = 0;
+  void Fields(FieldVisitor& visitor);
+};
+struct MaterialColor {
+  std::string name;
+  Color value;
+  void Fields(FieldVisitor& visitor);
+};
+
 // The drawing settings of a renderer: the properties its shader declares (set on
-// the template), with float and colour values. Setting an undeclared property
-// changes nothing, so HasProperty tells what the shader honours.
+// the template), with float and colour values, which the template may set too
+// ("floats" and "colors", by name). Setting an undeclared property changes
+// nothing, so HasProperty tells what the shader honours.
 class Material {
  public:
   bool HasProperty(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
   void SetColor(std::string_view name, Color value);
+  // Whether the property has been given a value (an unset colour reads as clear).
+  bool HasValue(std::string_view name) const;
   float GetFloat(std::string_view name) const;
   Color GetColor(std::string_view name) const;
 

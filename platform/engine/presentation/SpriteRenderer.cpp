@@ -8,6 +8,7 @@ void SpriteRenderer::Fields(FieldVisitor& visitor) {
   visitor.Field("sprite", sprite);
   visitor.Field("color", color);
   visitor.Field("flipX", flipX);
+  visitor.Field("sortingLayerName", sortingLayerName);
   visitor.Field("sortingOrder", sortingOrder);
   visitor.Field("material", material);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/assets/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
@@ -8,12 +10,13 @@
 namespace engine {
 
 // Draws a sprite at its object's transform, tinted by its colour; the front-end
-// reads it. Sorting order decides what is drawn over what.
+// reads it. Sorting layer, then sorting order, decide what is drawn over what.
 class SpriteRenderer : public Component {
  public:
   const Sprite* sprite = nullptr;
   Color color = Color::white();
   bool flipX = false;
+  std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   Material material;
 

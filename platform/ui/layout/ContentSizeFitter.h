@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/UiBehaviour.h"
 #include "ui/layout/LayoutSource.h"
 
@@ -31,4 +31,4 @@ inline constexpr std::array<std::string_view, 3> kFitModeNames{"Unconstrained", 
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::FitMode> : ui::EnumNames<ui::FitMode, ui::kFitModeNames> {};
+struct engine::EnumText<ui::FitMode> : engine::EnumNames<ui::FitMode, ui::kFitModeNames> {};

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Vector2.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/FaultNotice.h"
 #include "ui/layout/LayoutGroup.h"
 
@@ -45,8 +45,8 @@ inline constexpr std::array<std::string_view, 3> kGridConstraintNames{"Flexible"
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::GridCorner> : ui::EnumNames<ui::GridCorner, ui::kGridCornerNames> {};
+struct engine::EnumText<ui::GridCorner> : engine::EnumNames<ui::GridCorner, ui::kGridCornerNames> {};
 template <>
-struct engine::EnumText<ui::GridAxis> : ui::EnumNames<ui::GridAxis, ui::kGridAxisNames> {};
+struct engine::EnumText<ui::GridAxis> : engine::EnumNames<ui::GridAxis, ui::kGridAxisNames> {};
 template <>
-struct engine::EnumText<ui::GridConstraint> : ui::EnumNames<ui::GridConstraint, ui::kGridConstraintNames> {};
+struct engine::EnumText<ui::GridConstraint> : engine::EnumNames<ui::GridConstraint, ui::kGridConstraintNames> {};

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Vector2.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/UiBehaviour.h"
 
 namespace ui {
@@ -47,4 +47,4 @@ inline constexpr std::array<std::string_view, 2> kRenderModeNames{"ScreenSpaceOv
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::RenderMode> : ui::EnumNames<ui::RenderMode, ui::kRenderModeNames> {};
+struct engine::EnumText<ui::RenderMode> : engine::EnumNames<ui::RenderMode, ui::kRenderModeNames> {};

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Vector2.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/FaultNotice.h"
 #include "ui/UiBehaviour.h"
 
@@ -35,4 +35,4 @@ inline constexpr std::array<std::string_view, 2> kScaleModeNames{"ConstantPixelS
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::ScaleMode> : ui::EnumNames<ui::ScaleMode, ui::kScaleModeNames> {};
+struct engine::EnumText<ui::ScaleMode> : engine::EnumNames<ui::ScaleMode, ui::kScaleModeNames> {};

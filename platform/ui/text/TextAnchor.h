@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 
 namespace ui {
 
@@ -22,4 +22,4 @@ inline constexpr std::array<std::string_view, 9> kTextAnchorNames{"UpperLeft", "
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::TextAnchor> : ui::EnumNames<ui::TextAnchor, ui::kTextAnchorNames> {};
+struct engine::EnumText<ui::TextAnchor> : engine::EnumNames<ui::TextAnchor, ui::kTextAnchorNames> {};

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/rect/RectTransform.h"
 
 namespace ui {
@@ -30,4 +30,4 @@ inline constexpr std::array<std::string_view, 4> kSliderDirectionNames{"LeftToRi
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::SliderDirection> : ui::EnumNames<ui::SliderDirection, ui::kSliderDirectionNames> {};
+struct engine::EnumText<ui::SliderDirection> : engine::EnumNames<ui::SliderDirection, ui::kSliderDirectionNames> {};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/UiBehaviour.h"
 #include "ui/events/EventHandlers.h"
 #include "ui/events/UiEvent.h"
@@ -63,4 +63,4 @@ inline constexpr std::array<std::string_view, 10> kEventTriggerTypeNames{
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::EventTriggerType> : ui::EnumNames<ui::EventTriggerType, ui::kEventTriggerTypeNames> {};
+struct engine::EnumText<ui::EventTriggerType> : engine::EnumNames<ui::EventTriggerType, ui::kEventTriggerTypeNames> {};

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/assets/Asset.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/FaultNotice.h"
 #include "ui/layout/LayoutSource.h"
 #include "ui/widgets/Graphic.h"
@@ -56,6 +56,6 @@ inline constexpr std::array<std::string_view, 3> kFillMethodNames{"Horizontal", 
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::ImageType> : ui::EnumNames<ui::ImageType, ui::kImageTypeNames> {};
+struct engine::EnumText<ui::ImageType> : engine::EnumNames<ui::ImageType, ui::kImageTypeNames> {};
 template <>
-struct engine::EnumText<ui::FillMethod> : ui::EnumNames<ui::FillMethod, ui::kFillMethodNames> {};
+struct engine::EnumText<ui::FillMethod> : engine::EnumNames<ui::FillMethod, ui::kFillMethodNames> {};

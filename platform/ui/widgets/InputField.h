@@ -7,7 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/events/UiEvent.h"
 #include "ui/widgets/Selectable.h"
 
@@ -119,6 +119,6 @@ inline constexpr std::array<std::string_view, 3> kLineTypeNames{"SingleLine", "M
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::ContentType> : ui::EnumNames<ui::ContentType, ui::kContentTypeNames> {};
+struct engine::EnumText<ui::ContentType> : engine::EnumNames<ui::ContentType, ui::kContentTypeNames> {};
 template <>
-struct engine::EnumText<ui::LineType> : ui::EnumNames<ui::LineType, ui::kLineTypeNames> {};
+struct engine::EnumText<ui::LineType> : engine::EnumNames<ui::LineType, ui::kLineTypeNames> {};

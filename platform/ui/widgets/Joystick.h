@@ -4,7 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Object.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/UiBehaviour.h"
 #include "ui/events/EventHandlers.h"
 
@@ -63,6 +63,6 @@ inline constexpr std::array<std::string_view, 3> kAxisOptionsNames{"Both", "Hori
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::JoystickType> : ui::EnumNames<ui::JoystickType, ui::kJoystickTypeNames> {};
+struct engine::EnumText<ui::JoystickType> : engine::EnumNames<ui::JoystickType, ui::kJoystickTypeNames> {};
 template <>
-struct engine::EnumText<ui::AxisOptions> : ui::EnumNames<ui::AxisOptions, ui::kAxisOptionsNames> {};
+struct engine::EnumText<ui::AxisOptions> : engine::EnumNames<ui::AxisOptions, ui::kAxisOptionsNames> {};

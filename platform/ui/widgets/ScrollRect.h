@@ -4,7 +4,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector2.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/UiBehaviour.h"
 #include "ui/events/EventHandlers.h"
 #include "ui/events/UiEvent.h"
@@ -88,4 +88,4 @@ inline constexpr std::array<std::string_view, 3> kMovementTypeNames{"Unrestricte
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::MovementType> : ui::EnumNames<ui::MovementType, ui::kMovementTypeNames> {};
+struct engine::EnumText<ui::MovementType> : engine::EnumNames<ui::MovementType, ui::kMovementTypeNames> {};

@@ -4,7 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/UiBehaviour.h"
 #include "ui/events/EventHandlers.h"
 
@@ -86,4 +86,4 @@ inline constexpr std::array<std::string_view, 2> kTransitionNames{"None", "Color
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::Transition> : ui::EnumNames<ui::Transition, ui::kTransitionNames> {};
+struct engine::EnumText<ui::Transition> : engine::EnumNames<ui::Transition, ui::kTransitionNames> {};

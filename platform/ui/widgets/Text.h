@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/EnumNames.h"
+#include "engine/assets/EnumNames.h"
 #include "ui/FaultNotice.h"
 #include "ui/FontMetrics.h"
 #include "ui/layout/LayoutSource.h"
@@ -107,8 +107,8 @@ inline constexpr std::array<std::string_view, 2> kVerticalWrapModeNames{"Truncat
 }  // namespace ui
 
 template <>
-struct engine::EnumText<ui::FontStyle> : ui::EnumNames<ui::FontStyle, ui::kFontStyleNames> {};
+struct engine::EnumText<ui::FontStyle> : engine::EnumNames<ui::FontStyle, ui::kFontStyleNames> {};
 template <>
-struct engine::EnumText<ui::HorizontalWrapMode> : ui::EnumNames<ui::HorizontalWrapMode, ui::kHorizontalWrapModeNames> {};
+struct engine::EnumText<ui::HorizontalWrapMode> : engine::EnumNames<ui::HorizontalWrapMode, ui::kHorizontalWrapModeNames> {};
 template <>
-struct engine::EnumText<ui::VerticalWrapMode> : ui::EnumNames<ui::VerticalWrapMode, ui::kVerticalWrapModeNames> {};
+struct engine::EnumText<ui::VerticalWrapMode> : engine::EnumNames<ui::VerticalWrapMode, ui::kVerticalWrapModeNames> {};

@@ -7,10 +7,10 @@
 
 #include "engine/assets/Fields.h"
 
-namespace ui {
+namespace engine {
 
-// How data files name the values of a UI enum counted from 0: specialise
-//   template <> struct engine::EnumText<E> : ui::EnumNames<E, kNames> {};
+// How data files name the values of an enum counted from 0: specialise
+//   template <> struct engine::EnumText<E> : engine::EnumNames<E, kNames> {};
 // beside the enum, so that every field reader sees it.
 template <class E, const auto& Names>
 struct EnumNames {
@@ -25,4 +25,4 @@ struct EnumNames {
   }
 };
 
-}  // namespace ui
+}  // namespace engine

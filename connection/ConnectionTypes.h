@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kv {
+
+// Registers the components of the road into the world (the network manager, the
+// authenticator, the class start positions) with the type registry; safe to call
+// again.
+void RegisterConnectionTypes();
+
+}  // namespace kv

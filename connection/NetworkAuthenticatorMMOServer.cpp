@@ -1,0 +1,37 @@
+#include <algorithm>
+
+#include "connection/NameRule.h"
+#include "connection/NetworkAuthenticatorMMO.h"
+#include "connection/NetworkManagerMMO.h"
+#include "engine/scene/World.h"
+#include "player/Player.h"
+
+namespace kv {
+
+void NetworkAuthenticatorMMO::Fields(engine::FieldVisitor& visitor) {
+  engine::NetworkAuthenticator::Fields(visitor);
+  visitor.Field("manager", manager);
+  visitor.Field("loginAccount", loginAccount);
+  visitor.Field("loginPassword", loginPassword);
+  visitor.Field("loginTokenId", loginTokenId);
+  visitor.Field("passwordSalt", passwordSalt);
+  visitor.Field("accountMaxLength", accountMaxLength);
+}
+
+bool NetworkAuthenticatorMMO::IsAllowedAccountName(const std::string& account) const {
+  return accountMaxLength >= 0 && IsAllowedName(account, static_cast<std::size_t>(accountMaxLength));
+}
+
+bool NetworkAuthenticatorMMO::AccountLoggedIn(const std::string& account) const {
+  if (const NetworkManagerMMO* lobbyOf = manager.get()) {
+    for (const auto& [connection, waiting] : lobbyOf->lobby)
+      if (waiting == account) return true;
+  }
+  // The server's players are the online ones.
+  const auto players = world().FindObjectsOfType<Player>(true);
+  return std::any_of(players.begin(), players.end(), [&](const Player* player) {
+    return player->isServer() && !player->sceneObject().isDestroying() && player->account == account;
+  });
+}
+
+}  // namespace kv

@@ -1,0 +1,48 @@
+#include "render/animation/SpriteAnimator.h"
+
+#include <cmath>
+
+#include "engine/assets/Fields.h"
+#include "engine/presentation/Animator.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "render/animation/AnimationClip.h"
+#include "render/animation/AnimatorController.h"
+
+namespace engine {
+
+void SpriteAnimator::Fields(FieldVisitor& visitor) {
+  visitor.Field("controller", controller);
+  visitor.Field("speed", speed);
+}
+
+void SpriteAnimator::Enter(int state) {
+  state_ = state;
+  time_ = 0;
+  ended_ = false;
+  Animator* animator = GetComponent<Animator>();
+  if (!animator || state < 0) return;
+  for (const AnimatorCondition& condition : controller->states[static_cast<std::size_t>(state)].conditions)
+    animator->ResetTrigger(condition.parameter);  // only triggers are touched
+}
+
+void SpriteAnimator::LateUpdate() {
+  if (!controller || controller->states.empty()) return;
+  Animator* animator = GetComponent<Animator>();
+  int chosen = animator ? controller->Choose(*animator) : 0;
+  const AnimationClip* playing = state_ >= 0 ? controller->states[static_cast<std::size_t>(state_)].clip : nullptr;
+  // A clip that plays once is left before its end only for a state listed before it.
+  bool locked = playing && !playing->loop && !ended_ && chosen > state_;
+  if (state_ < 0 || (chosen != state_ && !locked)) Enter(chosen);
+  const AnimationClip& clip = *controller->states[static_cast<std::size_t>(state_)].clip;
+  float step = Time::deltaTime() * (std::isfinite(speed) ? speed : 0);
+  if (step > 0) time_ += step;
+  if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->sprite = clip.FrameAt(time_);
+  if (!clip.loop && !ended_ && time_ >= clip.length()) {
+    ended_ = true;
+    if (!clip.endEvent.empty()) sceneObject().SendMessage(clip.endEvent);
+  }
+}
+
+}  // namespace engine

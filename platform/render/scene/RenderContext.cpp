@@ -1,0 +1,98 @@
+#include "render/scene/RenderContext.h"
+
+#include <cmath>
+
+#include "engine/assets/Asset.h"
+#include "engine/runtime/Log.h"
+#include "render/camera/Camera.h"
+#include "render/camera/RenderTexture.h"
+#include "render/drawables/Mesh2D.h"
+#include "render/scene/ViewTransform.h"
+#include "render/sprites/SpriteSheet.h"
+#include "render/window/Screen.h"
+
+namespace engine {
+
+RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), variants_(textures_) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderContext::BeginFrame() {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) Screen::Resize(width, height);
+  std::erase_if(targets_, [](const auto& entry) { return !entry.second.owner; });
+}
+
+SDL_Texture* RenderContext::Target(const RenderTexture& texture) {
+  auto found = targets_.find(&texture);
+  if (found != targets_.end() && found->second.owner) return found->second.texture.get();
+  TexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texture.width,
+                                    texture.height));
+  if (!made) Log::Error("render: cannot make the render texture \"{}\": {}", texture.path(), SDL_GetError());
+  else SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  SDL_Texture* raw = made.get();
+  targets_[&texture] = {Ref<RenderTexture>(const_cast<RenderTexture*>(&texture)), std::move(made)};
+  return raw;
+}
+
+SDL_Texture* RenderContext::TargetNamed(std::string_view name) const {
+  for (const auto& [texture, entry] : targets_)
+    if (entry.owner && entry.owner->name() == name) return entry.texture.get();
+  return nullptr;
+}
+
+void RenderContext::BeginCamera(const Camera& camera) {
+  SDL_SetRenderTarget(renderer_, camera.targetTexture ? Target(*camera.targetTexture) : nullptr);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    Color32 c = camera.backgroundColor.ToColor32();
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+  }
+}
+
+void RenderContext::EndCamera() { SDL_SetRenderTarget(renderer_, nullptr); }
+
+RenderContext::SpriteTexture RenderContext::TextureOf(const Sprite& sprite, float hueShift) {
+  SpriteGeometry geometry = SpriteSheet::GeometryOf(sprite);
+  const TextureInfo& info = variants_.HueShifted(*geometry.file, hueShift);
+  SpriteTexture out;
+  out.texture = info.texture;
+  out.pixelsPerUnit = geometry.pixelsPerUnit;
+  bool whole = geometry.width <= 0 || info.placeholder;
+  out.source = whole ? SDL_Rect{0, 0, info.width, info.height}
+                     : SDL_Rect{geometry.x, geometry.y, geometry.width, geometry.height};
+  out.placeholder = info.placeholder;
+  out.width = geometry.width > 0 ? geometry.width : info.width;
+  out.height = geometry.height > 0 ? geometry.height : info.height;
+  return out;
+}
+
+void RenderContext::DrawMesh(const Mesh2D& mesh, const ViewTransform& view) {
+  if (mesh.indices.empty()) return;
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source{0, 0, 1, 1};
+  float textureWidth = 1, textureHeight = 1;
+  if (mesh.sprite) {
+    SpriteTexture sprite = TextureOf(*mesh.sprite);
+    texture = sprite.texture;
+    source = sprite.source;
+    int w = 1, h = 1;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    textureWidth = static_cast<float>(w);
+    textureHeight = static_cast<float>(h);
+  }
+  vertices_.clear();
+  for (const MeshVertex& v : mesh.vertices) {
+    SDL_FPoint at = view.ToPixels(v.position);
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;  // a point that is not a number draws nothing
+    vertices_.push_back({at, {v.color.r, v.color.g, v.color.b, v.color.a},
+                         {(static_cast<float>(source.x) + v.uv.x * static_cast<float>(source.w)) / textureWidth,
+                          (static_cast<float>(source.y) + v.uv.y * static_cast<float>(source.h)) / textureHeight}});
+  }
+  for (int index : mesh.indices)
+    if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices.data(),
+                     static_cast<int>(mesh.indices.size()));
+}
+
+}  // namespace engine

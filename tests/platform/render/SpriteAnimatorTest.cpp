@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/Resources.h"
+#include "engine/presentation/Animator.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/World.h"
+#include "render/RenderTypes.h"
+#include "render/animation/AnimationClip.h"
+#include "render/animation/AnimatorController.h"
+#include "render/animation/SpriteAnimator.h"
+
+namespace engine::test {
+namespace {
+
+// Counts the animation events it receives by name.
+class EventCounter : public Component {
+ public:
+  int disabled = 0;
+  bool HandleMessage(std::string_view name, const MessageArg& arg) override {
+    if (name != "DisableGob") return Component::HandleMessage(name, arg);
+    ++disabled;
+    return true;
+  }
+};
+
+// A hero of four frames: idle shows frame 0, walking loops all four, "start"
+// plays frames 1 and 2 once at 10 frames a second and then sends "DisableGob".
+class SpriteAnimatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    RegisterRenderTypes();
+    folder_ = std::filesystem::temp_directory_path() / ("kv-anim-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "Hero.png") << "";  // the image itself is never read here
+    Write("HeroSheet", R"({"type": "SpriteSheet", "image": "Hero", "cellWidth": 16, "cellHeight": 16, "columns": 4, "cellCount": 4})");
+    Write("Idle", R"({"type": "AnimationClip", "sheet": "HeroSheet", "frameNames": ["Hero_0"]})");
+    Write("Walk", R"({"type": "AnimationClip", "sheet": "HeroSheet", "frameRate": 10,
+                     "frameNames": ["Hero_0", "Hero_1", "Hero_2", "Hero_3"]})");
+    Write("Start", R"({"type": "AnimationClip", "sheet": "HeroSheet", "frameRate": 10, "loop": false,
+                      "frameNames": ["Hero_1", "Hero_2"], "endEvent": "DisableGob"})");
+    Write("HeroAnimator", R"({"type": "AnimatorController", "states": [
+        {"name": "Idle", "clip": "Idle"},
+        {"name": "Start", "clip": "Start", "conditions": [{"parameter": "start", "mode": "If"}]},
+        {"name": "Walk", "clip": "Walk", "conditions": [{"parameter": "MOVING", "mode": "If"}]}]})");
+    Resources::SetRoot(folder_);
+    SceneObject& hero = world_.CreateObject("Hero");
+    animator_ = &hero.AddComponent<Animator>();
+    nlohmann::json parameters = {{"parameters", {{{"name", "MOVING"}, {"type", "Bool"}}, {{"name", "start"}, {"type", "Trigger"}}}}};
+    JsonFieldReader reader(parameters, "test");
+    animator_->Fields(reader);
+    renderer_ = &hero.AddComponent<SpriteRenderer>();
+    events_ = &hero.AddComponent<EventCounter>();
+    player_ = &hero.AddComponent<SpriteAnimator>();
+    player_->controller = Resources::Load<AnimatorController>("HeroAnimator");
+    ASSERT_NE(player_->controller, nullptr);
+  }
+  void TearDown() override {
+    Resources::SetRoot({});
+    std::filesystem::remove_all(folder_);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / (name + ".json")) << text; }
+  // Steps a frame of the time and tells the frame shown.
+  std::string Step(double seconds = 0.05) {
+    clock_.Advance(seconds);
+    world_.Step();
+    return renderer_->sprite ? renderer_->sprite->name() : "none";
+  }
+
+  std::filesystem::path folder_;
+  ManualClock clock_;
+  World world_{"animation", clock_};
+  Animator* animator_ = nullptr;
+  SpriteRenderer* renderer_ = nullptr;
+  EventCounter* events_ = nullptr;
+  SpriteAnimator* player_ = nullptr;
+};
+
+TEST_F(SpriteAnimatorTest, ParametersChooseTheClipAndFramesFollowTime) {
+  EXPECT_EQ(Step(), "Hero_0");
+  animator_->SetBool("MOVING", true);
+  EXPECT_EQ(Step(0.05), "Hero_0") << "entered at this frame";
+  EXPECT_EQ(Step(0.1), "Hero_1");
+  EXPECT_EQ(Step(0.2), "Hero_3");
+  EXPECT_EQ(Step(0.1), "Hero_0") << "a walk loops";
+  animator_->SetBool("MOVING", false);
+  EXPECT_EQ(Step(), "Hero_0");
+  EXPECT_EQ(player_->state(), 0);
+}
+
+TEST_F(SpriteAnimatorTest, AClipThatEndsSendsItsEventOnceAndGivesWay) {
+  Step();
+  animator_->SetTrigger("start");
+  animator_->SetBool("MOVING", true);  // listed after the start: it waits for the clip's end
+  EXPECT_EQ(Step(), "Hero_1");
+  EXPECT_FALSE(animator_->IsTriggerSet("start")) << "consumed by entering its state";
+  EXPECT_EQ(Step(0.1), "Hero_2");
+  EXPECT_EQ(events_->disabled, 0);
+  EXPECT_EQ(Step(0.1), "Hero_2") << "held at its last frame when it ends";
+  EXPECT_EQ(events_->disabled, 1);
+  EXPECT_EQ(Step(), "Hero_0") << "then the walk";
+  EXPECT_EQ(player_->state(), 2);
+  Step();
+  EXPECT_EQ(events_->disabled, 1);
+}
+
+TEST_F(SpriteAnimatorTest, ClipsThatNameMissingFramesAreRefused) {
+  Write("Broken", R"({"type": "AnimationClip", "sheet": "HeroSheet", "frameNames": ["Hero_9"]})");
+  Resources::SetRoot(folder_);
+  EXPECT_THROW(Resources::Load<AnimationClip>("Broken"), AssetError);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/presentation/TextLabel.h"
+#include "engine/runtime/Log.h"
+#include "render/scene/FrameRenderer.h"
+#include "tests/platform/render/RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+class TextDrawing : public RenderFixture {
+ protected:
+  TextLabel& Label(const std::string& text, Vector3 at, float size = 1) {
+    SceneObject& object = world_.CreateObject("label");
+    object.transform().position(at);
+    auto& label = object.AddComponent<TextLabel>();
+    label.text = text;
+    label.fontSize = size;
+    return label;
+  }
+};
+
+TEST_F(TextDrawing, ALabelIsCentredOnItsObjectInItsColours) {
+  UseResources();
+  Label("<color=red>HH</color>HH", {1, -1}).color = Color::white();
+  FrameRenderer frame(renderer_);
+  frame.Draw(world_);
+  SDL_RenderFlush(renderer_);
+  Ink red = FindInk([](Color32 c) { return c.r > 150 && c.g < 80; });
+  Ink white = FindInk([](Color32 c) { return c.r > 150 && c.g > 150; });
+  ASSERT_GT(red.count, 10);
+  ASSERT_GT(white.count, 10);
+  // A 16-pixel line centred on pixel (96, 96): red on the left half, white on the right.
+  EXPECT_LT(red.right, white.left);
+  EXPECT_NEAR((red.left + white.right) / 2.0, 96, 3);
+  EXPECT_NEAR((red.top + red.bottom) / 2.0, 96, 4);
+  EXPECT_GT(red.bottom - red.top, 8);
+  EXPECT_LT(red.bottom - red.top, 16);
+}
+
+TEST_F(TextDrawing, ALabelIsLaidOutOncePerChange) {
+  UseResources();
+  TextLabel& label = Label("Slime Lv 3", {0, 0});
+  FrameRenderer frame(renderer_);
+  frame.Draw(world_);
+  frame.Draw(world_);
+  EXPECT_EQ(frame.texts().layoutsBuilt(), 1u);
+  Label("-27", {0, 2});
+  label.text = "Slime Lv 4";
+  frame.Draw(world_);
+  frame.Draw(world_);
+  EXPECT_EQ(frame.texts().layoutsBuilt(), 3u);
+  camera_->orthographicSize = 2.5f;  // twice the pixels: laid out again at the new size
+  frame.Draw(world_);
+  EXPECT_EQ(frame.texts().layoutsBuilt(), 5u);
+}
+
+TEST_F(TextDrawing, MissingFontsHugeTextsAndBombsDrawSafely) {
+  UseResources();
+  LogCapture log;
+  FrameRenderer frame(renderer_, "/no/such/fonts");
+  ui::FontFace face{"", 16, ui::FontStyle::Bold};
+  EXPECT_FLOAT_EQ(frame.fonts().Advance(face, U'W'), 8) << "half the size without a font";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open the font"));
+  std::string bomb;
+  for (int i = 0; i < 10000; ++i) bomb += "<b>";
+  Label(bomb + "x", {0, 0});
+  Label(std::string(100000, 'a'), {0, 1});
+  Label("nan", {NAN, 0}).fontSize = NAN;
+  frame.Draw(world_);
+  SDL_RenderFlush(renderer_);
+  SUCCEED() << "no crash, no hang";
+}
+
+}  // namespace
+}  // namespace engine::test
