@@ -58,6 +58,14 @@ void WriteInventoryData(const TempResources& files) {
       "children": [{"name": "Lid", "components": [{"type": "BoxCollider2D", "size": [0.25, 0.25]}]}]})");
   files.Write("Items/Crate Kit", R"({"type": "GroundBuildItem", "maxStack": 5, "gobToSpawn": "Templates/Crate"})");
   files.Write("Items/Eraser", R"({"type": "GroundBuildItem", "maxStack": 1, "eraser": true})");
+  files.Write("Items/Goblin Call", R"({"type": "MonsterScrollItem", "maxStack": 5, "spawns": [
+      {"monster": "Templates/Goblin", "amount": 3, "distanceMultiplier": 2},
+      {"monster": "Templates/Goblin", "amount": 0, "distanceMultiplier": 2}]})");
+  files.Write("Items/Forget Scroll", R"({"type": "ResetSpellsPoints", "maxStack": 5})");
+  files.Write("Items/Horn", R"({"type": "LaunchSpellItem", "maxStack": 1, "BuffOnEveryOneServer": "Haste",
+      "messageOnUse": " blows the horn", "unconsume": true})");
+  files.Write("Items/Red Dye", R"({"type": "DyeItem", "maxStack": 5, "category": "Weapon", "colorDye": [1, 0, 0, 1]})");
+  files.Write("Items/Wolf Pup", R"({"type": "PetItem", "maxStack": 1})");
   files.Write("Items/Pony", R"({"type": "MountItem", "maxStack": 1, "summonPrefab": "Templates/PonyBody"})");
 }
 

@@ -42,6 +42,9 @@ class CountingItem : public UsableItem {
 //    bronze), "Mystery Box" (always a Pebble), "Wave" (teaches emoji 3);
 //  - "Crate Kit" (builds "Templates/Crate", an erasable object of two
 //    colliders) and "Eraser";
+//  - "Goblin Call" (three goblins, then none), "Forget Scroll"
+//    (ResetSpellsPoints), "Horn" (Haste for everyone online, with a message,
+//    never used up), "Red Dye" (dyes the weapon red), "Wolf Pup" (a PetItem);
 //  - CountingItems "Charm" (stacks of 10, cooldown 3 s, from level 5) and
 //    "Dud" (does nothing, at most level 3).
 void WriteInventoryData(const TempResources& files);

@@ -120,6 +120,14 @@ TEST_F(ItemUseTest, ANewMountHasItsCompanionsHealthAndLevelOne) {
   }
   EXPECT_GT(shiny, 60);
   EXPECT_LT(shiny, 140);
+  std::vector<float> colours;
+  for (int i = 0; i < 20; ++i) colours.push_back(Of("Wolf Pup").summonedCP);
+  for (const float colour : colours) {
+    EXPECT_GE(colour, 0);
+    EXPECT_LE(colour, 10);
+  }
+  EXPECT_NE(colours.front(), colours.back()) << "a pet draws its colour value";
+  EXPECT_EQ(Of("Wolf Pup").summonedLevel, 1);
   const Item pebble = Of("Pebble");
   EXPECT_EQ(pebble.summonedLevel, 0);
   EXPECT_FALSE(pebble.shiny);

@@ -13,6 +13,7 @@
 #include "net/NetworkTime.h"
 #include "player/PlayerSyncToOwner.h"
 #include "server/StandInServer.h"
+#include "world/Monster.h"
 #include "tests/player/PlayerData.h"
 #include "tests/inventory/InventoryWorld.h"
 
@@ -90,12 +91,13 @@ TEST_F(UsableItemKindsTest, AResetStoneFreesFourAttributesAndKeepsIntelligence) 
 
 TEST_F(UsableItemKindsTest, ASkillBookRaisesOnlyTheLevelBelowItsRank) {
   Fill({{"Cleave Book", 2}});
-  alice->skills.Add(Skill(&test::SkillNamed("Cleave"), 1));
+  alice->skills.Add(Skill(&test::SkillNamed("Cleave"), 0));
+  const int index = alice->GetSkillIndexByName("Cleave");
   for (const auto& [level, popup] : std::vector<std::pair<int, std::string>>{
            {1, "Cleave rank to low"}, {3, "Cleave rank already know"}}) {
-    Skill cleave = alice->skills[0];
+    Skill cleave = alice->skills[index];
     cleave.level = level;
-    alice->skills.Set(0, cleave);
+    alice->skills.Set(index, cleave);
     LogCapture log;
     Use(0);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "pop-up to Alice: " + popup));
@@ -127,6 +129,39 @@ TEST_F(UsableItemKindsTest, ABuilderErasesOnlyWhatItBuiltEachObjectOnce) {
   EXPECT_FALSE(log.Contains(LogLevel::Error));
 }
 
+TEST_F(UsableItemKindsTest, AMonsterScrollCallsItsMonstersAndIsUsedUpOnce) {
+  Fill({{"Goblin Call", 2}});
+  const std::size_t before = worlds.serverWorld.FindObjectsOfType<Monster>().size();
+  Use(0);
+  EXPECT_EQ(worlds.serverWorld.FindObjectsOfType<Monster>().size(), before + 3);
+  EXPECT_EQ(Amounts()[0], 1);
+}
+
+TEST_F(UsableItemKindsTest, AForgetScrollUnlearnsTheClassSkillsForTheirPoints) {
+  Fill({{"Forget Scroll", 1}});
+  alice->className = "Warrior";
+  alice->level = 20;
+  for (const auto& [name, level] : std::vector<std::pair<const char*, int>>{{"Cleave", 3}, {"Jump", 2}}) {
+    Skill skill(&test::SkillNamed(name), 0);
+    skill.level = level;
+    alice->skills.Add(skill);
+  }
+  Use(0);
+  EXPECT_EQ(alice->skills[alice->GetSkillIndexByName("Cleave")].level, 0);
+  EXPECT_EQ(alice->skills[alice->GetSkillIndexByName("Jump")].level, 2) << "not a class skill";
+  EXPECT_EQ(alice->talentPoint(), 19);
+  EXPECT_EQ(Amounts()[0], 0);
+}
+
+TEST_F(UsableItemKindsTest, AHornBuffsEveryoneOnlineWithTheUsersMessageAndStays) {
+  Fill({{"Horn", 1}});
+  LogCapture log;
+  Use(0);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "pop-up to Alice: Alice blows the horn"));
+  EXPECT_NE(alice->GetBuffIndexByName("Haste"), -1);
+  EXPECT_EQ(Amounts()[0], 1);
+}
+
 class StandInItemUsesTest : public UsableItemKindsTest {
  protected:
   void SetUp() override {
@@ -152,6 +187,17 @@ TEST_F(StandInItemUsesTest, ABoxWithoutRoomForItsItemStaysShut) {
   EXPECT_EQ(Amounts()[0], 2);
   EXPECT_EQ(Units("Pebble"), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "pop-up to Alice: Your inventory is full"));
+}
+
+TEST_F(StandInItemUsesTest, ADyeColoursTheWornWeaponOrStaysWithoutOne) {
+  Fill({{"Red Dye", 2}});
+  Use(0);
+  EXPECT_EQ(Amounts()[0], 2) << "no weapon worn";
+  alice->equipment.Set(1, ItemSlot(Of("Axe A"), 1));
+  worlds.Step(2);
+  Use(0);
+  EXPECT_EQ(Amounts()[0], 1);
+  EXPECT_EQ(Own().equipment[1].item.dye, 0xFF0000);
 }
 
 TEST_F(StandInItemUsesTest, AnEmojiIsLearnedOnceAndTheSecondItemKept) {
