@@ -8,6 +8,8 @@
 #include "render/RenderTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
+#include "inventory/ground/GroundTypes.h"
+#include "inventory/loot/LootTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
@@ -24,6 +26,8 @@ void RegisterGameTypes() {
   RegisterCoreTypes();
   RegisterPlayerTypes();
   RegisterConnectionTypes();
+  RegisterLootTypes();
+  RegisterGroundTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();

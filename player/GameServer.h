@@ -5,11 +5,13 @@
 #include <string>
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace kv {
 
+class Monster;
 class Player;
 
 // What the game server outside the game's own rules does for players: their
@@ -33,6 +35,12 @@ class GameServer {
   virtual void CmdSkipTutorial(Player& /*player*/) {}
   virtual void CmdUpdateHairDress(Player& /*player*/, std::int32_t /*bodyIndex*/, std::int32_t /*beardIndex*/,
                                   std::int32_t /*hairIndex*/) {}
+
+  // Items: picking a drop up, the bank's sort, and the loot a corpse holds.
+  virtual void CmdItemPickup(Player& /*player*/, engine::SceneObject* /*item*/) {}
+  virtual void CmdSortInventoryBank(Player& /*player*/) {}
+  // Called when a monster dies: gold and items for its looters.
+  virtual void FillCorpse(Monster& /*corpse*/) {}
 
   // The world's game server, or none.
   static GameServer* In(const engine::World& world);
