@@ -127,6 +127,11 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("peaceRespawn", peaceRespawn);
   visitor.Field("interactionRange", interactionRange);
   visitor.Field("m_PlayerSyncToOwner", m_PlayerSyncToOwner);
+  visitor.Field("activeQuestLimit", activeQuestLimit);
+  visitor.Field("m_MaxFriendsNb", m_MaxFriendsNb);
+  visitor.Field("m_MaxIgnoreNb", m_MaxIgnoreNb);
+  visitor.Field("partyInviteWaitSeconds", partyInviteWaitSeconds);
+  visitor.Field("guildInviteWaitSeconds", guildInviteWaitSeconds);
   visitor.Field("maxLevel", maxLevel);
   visitor.Field("deathExperienceLossPercent", deathExperienceLossPercent);
   visitor.Field("skillTemplatesWarrior", skillTemplatesWarrior);

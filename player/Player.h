@@ -46,9 +46,10 @@ enum class TradeStatus : std::uint8_t;
 // The character of a connected player: its synchronised state (bits 12 to 39
 // after the entity's, and its three collections after the entity's four), its
 // owner-only companion PlayerSyncToOwner, the registry of online players it
-// joins, its add-on hooks and its 141 remote calls. Its server state machine
+// joins, its add-on hooks and its 141 remote calls; its stats and experience,
+// skill learning and training, kills, PvP and death. Its server state machine
 // belongs to the game server (GameServer): without one its server step is
-// "IDLE". Its stats, input, kills and death and visuals come with their own code.
+// "IDLE". Its input and visuals come with their own code.
 class Player : public Entity {
   engine::SyncVarLevel<Player, Entity> syncVarLevel{this};
 
@@ -120,6 +121,14 @@ class Player : public Entity {
   std::vector<std::int32_t> craftingIndices;
   // A craft was asked for; the server state machine takes it (EventCraftingStarted).
   bool craftingRequested = false;
+  // Quests at once.
+  std::int32_t activeQuestLimit = 10;
+  // Friend and ignore list limits.
+  std::int32_t m_MaxFriendsNb = 32;
+  std::int32_t m_MaxIgnoreNb = 100;
+  // Seconds before the next risky action after a party or a guild invitation.
+  float partyInviteWaitSeconds = 3;
+  float guildInviteWaitSeconds = 3;
 
   // Attribute points gained per level.
   static inline int AttributesSpendablePerLevel = 1;
@@ -708,6 +717,8 @@ class Player : public Entity {
   std::int64_t KillShare(const Monster& monster, int memberCount) const;
   // To the trained skill, or to the experience.
   void GainFromKill(std::int64_t gain);
+  // The experience setter's rules, where the server is known to run.
+  void SetExperience(std::int64_t value);
 };
 
 }  // namespace kv

@@ -121,7 +121,7 @@ void Player::GainFromKill(std::int64_t gain) {
   if (const std::optional<ExperienceType> trained = TrainingType())
     AddSkillExperience(*trained, gain);
   else
-    experience(WholeNumber::AddSaturated(experience(), gain));
+    SetExperience(WholeNumber::AddSaturated(experience(), gain));
 }
 
 std::vector<Player*> Player::GetPartyMembersInProximity() const {
@@ -152,7 +152,7 @@ void Player::OnDeath() {
     world().Get<engine::NetworkServer>().Spawn(corpse);
   }
   const std::int64_t loss = Ratio::Scaled(Ratio::Millionths(deathExperienceLossPercent), experienceMax()).Nearest();
-  experience(WholeNumber::AddSaturated(experience(), -loss));
+  SetExperience(WholeNumber::AddSaturated(experience(), -loss));
   Utils::InvokeMany(this, "OnDeath_");
 }
 

@@ -16,7 +16,10 @@ std::int64_t Player::ExperienceMax(int level) {
 }
 
 void Player::experience(std::int64_t value) {
-  if (!ServerOnly<static_cast<void (Player::*)(std::int64_t)>(&Player::experience)>(world())) return;
+  if (ServerOnly<static_cast<void (Player::*)(std::int64_t)>(&Player::experience)>(world())) SetExperience(value);
+}
+
+void Player::SetExperience(std::int64_t value) {
   // A loss beyond the experience of the level takes levels back, each with its
   // honor and talent point, the loss carrying into the level below. Level 1 is
   // the floor. The talent point is taken even when spent (the count may go below
@@ -28,8 +31,8 @@ void Player::experience(std::int64_t value) {
     value = WholeNumber::AddSaturated(value, experienceMax());
   }
   _experience = std::max<std::int64_t>(value, 0);
-  while (_experience >= experienceMax() && level < maxLevel) {
-    _experience = _experience - experienceMax();
+  for (std::int64_t need = experienceMax(); _experience >= need && level < maxLevel; need = experienceMax()) {
+    _experience = _experience - need;
     level = level + 1;
     honor = static_cast<std::uint16_t>(honor + 1);
     talentPoint(talentPoint() + 1);

@@ -1,12 +1,14 @@
-// Writer and reader throughput on arrays of item slots (46 bytes each), against a
-// memcpy of the same bytes in the same run ("memcpy_ratio": how many times the
-// memcpy's time the encoding takes).
+// Writer and reader throughput on arrays of item slots (46 bytes each), against
+// memcpy of the same bytes in the same run: "memcpy_ratio" is the encoding's
+// throughput over memcpy's (1 would be as fast as copying the bytes).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "connection/GeneratedNetworkCode.h"
@@ -16,6 +18,8 @@
 #include "net/NetworkWriter.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::vector<kv::ItemSlot> Slots(std::size_t count) {
   kv::GeneratedNetworkCode::InitReadWriters();
@@ -28,38 +32,49 @@ std::vector<kv::ItemSlot> Slots(std::size_t count) {
   return slots;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Copies the bytes once: the yardstick.
-double MemcpySeconds(const std::uint8_t* from, std::vector<std::uint8_t>& to) {
-  const auto start = std::chrono::steady_clock::now();
-  std::memcpy(to.data(), from, to.size());
-  benchmark::DoNotOptimize(to.data());
-  benchmark::ClobberMemory();
-  return Seconds(std::chrono::steady_clock::now() - start);
+// Runs the encoding in batches, each followed by as many memcpys of the same
+// bytes, so that both are timed alike and the clock's cost vanishes in the batch.
+// The time reported is the encoding's, per batch; memcpy_ratio is its throughput
+// over memcpy's.
+template <class Body>
+void Measure(benchmark::State& state, std::span<const std::uint8_t> bytes, Body&& body) {
+  std::vector<std::uint8_t> copy(bytes.size());
+  const std::size_t batch = std::max<std::size_t>(16, (std::size_t{512} << 10) / bytes.size());
+  double encoding = 0;
+  double copying = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < batch; ++i) body();
+    const auto encoded = Clock::now();
+    for (std::size_t i = 0; i < batch; ++i) {
+      std::memcpy(copy.data(), bytes.data(), bytes.size());
+      benchmark::DoNotOptimize(copy.data());
+      benchmark::ClobberMemory();
+    }
+    const double seconds = Seconds(encoded - start);
+    encoding += seconds;
+    copying += Seconds(Clock::now() - encoded);
+    state.SetIterationTime(seconds);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * batch * bytes.size()));
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["batch"] = static_cast<double>(batch);
+  state.counters["memcpy_ratio"] = encoding > 0 ? copying / encoding : 0;
 }
 
 void BM_WriteItemSlots(benchmark::State& state) {
   const auto slots = Slots(static_cast<std::size_t>(state.range(0)));
   engine::NetworkWriter writer;
   writer.Write(slots);
-  std::vector<std::uint8_t> copy(writer.size());
-  double encoding = 0;
-  double copying = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  std::vector<std::uint8_t> bytes(writer.bytes().begin(), writer.bytes().end());
+  Measure(state, bytes, [&] {
     writer.Reset();
     writer.Write(slots);
     benchmark::DoNotOptimize(writer.bytes().data());
     benchmark::ClobberMemory();
-    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    state.SetIterationTime(seconds);
-    encoding += seconds;
-    copying += MemcpySeconds(writer.bytes().data(), copy);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.size()));
-  state.counters["bytes"] = static_cast<double>(writer.size());
-  state.counters["memcpy_ratio"] = copying > 0 ? encoding / copying : 0;
+  });
 }
 BENCHMARK(BM_WriteItemSlots)->Arg(40)->Arg(1000)->UseManualTime();
 
@@ -67,21 +82,11 @@ void BM_ReadItemSlots(benchmark::State& state) {
   const auto slots = Slots(static_cast<std::size_t>(state.range(0)));
   engine::NetworkWriter writer;
   writer.Write(slots);
-  std::vector<std::uint8_t> copy(writer.size());
-  double decoding = 0;
-  double copying = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  Measure(state, writer.bytes(), [&] {
     engine::NetworkReader reader(writer.bytes());
     auto read = reader.Read<std::vector<kv::ItemSlot>>();
     benchmark::DoNotOptimize(read.data());
-    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    state.SetIterationTime(seconds);
-    decoding += seconds;
-    copying += MemcpySeconds(writer.bytes().data(), copy);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.size()));
-  state.counters["memcpy_ratio"] = copying > 0 ? decoding / copying : 0;
+  });
 }
 BENCHMARK(BM_ReadItemSlots)->Arg(40)->Arg(1000)->UseManualTime();
 

@@ -15,7 +15,9 @@ struct ItemSlot {
   Item item;
   std::int32_t amount = 0;
 
-  ItemSlot() = default;
+  // Not defaulted: a new slot gets its members' own initial values without the
+  // whole slot being zeroed first (lists of slots are read by the thousand).
+  ItemSlot() {}
   ItemSlot(Item item, std::int32_t amount) : item(std::move(item)), amount(amount) {}
 
   // Removes up to `reduceBy` and returns how many were removed.

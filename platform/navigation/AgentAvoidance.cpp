@@ -33,8 +33,6 @@ AgentAvoidance::AgentAvoidance() : query_(dtAllocObstacleAvoidanceQuery()) {
   query_->init(kMaxNeighbours, 1);
 }
 
-AgentAvoidance::~AgentAvoidance() { dtFreeObstacleAvoidanceQuery(query_); }
-
 Vector3 AgentAvoidance::Steer(const NavMeshAgent& agent, const std::vector<NavMeshAgent*>& agents,
                               const std::vector<NavMeshObstacle*>& obstacles) {
   const Vector3 here = agent.transform().position();

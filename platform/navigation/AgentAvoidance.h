@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-
-class dtObstacleAvoidanceQuery;
+#include "navigation/DetourHandle.h"
 
 namespace engine {
 
@@ -18,15 +17,12 @@ class NavMeshObstacle;
 class AgentAvoidance {
  public:
   AgentAvoidance();
-  ~AgentAvoidance();
-  AgentAvoidance(const AgentAvoidance&) = delete;
-  AgentAvoidance& operator=(const AgentAvoidance&) = delete;
 
   Vector3 Steer(const NavMeshAgent& agent, const std::vector<NavMeshAgent*>& agents,
                 const std::vector<NavMeshObstacle*>& obstacles);
 
  private:
-  dtObstacleAvoidanceQuery* query_;
+  DetourHandle<dtObstacleAvoidanceQuery> query_;
 };
 
 }  // namespace engine

@@ -1,13 +1,12 @@
 #include "navigation/NavMeshAgent.h"
 
-#include <DetourPathCorridor.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "navigation/NavMeshAgentCorridor.h"
 #include "navigation/NavMeshQueries.h"
 #include "navigation/NavigationSystem.h"
 
@@ -19,8 +18,8 @@ float NonNegative(float value, float previous) { return std::isfinite(value) ? s
 
 }  // namespace
 
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
-  corridor_->init(PathQueue::kMaxPathPolygons);
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<NavMeshAgentCorridor>()) {
+  corridor_->path.init(PathQueue::kMaxPathPolygons);
   FilterChanged();
 }
 
@@ -38,7 +37,7 @@ void NavMeshAgent::areaMask(int value) {
   FilterChanged();
 }
 
-void NavMeshAgent::FilterChanged() { filter_ = NavMeshQueries::AreaFilter(areaMask_); }
+void NavMeshAgent::FilterChanged() { corridor_->filter = NavMeshQueries::AreaFilter(areaMask_); }
 
 void NavMeshAgent::Sanitize() {
   speed(speed_);
@@ -124,11 +123,11 @@ bool NavMeshAgent::Raycast(const Vector3& target, NavMeshHit& hit) const {
 
 bool NavMeshAgent::Warp(const Vector3& position) {
   if (!system_ || !system_->mesh()) return false;
-  NavMeshData::Nearest nearest = system_->mesh()->Snap(position, filter_);
+  NavMeshData::Nearest nearest = system_->mesh()->Snap(position, corridor_->filter);
   if (nearest.ref == 0) return false;
   velocity_ = desired_ = Vector3::zero();
   velocityHeld_ = false;
-  StandAt(nearest);
+  StandAt(nearest.ref, nearest.point);
   return true;
 }
 
@@ -142,9 +141,9 @@ void NavMeshAgent::Relocate() {
   const Vector3 at = transform().position();
   written_ = at;
   NavMeshData::Nearest nearest;
-  if (system_ && system_->mesh()) nearest = system_->mesh()->Snap(at, filter_);
+  if (system_ && system_->mesh()) nearest = system_->mesh()->Snap(at, corridor_->filter);
   if (nearest.ref != 0) {
-    StandAt(nearest);
+    StandAt(nearest.ref, nearest.point);
     return;
   }
   if (hasPath_ || pathPending_) pathStatus_ = NavMeshPathStatus::PathInvalid;
@@ -153,11 +152,11 @@ void NavMeshAgent::Relocate() {
   position_ = {at.x, 0, at.z};
 }
 
-void NavMeshAgent::StandAt(const NavMeshData::Nearest& nearest) {
+void NavMeshAgent::StandAt(unsigned int polygon, const Vector3& point) {
   const bool walking = hasPath_ || pathPending_;
   ResetPath();
-  polygon_ = nearest.ref;
-  position_ = nearest.point;
+  polygon_ = polygon;
+  position_ = point;
   WriteTransform();
   if (walking && hasDestination_) RequestPath();
 }

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <DetourNavMeshQuery.h>
-
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "navigation/NavMeshData.h"
 #include "navigation/NavMeshHit.h"
 #include "navigation/NavMeshPath.h"
 #include "navigation/ObstacleAvoidanceType.h"
 
-class dtPathCorridor;
-
 namespace engine {
 
 class NavigationSystem;
+struct NavMeshAgentCorridor;
 
 // The engine's navigation agent: walks its object over its world's navigation
 // mesh. The agent moves the object's transform; a transform moved by someone else
@@ -121,12 +118,12 @@ class NavMeshAgent final : public Component {
   // The transform was moved (or the mesh rebuilt): stand at the nearest mesh point there.
   void Relocate();
   void RequestPath();
-  // Stands on the mesh there, searching again for a destination being walked to.
-  void StandAt(const NavMeshData::Nearest& nearest);
+  // Stands on the mesh polygon at the point, searching again for a destination being walked to.
+  void StandAt(unsigned int polygon, const Vector3& point);
   // The mesh changed: drop references that are gone, repath if the path broke.
   void CheckPath();
   // The path finder's answers.
-  void AcceptPath(const dtPolyRef* polygons, int count, bool partial, const Vector3& target, const Vector3& start);
+  void AcceptPath(std::span<const unsigned int> polygons, bool partial, const Vector3& target, const Vector3& start);
   void PathFailed();
   // One step: what the agent wants, then the move (after avoidance chose the velocity).
   void Plan();
@@ -151,16 +148,15 @@ class NavMeshAgent final : public Component {
   int areaMask_ = -1;
 
   NavigationSystem* system_ = nullptr;  // while enabled
-  dtQueryFilter filter_;
-  dtPolyRef polygon_ = 0;  // 0: off the mesh
-  Vector3 position_;       // on the mesh, height 0
-  Vector3 written_;        // the transform position the agent last wrote or saw
+  unsigned int polygon_ = 0;            // the mesh polygon under the agent; 0: off the mesh
+  Vector3 position_;                    // on the mesh, height 0
+  Vector3 written_;                     // the transform position the agent last wrote or saw
   Vector3 velocity_;
   Vector3 desired_;
   bool velocityHeld_ = false;  // set directly since the last step
   Vector3 destination_;
   bool hasDestination_ = false;
-  std::unique_ptr<dtPathCorridor> corridor_;
+  std::unique_ptr<NavMeshAgentCorridor> corridor_;
   bool hasPath_ = false;
   bool pathPending_ = false;
   bool pathStale_ = false;

@@ -1,11 +1,10 @@
 // The agent's step and its path following; the rest of NavMeshAgent is in NavMeshAgent.cpp.
-#include <DetourPathCorridor.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshAgentCorridor.h"
 #include "navigation/NavMeshQueries.h"
 #include "navigation/NavigationSystem.h"
 
@@ -51,9 +50,9 @@ void NavMeshAgent::MoveAlongPath(float deltaTime) {
   const bool arriving = !isStopped_ && toStop <= travel + kArrivalSlack;
   const Vector3 to = arriving ? PointAlongCorners(std::max(0.0f, toStop)) : position_ + velocity_ * deltaTime;
   const float target[3] = {to.x, 0, to.z};
-  if (corridor_->movePosition(target, &system_->mesh()->query(), &filter_)) {
-    position_ = Flat(corridor_->getPos());
-    polygon_ = corridor_->getFirstPoly();
+  if (corridor_->path.movePosition(target, &system_->mesh()->query(), &corridor_->filter)) {
+    position_ = Flat(corridor_->path.getPos());
+    polygon_ = corridor_->path.getFirstPoly();
   }
   if (arriving) Arrive();
 }
@@ -64,7 +63,7 @@ void NavMeshAgent::MoveFreely(const Vector3& to) {
   float result[3];
   std::array<dtPolyRef, 32> visited;
   int count = 0;
-  if (dtStatusFailed(system_->mesh()->query().moveAlongSurface(polygon_, from, target, &filter_, result,
+  if (dtStatusFailed(system_->mesh()->query().moveAlongSurface(polygon_, from, target, &corridor_->filter, result,
                                                                visited.data(), &count,
                                                                static_cast<int>(visited.size()))) ||
       count == 0)
@@ -89,12 +88,12 @@ void NavMeshAgent::RefreshCorners() {
   static thread_local std::array<float, kMax * 3> points;
   static thread_local std::array<unsigned char, kMax> flags;
   static thread_local std::array<dtPolyRef, kMax> polygons;
-  const int count = corridor_->findCorners(points.data(), flags.data(), polygons.data(), kMax,
-                                           &system_->mesh()->query(), &filter_);
+  const int count = corridor_->path.findCorners(points.data(), flags.data(), polygons.data(), kMax,
+                                           &system_->mesh()->query(), &corridor_->filter);
   corners_.push_back(position_);
   for (int i = 0; i < count; ++i) corners_.push_back(Flat(&points[3 * i]));
   // More corners than fit: the rest of the way counts as straight.
-  if (count == kMax && !(flags[count - 1] & DT_STRAIGHTPATH_END)) corners_.push_back(Flat(corridor_->getTarget()));
+  if (count == kMax && !(flags[count - 1] & DT_STRAIGHTPATH_END)) corners_.push_back(Flat(corridor_->path.getTarget()));
   for (std::size_t i = 1; i < corners_.size(); ++i) remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
 }
 
@@ -107,7 +106,7 @@ Vector3 NavMeshAgent::PointAlongCorners(float distance) const {
   return corners_.empty() ? position_ : corners_.back();
 }
 
-void NavMeshAgent::AcceptPath(const dtPolyRef* polygons, int count, bool partial, const Vector3& target,
+void NavMeshAgent::AcceptPath(std::span<const unsigned int> polygons, bool partial, const Vector3& target,
                               const Vector3& start) {
   pathPending_ = false;
   if (polygon_ == 0) {
@@ -116,16 +115,16 @@ void NavMeshAgent::AcceptPath(const dtPolyRef* polygons, int count, bool partial
   }
   const float from[3] = {start.x, 0, start.z};
   const float to[3] = {target.x, 0, target.z};
-  corridor_->reset(polygons[0], from);
-  corridor_->setCorridor(to, polygons, count);
+  corridor_->path.reset(polygons[0], from);
+  corridor_->path.setCorridor(to, polygons.data(), static_cast<int>(polygons.size()));
   hasPath_ = true;
   pathStale_ = false;
   pathStatus_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   // The agent may have walked on while the search ran.
   const float here[3] = {position_.x, 0, position_.z};
-  if (corridor_->movePosition(here, &system_->mesh()->query(), &filter_)) {
-    position_ = Flat(corridor_->getPos());
-    polygon_ = corridor_->getFirstPoly();
+  if (corridor_->path.movePosition(here, &system_->mesh()->query(), &corridor_->filter)) {
+    position_ = Flat(corridor_->path.getPos());
+    polygon_ = corridor_->path.getFirstPoly();
   }
   RefreshCorners();
 }
@@ -141,21 +140,21 @@ void NavMeshAgent::PathFailed() {
 void NavMeshAgent::CheckPath() {
   NavMeshData& mesh = *system_->mesh();
   if (polygon_ != 0 && !mesh.mesh().isValidPolyRef(polygon_)) {
-    NavMeshData::Nearest nearest = mesh.Snap(position_, filter_);
+    NavMeshData::Nearest nearest = mesh.Snap(position_, corridor_->filter);
     polygon_ = nearest.ref;
     if (polygon_ != 0) {
       position_ = nearest.point;
       WriteTransform();
     }
   }
-  if (!hasPath_ || corridor_->isValid(corridor_->getPathCount(), &mesh.query(), &filter_)) return;
+  if (!hasPath_ || corridor_->path.isValid(corridor_->path.getPathCount(), &mesh.query(), &corridor_->filter)) return;
   pathStale_ = true;
   if (polygon_ == 0) {
     PathFailed();
     return;
   }
   const float here[3] = {position_.x, 0, position_.z};
-  corridor_->trimInvalidPath(polygon_, here, &mesh.query(), &filter_);
+  corridor_->path.trimInvalidPath(polygon_, here, &mesh.query(), &corridor_->filter);
   if (autoRepath_ && hasDestination_ && !pathPending_) RequestPath();
   RefreshCorners();
 }

@@ -19,7 +19,9 @@ namespace {
 constexpr float kCellHeight = 0.1f;
 constexpr float kAgentHeight = 2.0f;
 constexpr float kHalfHeightRange = 1.0f;  // the bake's vertical range around height 0
-constexpr int kSearchNodes = 16384;
+// Paths are searched by PathSearch; the Detour queries used here (rays, corners,
+// closest points, walks along the surface) need no search nodes of their own.
+constexpr int kQueryNodes = 64;
 constexpr int kMaxCarvings = 1024;
 
 unsigned int Log2Ceiling(unsigned int value) {
@@ -28,37 +30,9 @@ unsigned int Log2Ceiling(unsigned int value) {
   return bits;
 }
 
-// The polygon nearest to a point in the plane, among those a search box touches.
-class NearestPolygon final : public dtPolyQuery {
- public:
-  NearestPolygon(const dtNavMeshQuery& query, const Vector3& point) : query_(query), point_{point.x, 0, point.z} {}
-  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
-    for (int i = 0; i < count; ++i) {
-      float closest[3];
-      if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
-      const float d = Vector2::Distance({point_[0], point_[2]}, {closest[0], closest[2]});
-      if (nearest.ref != 0 && d >= distance) continue;
-      nearest = {refs[i], {closest[0], 0, closest[2]}};
-      distance = d;
-    }
-  }
-
-  NavMeshData::Nearest nearest;
-  float distance = 0;
-
- private:
-  const dtNavMeshQuery& query_;
-  float point_[3];
-};
-
 }  // namespace
 
-NavMeshData::~NavMeshData() {
-  dtFreeNavMeshQuery(slicedQuery_);
-  dtFreeNavMeshQuery(query_);
-  dtFreeTileCache(tileCache_);
-  dtFreeNavMesh(mesh_);
-}
+NavMeshData::~NavMeshData() = default;
 
 std::unique_ptr<NavMeshData> NavMeshData::Bake(const NavMeshSource& source) {
   if (std::string problem = source.Problem(); !problem.empty()) {
@@ -74,8 +48,6 @@ std::unique_ptr<NavMeshData> NavMeshData::Bake(const NavMeshSource& source) {
   std::unique_ptr<NavMeshData> data(new NavMeshData());
   data->agentRadius_ = source.agentRadius;
   data->cellSize_ = source.cellSize;
-  data->boundsMin_ = min;
-  data->boundsMax_ = max;
   if (!data->BuildTiles(source, min, max)) return nullptr;
   return data;
 }
@@ -115,11 +87,10 @@ bool NavMeshData::BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 m
   cacheParams.maxSimplificationError = 1.3f * grid.cellSize;
   cacheParams.maxTiles = static_cast<int>(tiles);
   cacheParams.maxObstacles = kMaxCarvings;
-  tileCache_ = dtAllocTileCache();
-  mesh_ = dtAllocNavMesh();
-  query_ = dtAllocNavMeshQuery();
-  slicedQuery_ = dtAllocNavMeshQuery();
-  if (!tileCache_ || !mesh_ || !query_ || !slicedQuery_ ||
+  tileCache_.reset(dtAllocTileCache());
+  mesh_.reset(dtAllocNavMesh());
+  query_.reset(dtAllocNavMeshQuery());
+  if (!tileCache_ || !mesh_ || !query_ ||
       dtStatusFailed(tileCache_->init(&cacheParams, allocator_.get(), compressor_.get(), meshProcess_.get()))) {
     Log::Error("navigation mesh: cannot set up the tile cache");
     return false;
@@ -130,8 +101,7 @@ bool NavMeshData::BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 m
   meshParams.tileHeight = tileSide;
   meshParams.maxTiles = 1 << tileBits;
   meshParams.maxPolys = 1 << polyBits;
-  if (dtStatusFailed(mesh_->init(&meshParams)) || dtStatusFailed(query_->init(mesh_, kSearchNodes)) ||
-      dtStatusFailed(slicedQuery_->init(mesh_, kSearchNodes))) {
+  if (dtStatusFailed(mesh_->init(&meshParams)) || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes))) {
     Log::Error("navigation mesh: cannot set up the mesh");
     return false;
   }
@@ -150,27 +120,27 @@ bool NavMeshData::BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 m
         dtFree(layer.data);
         stored = false;
       }
-      if (!stored || dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, ty, mesh_))) {
+      if (!stored || dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, ty, mesh_.get()))) {
         Log::Error("navigation mesh: cannot build tile ({}, {})", tx, ty);
         return false;
       }
     }
+  graph_.Build(*mesh_);
   return true;
 }
 
+int NavMeshData::FindPath(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to,
+                          const dtQueryFilter& filter, std::span<dtPolyRef> polygons) const {
+  if (!search_->Begin(graph_, start, from, end, to, filter)) return 0;
+  search_->Run(PathSearch::kMaxNodes);
+  return search_->Path(polygons);
+}
+
 NavMeshData::Nearest NavMeshData::FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const {
-  if (!point.IsFinite() || !(reach >= 0)) return {};
-  // Only the part of the search box over the mesh: the mesh walks every tile slot
-  // the box covers, and a far point or a huge reach would cover billions.
-  const Vector2 low{std::max(point.x - reach, boundsMin_.x), std::max(point.z - reach, boundsMin_.y)};
-  const Vector2 high{std::min(point.x + reach, boundsMax_.x), std::min(point.z + reach, boundsMax_.y)};
-  if (low.x > high.x || low.y > high.y) return {};
-  const float center[3] = {(low.x + high.x) / 2, 0, (low.y + high.y) / 2};
-  const float extents[3] = {(high.x - low.x) / 2, kHalfHeightRange, (high.y - low.y) / 2};
-  NearestPolygon search(*query_, point);
-  query_->queryPolygons(center, extents, &filter, &search);
-  if (search.nearest.ref == 0 || search.distance > reach) return {};
-  return search.nearest;
+  const NavMeshGraph::Nearest nearest =
+      graph_.NearestPassing(point, reach, filter.getIncludeFlags(), filter.getExcludeFlags());
+  if (nearest.node < 0) return {};
+  return {graph_.RefOf(nearest.node), nearest.point};
 }
 
 int NavMeshData::AreaMaskOf(dtPolyRef ref) const {
@@ -223,8 +193,9 @@ bool NavMeshData::UpdateCarving() {
   // Each update rebuilds one tile; a frame rebuilds at most this many.
   constexpr int kTilesPerFrame = 64;
   bool upToDate = false;
-  for (int i = 0; i < kTilesPerFrame && !upToDate; ++i) tileCache_->update(0, mesh_, &upToDate);
+  for (int i = 0; i < kTilesPerFrame && !upToDate; ++i) tileCache_->update(0, mesh_.get(), &upToDate);
   carvingChanged_ = !upToDate || !pendingUncarves_.empty();
+  graph_.Build(*mesh_);
   return true;
 }
 

@@ -4,12 +4,15 @@
 #include <DetourNavMeshQuery.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "navigation/DetourHandle.h"
+#include "navigation/NavMeshGraph.h"
 #include "navigation/NavMeshSource.h"
+#include "navigation/PathSearch.h"
 
-class dtTileCache;
 struct dtTileCacheAlloc;
 struct dtTileCacheCompressor;
 struct dtTileCacheMeshProcess;
@@ -19,6 +22,7 @@ namespace engine {
 // A baked navigation mesh: tiles kept in a tile cache so that carving obstacles
 // rebuild only the tiles they touch, and the query objects that read it. Polygons
 // carry their area as a flag bit (area a is bit a), so an area mask is a filter.
+// The mesh's graph for the path search follows every rebuild of its tiles.
 class NavMeshData {
  public:
   struct Nearest {
@@ -40,8 +44,11 @@ class NavMeshData {
   const dtNavMesh& mesh() const { return *mesh_; }
   // For queries answered at once (shared, so never left half-done between calls).
   dtNavMeshQuery& query() const { return *query_; }
-  // For the path finder's searches that run across frames.
-  dtNavMeshQuery& slicedQuery() { return *slicedQuery_; }
+  const NavMeshGraph& graph() const { return graph_; }
+  // A path at once between points on their polygons (see PathSearch): the number
+  // of polygons written, 0 when either polygon is not on the mesh.
+  int FindPath(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to, const dtQueryFilter& filter,
+               std::span<dtPolyRef> polygons) const;
 
   // The polygon nearest to the point within `reach` in the plane, admitted by the filter.
   Nearest FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const;
@@ -70,15 +77,15 @@ class NavMeshData {
   float agentRadius_ = 0;
   float cellSize_ = 0;
   float tileSide_ = 0;
-  Vector2 boundsMin_;  // of the walkable ground, in the plane
-  Vector2 boundsMax_;
+  // What the tile cache was given outlives it: members go in reverse order.
   std::unique_ptr<dtTileCacheAlloc> allocator_;
   std::unique_ptr<dtTileCacheCompressor> compressor_;
   std::unique_ptr<dtTileCacheMeshProcess> meshProcess_;
-  dtNavMesh* mesh_ = nullptr;
-  dtTileCache* tileCache_ = nullptr;
-  dtNavMeshQuery* query_ = nullptr;
-  dtNavMeshQuery* slicedQuery_ = nullptr;
+  DetourHandle<dtNavMesh> mesh_;
+  DetourHandle<dtNavMeshQuery> query_;
+  DetourHandle<dtTileCache> tileCache_;
+  NavMeshGraph graph_;
+  std::unique_ptr<PathSearch> search_ = std::make_unique<PathSearch>();
   std::vector<unsigned int> pendingUncarves_;
   bool carvingChanged_ = false;
   bool carvingFullLogged_ = false;

@@ -62,10 +62,8 @@ bool NavMeshQueries::CalculatePath(const NavMeshData* mesh, const Vector3& sourc
   const float from[3] = {start.point.x, 0, start.point.z};
   float to[3] = {end.point.x, 0, end.point.z};
   static thread_local std::array<dtPolyRef, kMaxPathPolygons> polygons;
-  int count = 0;
-  dtStatus status = mesh->query().findPath(start.ref, end.ref, from, to, &filter, polygons.data(), &count,
-                                          kMaxPathPolygons);
-  if (dtStatusFailed(status) || count == 0) return false;
+  const int count = mesh->FindPath(start.ref, start.point, end.ref, end.point, filter, polygons);
+  if (count == 0) return false;
   const bool partial = polygons[count - 1] != end.ref;
   if (partial) {
     const float wanted[3] = {to[0], to[1], to[2]};

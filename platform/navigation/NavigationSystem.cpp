@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshData.h"
 #include "navigation/NavMeshObstacle.h"
 
 namespace engine {

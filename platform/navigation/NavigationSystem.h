@@ -5,13 +5,13 @@
 
 #include "engine/scene/WorldSystem.h"
 #include "navigation/AgentAvoidance.h"
-#include "navigation/NavMeshData.h"
 #include "navigation/NavMeshSource.h"
 #include "navigation/PathQueue.h"
 
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshData;
 class NavMeshObstacle;
 class World;
 

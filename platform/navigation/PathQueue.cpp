@@ -4,9 +4,15 @@
 #include <array>
 
 #include "navigation/NavMeshAgent.h"
+#include "navigation/NavMeshAgentCorridor.h"
 #include "navigation/NavMeshData.h"
+#include "navigation/PathSearch.h"
 
 namespace engine {
+
+PathQueue::PathQueue() : search_(std::make_unique<PathSearch>()) {}
+
+PathQueue::~PathQueue() = default;
 
 void PathQueue::Request(NavMeshAgent& agent) {
   if (active_ == &agent) {
@@ -40,36 +46,29 @@ void PathQueue::Run(NavMeshData& mesh, int iterations) {
         continue;
       }
     }
-    int done = 0;
-    dtStatus status = mesh.slicedQuery().updateSlicedFindPath(iterations, &done);
-    iterations -= std::max(done, 1);
-    if (dtStatusInProgress(status)) continue;
-    Finish(mesh);
+    iterations -= std::max(search_->Run(iterations), 1);
+    if (search_->done()) Finish(mesh);
   }
 }
 
 bool PathQueue::Begin(NavMeshData& mesh) {
   NavMeshAgent& agent = *active_;
   if (agent.polygon_ == 0) return false;
-  activeFilter_ = agent.filter_;
-  NavMeshData::Nearest end = mesh.Snap(agent.destination_, activeFilter_);
+  const dtQueryFilter& filter = agent.corridor_->filter;
+  NavMeshData::Nearest end = mesh.Snap(agent.destination_, filter);
   if (end.ref == 0) return false;
   activeEnd_ = end.ref;
-  activeStart_ = agent.position_;
+  activeStart_ = {agent.position_.x, 0, agent.position_.z};
   activeTarget_ = end.point;
-  const float start[3] = {activeStart_.x, 0, activeStart_.z};
-  const float target[3] = {activeTarget_.x, 0, activeTarget_.z};
-  return !dtStatusFailed(
-      mesh.slicedQuery().initSlicedFindPath(agent.polygon_, end.ref, start, target, &activeFilter_));
+  return search_->Begin(mesh.graph(), agent.polygon_, activeStart_, end.ref, activeTarget_, filter);
 }
 
 void PathQueue::Finish(NavMeshData& mesh) {
   NavMeshAgent& agent = *active_;
   active_ = nullptr;
   static thread_local std::array<dtPolyRef, kMaxPathPolygons> polygons;
-  int count = 0;
-  dtStatus status = mesh.slicedQuery().finalizeSlicedFindPath(polygons.data(), &count, kMaxPathPolygons);
-  if (dtStatusFailed(status) || count == 0) {
+  const int count = search_->Path(polygons);
+  if (count == 0) {
     agent.PathFailed();
     return;
   }
@@ -84,7 +83,7 @@ void PathQueue::Finish(NavMeshData& mesh) {
     }
     target = {nearest[0], 0, nearest[2]};
   }
-  agent.AcceptPath(polygons.data(), count, partial, target, activeStart_);
+  agent.AcceptPath({polygons.data(), static_cast<std::size_t>(count)}, partial, target, activeStart_);
 }
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <DetourNavMeshQuery.h>
-
 #include <deque>
+#include <memory>
 
 #include "engine/math/Vector3.h"
 
@@ -10,6 +9,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshData;
+class PathSearch;
 
 // The agents' path searches, first come first served, under one budget of search
 // iterations per frame shared by every agent of the world. A search that the
@@ -17,6 +17,9 @@ class NavMeshData;
 // paths pending meanwhile.
 class PathQueue {
  public:
+  PathQueue();
+  ~PathQueue();
+
   void Request(NavMeshAgent& agent);
   void Cancel(NavMeshAgent& agent);
   // The mesh changed under a running search: it starts again.
@@ -33,9 +36,8 @@ class PathQueue {
 
   std::deque<NavMeshAgent*> waiting_;
   NavMeshAgent* active_ = nullptr;
-  // The running search keeps pointers to its filter; it lives here meanwhile.
-  dtQueryFilter activeFilter_;
-  dtPolyRef activeEnd_ = 0;
+  std::unique_ptr<PathSearch> search_;
+  unsigned int activeEnd_ = 0;  // the target's polygon
   Vector3 activeStart_;
   Vector3 activeTarget_;
 };

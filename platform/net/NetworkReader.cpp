@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/NetworkIdentity.h"
 #include "net/SpawnedObjects.h"
@@ -10,29 +11,11 @@
 namespace engine {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string Repaired(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   std::size_t at = 0;
-  while (at < text.size()) AppendUtf8(out, utf8::DecodeNext(text, at));
+  while (at < text.size()) utf8::Append(out, utf8::DecodeNext(text, at));
   return out;
 }
 
@@ -43,21 +26,21 @@ void NetworkReader::RefuseRead(std::size_t count) const {
                        " runs past the end of " + std::to_string(bytes_.size()) + " bytes");
 }
 
-NullableString NetworkReader::ReadString() {
-  const std::uint16_t size = ReadUInt16();
-  if (size == 0) return std::nullopt;
-  const std::size_t length = size - 1u;
+void NetworkReader::TakeText(const std::uint8_t* at, std::size_t length, std::string& text) {
   if (length > kMaxStringBytes)
     throw EndOfDataError("a string of " + std::to_string(length) + " bytes is too long: the limit is 32768");
-  const std::uint8_t* at = Take(length);
-  std::string_view text(reinterpret_cast<const char*>(at), length);
-  if (utf8::IsValid(text)) return std::string(text);
+  Take(length);
+  const std::string_view bytes(reinterpret_cast<const char*>(at), length);
+  if (utf8::IsValid(bytes)) {
+    text.assign(bytes);
+    return;
+  }
   // Every broken byte grows to three: what could not be written again is refused.
-  std::string repaired = Repaired(text);
+  std::string repaired = Repaired(bytes);
   if (repaired.size() > kMaxStringBytes)
     throw EndOfDataError("a string of " + std::to_string(length) + " bytes is " + std::to_string(repaired.size()) +
                          " bytes once its broken UTF-8 is repaired: the limit is 32768");
-  return repaired;
+  text = std::move(repaired);
 }
 
 std::optional<std::span<const std::uint8_t>> NetworkReader::ReadBytesAndSize() {
@@ -78,14 +61,12 @@ std::uint64_t NetworkReader::ReadVarUInt() {
   throw EndOfDataError("a variable-length number runs beyond 64 bits");
 }
 
-NetworkIdentity* NetworkReader::ReadNetworkIdentity() {
-  const std::uint32_t netId = ReadUInt32();
-  if (netId == 0 || !spawned_) return nullptr;
-  return spawned_->Find(netId);
+NetworkIdentity* NetworkReader::Spawned(const SpawnedObjects* spawned, std::uint32_t netId) {
+  return spawned ? spawned->Find(netId) : nullptr;
 }
 
-SceneObject* NetworkReader::ReadSceneObject() {
-  NetworkIdentity* identity = ReadNetworkIdentity();
+SceneObject* NetworkReader::SpawnedObject(const SpawnedObjects* spawned, std::uint32_t netId) {
+  NetworkIdentity* identity = Spawned(spawned, netId);
   return identity ? &identity->sceneObject() : nullptr;
 }
 

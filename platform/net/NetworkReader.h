@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "net/NullableString.h"
 
@@ -33,6 +34,58 @@ class NetworkReader {
  public:
   static constexpr std::size_t kMaxStringBytes = 32767;
 
+  // Where the values of a record are read once the bytes they take at least have
+  // been checked whole (ReadFixed): one after the other, without a check each. A
+  // string on the way checks only the bytes of its text.
+  class Cursor {
+   public:
+    template <std::unsigned_integral U>
+    U Get() {
+      U value = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, at_, sizeof(U));
+      } else {
+        for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(at_[i]) << (8 * i);
+      }
+      at_ += sizeof(U);
+      return value;
+    }
+    void GetBytes(void* into, std::size_t count) {
+      std::memcpy(into, at_, count);
+      at_ += count;
+    }
+    // An object reference: none for 0 and for an id not spawned on this side.
+    NetworkIdentity* GetNetworkIdentity() {
+      const std::uint32_t netId = Get<std::uint32_t>();
+      return netId == 0 ? nullptr : Spawned(reader_->spawned_, netId);
+    }
+    SceneObject* GetSceneObject() {
+      const std::uint32_t netId = Get<std::uint32_t>();
+      return netId == 0 ? nullptr : SpawnedObject(reader_->spawned_, netId);
+    }
+    // A string whose size field lies in the checked bytes (the null string reads
+    // as empty): false for the null string.
+    bool GetString(std::string& text) {
+      const std::uint16_t size = Get<std::uint16_t>();
+      if (size == 0) {
+        if (!text.empty()) text.clear();
+        return false;
+      }
+      reader_->TakeText(at_, size - 1u, text);
+      at_ += size - 1u;
+      return true;
+    }
+
+   private:
+    friend class NetworkReader;
+    Cursor(const std::uint8_t* at, NetworkReader& reader) : at_(at), reader_(&reader) {}
+    const std::uint8_t* at_;
+    NetworkReader* reader_;
+  };
+
+  // The next `count` bytes, checked once; raises EndOfDataError past the end.
+  Cursor ReadFixed(std::size_t count) { return Cursor(Take(count), *this); }
+
   explicit NetworkReader(std::span<const std::uint8_t> bytes, const SpawnedObjects* spawned = nullptr)
       : bytes_(bytes), spawned_(spawned) {}
 
@@ -54,18 +107,28 @@ class NetworkReader {
   // Null for size 0; refuses a size whose byte count is 32,768 or more. Broken
   // UTF-8 sequences become U+FFFD, so what comes out is always valid UTF-8; a
   // string that the repair takes beyond 32,767 bytes is refused.
-  NullableString ReadString();
+  NullableString ReadString() {
+    std::string text;
+    if (!ReadStringInto(text)) return std::nullopt;
+    return text;
+  }
+  // The same into a string kept by the caller, the null string as empty; false for it.
+  bool ReadStringInto(std::string& text) { return ReadFixed(2).GetString(text); }
   // The next bytes, as a view into the reader's bytes.
   std::span<const std::uint8_t> ReadBytes(std::size_t count) { return {Take(count), count}; }
   // A byte block: none for the null block.
   std::optional<std::span<const std::uint8_t>> ReadBytesAndSize();
   std::uint64_t ReadVarUInt();
   // An object reference: none for 0 and for an id not spawned on this side.
-  NetworkIdentity* ReadNetworkIdentity();
-  SceneObject* ReadSceneObject();
+  NetworkIdentity* ReadNetworkIdentity() { return ReadFixed(4).GetNetworkIdentity(); }
+  SceneObject* ReadSceneObject() { return ReadFixed(4).GetSceneObject(); }
 
   template <class T>
   T Read();
+  // Reads into a value in place (a record's fields, an array's elements); a
+  // refused read leaves it half read, so read into a value that can be dropped.
+  template <class T>
+  void ReadInto(T& value);
 
  private:
   const std::uint8_t* Take(std::size_t count) {
@@ -75,16 +138,14 @@ class NetworkReader {
     return at;
   }
   [[noreturn]] void RefuseRead(std::size_t count) const;
+  // Checks and takes the `length` bytes of a text that start at `at` (behind the
+  // bytes taken so far), and puts the text, repaired where broken, into `text`.
+  void TakeText(const std::uint8_t* at, std::size_t length, std::string& text);
+  static NetworkIdentity* Spawned(const SpawnedObjects* spawned, std::uint32_t netId);
+  static SceneObject* SpawnedObject(const SpawnedObjects* spawned, std::uint32_t netId);
   template <std::unsigned_integral U>
   U ReadLittleEndian() {
-    const std::uint8_t* at = Take(sizeof(U));
-    U value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&value, at, sizeof(U));
-    } else {
-      for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(at[i]) << (8 * i);
-    }
-    return value;
+    return ReadFixed(sizeof(U)).Get<U>();
   }
 
   std::span<const std::uint8_t> bytes_;

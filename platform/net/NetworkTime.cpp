@@ -16,7 +16,8 @@ constexpr double kSmoothing = 2.0 / 11.0;
 double NetworkTime::localTime() const { return world_.time().unscaledTime; }
 
 double NetworkTime::time() const {
-  if (NetworkServer::ActiveIn(world_)) return localTime();
+  if (!server_) server_ = world_.Find<NetworkServer>();
+  if (server_ && server_->active()) return localTime();
   return localTime() + offset_;
 }
 

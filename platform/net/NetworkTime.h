@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class NetworkServer;
 class World;
 
 // The time shared by the server and its clients, in seconds: "now" for every
@@ -33,6 +34,8 @@ class NetworkTime {
 
  private:
   World& world_;
+  // The world's server once there is one: time() is read many times a frame.
+  mutable const NetworkServer* server_ = nullptr;
   bool sampled_ = false;
   double offset_ = 0;
   double rtt_ = 0;

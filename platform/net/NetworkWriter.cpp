@@ -31,22 +31,8 @@ void NetworkWriter::WriteDoubleAt(std::size_t offset, double value) {
   size_ = end;
 }
 
-void NetworkWriter::WriteString(std::string_view text) {
-  if (text.size() > kMaxStringBytes)
-    throw NetworkWriteError("a string of " + std::to_string(text.size()) +
-                            " bytes is too long: the limit is 32768");
-  WriteUInt16(static_cast<std::uint16_t>(text.size() + 1));
-  WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-void NetworkWriter::WriteString(const NullableString& text) {
-  if (text) WriteString(std::string_view(*text));
-  else WriteUInt16(0);
-}
-
-void NetworkWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return;
-  std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
+void NetworkWriter::RefuseString(std::size_t size) {
+  throw NetworkWriteError("a string of " + std::to_string(size) + " bytes is too long: the limit is 32768");
 }
 
 void NetworkWriter::WriteBytesAndSize(std::optional<std::span<const std::uint8_t>> bytes) {
@@ -67,22 +53,13 @@ void NetworkWriter::WriteVarUInt(std::uint64_t value) {
   WriteByte(static_cast<std::uint8_t>(value));
 }
 
-void NetworkWriter::WriteNetworkIdentity(const NetworkIdentity* identity) {
-  WriteUInt32(identity ? identity->netId() : 0);
-}
+std::uint32_t NetworkWriter::NetIdOf(const NetworkIdentity* identity) { return identity ? identity->netId() : 0; }
 
-void NetworkWriter::WriteSceneObject(const SceneObject* object) {
-  if (!object) {
-    WriteUInt32(0);
-    return;
-  }
-  const NetworkIdentity* identity = object->GetComponent<NetworkIdentity>();
-  if (!identity) {
-    Log::Warning("the object \"{}\" has no NetworkIdentity: written as none", object->name());
-    WriteUInt32(0);
-    return;
-  }
-  WriteNetworkIdentity(identity);
+std::uint32_t NetworkWriter::IdentityNetId(const SceneObject& object) {
+  const NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
+  if (identity) return identity->netId();
+  Log::Warning("the object \"{}\" has no NetworkIdentity: written as none", object.name());
+  return 0;
 }
 
 }  // namespace engine

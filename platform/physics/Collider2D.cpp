@@ -33,6 +33,10 @@ void Collider2D::OnDisable() {
   if (body_) world().Get<Physics2DWorld>().Remove(*this);
 }
 
+void Collider2D::OnLayerChanged() {
+  if (body_) world().Get<Physics2DWorld>().Relayer(*this);
+}
+
 void Collider2D::ShapeChanged() {
   if (body_) world().Get<Physics2DWorld>().Rebuild(*this);
 }
@@ -48,7 +52,8 @@ Vector2 Collider2D::ClosestPoint(Vector2 position) const {
   b2Vec2 from = ToB2(position);
   b2Vec2 nearest = from;
   float best = std::numeric_limits<float>::infinity();
-  for (b2Fixture* fixture : fixtures_) {
+  for (const Piece& piece : pieces_) {
+    const b2Fixture* fixture = piece.fixture;
     if (fixture->TestPoint(from)) return position;
     b2DistanceInput input;
     input.proxyA.Set(&from, 1, 0);

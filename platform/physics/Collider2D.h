@@ -48,6 +48,7 @@ class Collider2D : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnLayerChanged() override;
   // The kinds call this after their geometry changed.
   void ShapeChanged();
 
@@ -57,9 +58,14 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   Vector2 offset_;
 
-  // Kept by the physics world while the collider is in it.
+  // Kept by the physics world while the collider is in it: its fixtures, each
+  // with its entry in the world's query grid.
+  struct Piece {
+    b2Fixture* fixture;
+    std::uint32_t gridEntry;
+  };
   Physics2DBody* body_ = nullptr;
-  std::vector<b2Fixture*> fixtures_;
+  std::vector<Piece> pieces_;
   Rigidbody2D* attachedRigidbody_ = nullptr;
   Vector2 boundsMin_;
   Vector2 boundsMax_;

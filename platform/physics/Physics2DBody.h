@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,22 @@ inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 ToVector2(b2Vec2 v) { return {v.x, v.y}; }
 inline Collider2D& ColliderOf(b2Fixture& fixture) {
   return *reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+}
+
+// Each fixture carries its object's layer, so that a query's filter reads it
+// without going to the collider and its object. Our contact filter ignores
+// Box2D's collision categories, which leaves the filter's two 16-bit masks free to
+// hold the layer's bit.
+inline b2Filter LayerFilter(int layer) {
+  const std::uint32_t bit = 1u << layer;
+  b2Filter filter;
+  filter.categoryBits = static_cast<uint16>(bit & 0xffffu);
+  filter.maskBits = static_cast<uint16>(bit >> 16);
+  return filter;
+}
+inline std::uint32_t LayerBitOf(const b2Fixture& fixture) {
+  const b2Filter& filter = fixture.GetFilterData();
+  return filter.categoryBits | static_cast<std::uint32_t>(filter.maskBits) << 16;
 }
 
 }  // namespace engine

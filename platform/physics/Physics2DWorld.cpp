@@ -7,6 +7,7 @@
 #include "physics/Collider2D.h"
 #include "physics/Physics2DBody.h"
 #include "physics/Rigidbody2D.h"
+#include "physics/ShapeOverlap.h"
 
 namespace engine {
 namespace {
@@ -58,7 +59,7 @@ Physics2DWorld::~Physics2DWorld() {
   for (const auto& body : bodies_) {
     for (Collider2D* collider : body->colliders) {
       collider->body_ = nullptr;
-      collider->fixtures_.clear();
+      collider->pieces_.clear();
     }
     if (body->rigidbody) body->rigidbody->body_ = nullptr;
   }
@@ -160,16 +161,16 @@ void Physics2DWorld::DetectTriggers() {
       auto& proxy = *static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
       Collider2D& other = ColliderOf(*proxy.fixture);
       if (&other == &trigger || GroupOf(other) == GroupOf(trigger)) return true;
-      if (b2TestOverlap(fixture.GetShape(), 0, proxy.fixture->GetShape(), proxy.childIndex,
-                        fixture.GetBody()->GetTransform(), proxy.fixture->GetBody()->GetTransform()))
+      if (ShapesOverlap(*fixture.GetShape(), 0, fixture.GetBody()->GetTransform(), *proxy.fixture->GetShape(),
+                        proxy.childIndex, proxy.fixture->GetBody()->GetTransform()))
         contacts.Touch(trigger, other);
       return true;
     }
   };
   for (Collider2D* trigger : triggers_)
-    for (b2Fixture* fixture : trigger->fixtures_) {
-      Candidates candidates{broadPhase, contacts_, *trigger, *fixture};
-      broadPhase.Query(&candidates, fixture->GetAABB(0));
+    for (const Collider2D::Piece& piece : trigger->pieces_) {
+      Candidates candidates{broadPhase, contacts_, *trigger, *piece.fixture};
+      broadPhase.Query(&candidates, piece.fixture->GetAABB(0));
     }
 }
 

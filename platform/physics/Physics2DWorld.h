@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/WorldSystem.h"
+#include "physics/QueryGrid.h"
 #include "physics/Ray.h"
 #include "physics/RaycastHit2D.h"
 #include "physics/TriggerContacts.h"
@@ -91,6 +92,8 @@ class Physics2DWorld final : public WorldSystem {
   void Add(Collider2D& collider);
   void Remove(Collider2D& collider);
   void Rebuild(Collider2D& collider);
+  // The collider's object changed layer.
+  void Relayer(Collider2D& collider);
   void Add(Rigidbody2D& rigidbody);
   void Remove(Rigidbody2D& rigidbody);
   void ApplyBodyType(Physics2DBody& body);
@@ -116,6 +119,7 @@ class Physics2DWorld final : public WorldSystem {
   std::vector<std::unique_ptr<Physics2DBody>> bodies_;
   std::vector<Collider2D*> triggers_;
   TriggerContacts contacts_;
+  QueryGrid grid_;
   bool queriesHitTriggers_ = true;
   std::uint64_t queryStamp_ = 0;
 };

@@ -21,6 +21,12 @@ constexpr float kFriction = 0.4f;  // the engine's default material
 constexpr float kWeldDistanceSquared = 0.25f * b2_linearSlop * b2_linearSlop;
 constexpr float kMinPolygonArea = 1e-6f;
 
+b2AABB BoxOf(const b2Fixture& fixture) {
+  b2AABB box;
+  fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
+  return box;
+}
+
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
     case RigidbodyType2D::Dynamic: return b2_dynamicBody;
@@ -35,7 +41,7 @@ b2BodyType ToB2(RigidbodyType2D type) {
 // Turns the pieces of a collider into fixtures, refusing those Box2D cannot take.
 class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
  public:
-  FixtureBuilder(b2Body& body, Collider2D& collider) : body_(body), collider_(collider) {}
+  FixtureBuilder(b2Body& body, Collider2D& collider, QueryGrid& grid) : body_(body), collider_(collider), grid_(grid) {}
   bool refused() const { return refused_; }
 
   void Circle(Vector2 center, float radius) override {
@@ -78,12 +84,15 @@ class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
     definition.density = kDensity;
     definition.friction = kFriction;
     definition.isSensor = collider_.isTrigger();
+    definition.filter = LayerFilter(collider_.sceneObject().layer());
     definition.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider_);
-    collider_.fixtures_.push_back(body_.CreateFixture(&definition));
+    b2Fixture& fixture = *body_.CreateFixture(&definition);
+    collider_.pieces_.push_back({&fixture, grid_.Add(fixture, BoxOf(fixture))});
   }
 
   b2Body& body_;
   Collider2D& collider_;
+  QueryGrid& grid_;
   bool refused_ = false;
 };
 
@@ -158,6 +167,11 @@ void Physics2DWorld::Rebuild(Collider2D& collider) {
   if (collider.isTrigger_) triggers_.push_back(&collider);
 }
 
+void Physics2DWorld::Relayer(Collider2D& collider) {
+  const b2Filter filter = LayerFilter(collider.sceneObject().layer());
+  for (const Collider2D::Piece& piece : collider.pieces_) piece.fixture->SetFilterData(filter);
+}
+
 void Physics2DWorld::Add(Rigidbody2D& rigidbody) {
   Physics2DBody& body = BodyOf(rigidbody.sceneObject());
   Sync(body);
@@ -187,13 +201,13 @@ void Physics2DWorld::Reattach(SceneObject& root) {
       Rigidbody2D* attached = FindAttachedRigidbody(collider->sceneObject());
       if (attached == collider->attachedRigidbody_) continue;
       collider->attachedRigidbody_ = attached;
-      for (b2Fixture* fixture : collider->fixtures_) fixture->Refilter();
+      for (const Collider2D::Piece& piece : collider->pieces_) piece.fixture->Refilter();
     }
 }
 
 void Physics2DWorld::BuildFixtures(Collider2D& collider) {
   Physics2DBody& body = *collider.body_;
-  FixtureBuilder builder(*body.body, collider);
+  FixtureBuilder builder(*body.body, collider, grid_);
   collider.BuildShape(body.scale, builder);
   if (builder.refused() && !collider.refusedShapeLogged_) {
     collider.refusedShapeLogged_ = true;
@@ -203,8 +217,11 @@ void Physics2DWorld::BuildFixtures(Collider2D& collider) {
 }
 
 void Physics2DWorld::DestroyFixtures(Collider2D& collider) {
-  for (b2Fixture* fixture : collider.fixtures_) collider.body_->body->DestroyFixture(fixture);
-  collider.fixtures_.clear();
+  for (const Collider2D::Piece& piece : collider.pieces_) {
+    grid_.Remove(piece.gridEntry);
+    collider.body_->body->DestroyFixture(piece.fixture);
+  }
+  collider.pieces_.clear();
 }
 
 void Physics2DWorld::UpdateBounds(Collider2D& collider) {
@@ -217,8 +234,9 @@ void Physics2DWorld::UpdateBounds(Collider2D& collider) {
     high = first ? p + r : b2Max(high, p + r);
     first = false;
   };
-  for (b2Fixture* fixture : collider.fixtures_) {
-    const b2Shape& shape = *fixture->GetShape();
+  for (const Collider2D::Piece& piece : collider.pieces_) {
+    grid_.Move(piece.gridEntry, BoxOf(*piece.fixture));
+    const b2Shape& shape = *piece.fixture->GetShape();
     if (shape.GetType() == b2Shape::e_circle) {
       const auto& circle = static_cast<const b2CircleShape&>(shape);
       include(b2Mul(at, circle.m_p), circle.m_radius);

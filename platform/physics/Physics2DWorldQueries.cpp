@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/SceneObject.h"
 #include "physics/Collider2D.h"
 #include "physics/Physics2DBody.h"
 #include "physics/Physics2DWorld.h"
+#include "physics/ShapeOverlap.h"
 
 // The queries of Physics2DWorld.
 
@@ -95,34 +97,27 @@ class NearestHits {
 
 }  // namespace
 
-// One query: the layer and trigger filters, and the stamp that reports a collider once.
+// One query: the layer and trigger filters, read from the fixture, and the stamp
+// that reports a collider once.
 struct Physics2DWorld::Query {
   Query(Physics2DWorld& world_, LayerMask mask_)
       : broadPhase(world_.simulation_->GetContactManager().m_broadPhase),
+        grid(world_.grid_),
         mask(mask_),
         hitTriggers(world_.queriesHitTriggers_),
         stamp(++world_.queryStamp_) {}
 
-  bool Wanted(const Collider2D& collider) const {
-    return collider.queryStamp_ != stamp && mask.Contains(collider.sceneObject().layer()) &&
-           (hitTriggers || !collider.isTrigger());
+  bool Wanted(const b2Fixture& fixture) const {
+    return (mask.value & LayerBitOf(fixture)) != 0 && (hitTriggers || !fixture.IsSensor());
   }
-  void Report(Collider2D& collider) const { collider.queryStamp_ = stamp; }
+  // False when the collider was reported already.
+  bool Report(Collider2D& collider) const { return std::exchange(collider.queryStamp_, stamp) != stamp; }
 
   // visit(collider, fixture, childIndex) for each fixture whose box meets `box`;
   // false from visit stops.
   template <class Visit>
   void Within(const b2AABB& box, Visit&& visit) const {
-    struct Callback {
-      const Query& query;
-      Visit& visit;
-      bool QueryCallback(int32 proxyId) {
-        auto& proxy = *static_cast<b2FixtureProxy*>(query.broadPhase.GetUserData(proxyId));
-        Collider2D& collider = ColliderOf(*proxy.fixture);
-        return !query.Wanted(collider) || visit(collider, *proxy.fixture, proxy.childIndex);
-      }
-    } callback{*this, visit};
-    broadPhase.Query(&callback, box);
+    grid.Query(box, [&](b2Fixture& fixture) { return !Wanted(fixture) || visit(ColliderOf(fixture), fixture, 0); });
   }
 
   // visit(collider, fixture, childIndex, input) for each fixture whose box the
@@ -134,9 +129,8 @@ struct Physics2DWorld::Query {
       Visit& visit;
       float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         auto& proxy = *static_cast<b2FixtureProxy*>(query.broadPhase.GetUserData(proxyId));
-        Collider2D& collider = ColliderOf(*proxy.fixture);
-        if (!query.Wanted(collider)) return input.maxFraction;
-        return visit(collider, *proxy.fixture, proxy.childIndex, input);
+        if (!query.Wanted(*proxy.fixture)) return input.maxFraction;
+        return visit(ColliderOf(*proxy.fixture), *proxy.fixture, proxy.childIndex, input);
       }
     } callback{*this, visit};
     b2RayCastInput input;
@@ -152,13 +146,15 @@ struct Physics2DWorld::Query {
     b2AABB box;
     shape.ComputeAABB(&box, at, 0);
     Within(box, [&](Collider2D& collider, b2Fixture& fixture, int32 childIndex) {
-      if (!b2TestOverlap(&shape, 0, fixture.GetShape(), childIndex, at, fixture.GetBody()->GetTransform())) return true;
-      Report(collider);
+      if (!ShapesOverlap(shape, 0, at, *fixture.GetShape(), childIndex, fixture.GetBody()->GetTransform()) ||
+          !Report(collider))
+        return true;
       return found(collider);
     });
   }
 
-  const b2BroadPhase& broadPhase;
+  const b2BroadPhase& broadPhase;  // for rays
+  QueryGrid& grid;                 // for areas and points
   LayerMask mask;
   bool hitTriggers;
   std::uint64_t stamp;

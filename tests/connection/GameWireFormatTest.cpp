@@ -275,6 +275,26 @@ TEST_F(GameWireFormatTest, TextLimitsCountBytesNotCharacters) {
   EXPECT_THROW(writer.Write(Friend{true, std::string(32768, 'a'), 1, false}), engine::NetworkWriteError);
 }
 
+// An array of records is checked once for the bytes its elements take at least
+// and read from one cursor, so a name in one element shifts all that follows.
+TEST_F(GameWireFormatTest, AnArrayOfSlotsWithNamesReadsBackAndIsRefusedWhereverItIsCut) {
+  const std::vector<ItemSlot> slots = {ItemSlot(MarkedItem(), 1), ItemSlot(), ItemSlot(MarkedItem(), 3)};
+  const Bytes bytes = Encoded(slots);
+  EXPECT_EQ(Decoded<std::vector<ItemSlot>>(bytes), slots);
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    NetworkReader reader{std::span(bytes).first(length)};
+    EXPECT_THROW(reader.Read<std::vector<ItemSlot>>(), engine::EndOfDataError) << "cut to " << length;
+  }
+}
+
+TEST_F(GameWireFormatTest, ReadingIntoAValueLeavesNothingOfWhatItHeld) {
+  Item reused = MarkedItem();
+  const Bytes plain = Encoded(Item{});
+  NetworkReader reader(plain);
+  reader.ReadInto(reused);
+  EXPECT_EQ(Encoded(reused), plain);
+}
+
 template <class T>
 void ExpectRoundTrip(const T& value, const char* name) {
   const Bytes bytes = Encoded(value);

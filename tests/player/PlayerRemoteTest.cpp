@@ -100,6 +100,13 @@ TEST_F(PlayerRemoteTest, ACommandWhoseArgumentsBreakTheirRulesIsRefusedAndChange
   }
 }
 
+TEST_F(PlayerRemoteTest, ALookDirectionIsOneOfTheFourAndReachesTheOtherObservers) {
+  Player::cmdSetLookDirection.Send(AliceAt(0), engine::Vector2{-0.9f, 0.3f});
+  worlds.Step(3);
+  EXPECT_EQ(alice->lookDirection, (engine::Vector2{-1, 0}));
+  EXPECT_EQ(AliceAt(1).lookDirection, (engine::Vector2{-1, 0}));
+}
+
 TEST_F(PlayerRemoteTest, TheOwnerOnlyStateReachesTheOwnerAndNoOtherObserver) {
   alice->inventoryBank().Add(ItemSlot(Item(ScriptableItem::Get(Extensions::GetStableHashCode("Potion"))), 3));
   alice->inventoryPet().Add(ItemSlot());

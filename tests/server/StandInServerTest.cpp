@@ -3,12 +3,17 @@
 // reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/items/EquipmentItem.h"
 #include "core/items/ScriptableItem.h"
 #include "core/support/Extensions.h"
 #include "engine/runtime/Log.h"
+#include "net/LoopbackTransport.h"
 #include "net/NetworkIdentity.h"
 #include "net/NetworkServer.h"
 #include "net/NetworkTime.h"
@@ -144,6 +149,29 @@ TEST_F(StandInServerTest, AHaircutTakesATicketAndChangesTheLooksAtTheBarber) {
   EXPECT_EQ(Own().equipment[7].item.name(), "Shield");
   EXPECT_EQ(Own().equipment[8].item.name(), "Helm");
   EXPECT_EQ(Own().equipment[9].item.name(), "Shield");
+}
+
+// What reaches a client is looked for by the calls' ids in its packets.
+TEST(StandInServerStartTest, APlayersStartIsAnsweredWithTheDaylight) {
+  test::PlayerWorlds worlds{1};
+  StandInServer::InstallIn(worlds.serverWorld);
+  worlds.ConnectAll();
+  std::vector<std::uint8_t> received;
+  engine::LoopbackTransport& transport = worlds.clientTransport(0);
+  transport.clientEvents.data = [&received, next = transport.clientEvents.data](
+                                    std::span<const std::uint8_t> packet, int channel) {
+    received.insert(received.end(), packet.begin(), packet.end());
+    next(packet, channel);
+  };
+  worlds.AddChampion(0, "Alice");  // its client sends CmdPlayerInit as it starts
+  worlds.Step(3);
+  const auto arrived = [&received](const engine::RemoteCall& call) {
+    std::vector<std::uint8_t> id;
+    for (int i = 0; i < 4; ++i) id.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(call.hash) >> (8 * i)));
+    return std::search(received.begin(), received.end(), id.begin(), id.end()) != received.end();
+  };
+  EXPECT_TRUE(arrived(Player::targetSetAmbiantLight.call()));
+  EXPECT_TRUE(arrived(Player::targetSetNightMode.call()));
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
   virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
   virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+  // The object's layer changed.
+  virtual void OnLayerChanged() {}
 
  private:
   friend class SceneObject;

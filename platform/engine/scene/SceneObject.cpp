@@ -15,7 +15,12 @@ void SceneObject::layer(int value) {
     Log::Error("layer {} of \"{}\" is outside 0..31", value, name_);
     return;
   }
+  if (layer_ == value) return;
   layer_ = value;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    LifeSteps::Guard(c, "OnLayerChanged", [&] { c.OnLayerChanged(); });
+  }
 }
 
 bool SceneObject::activeInHierarchy() const {

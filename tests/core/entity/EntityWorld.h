@@ -71,6 +71,7 @@ class EntityWorlds {
 
   engine::NetworkServer& server() { return serverWorld.Get<engine::NetworkServer>(); }
   engine::World& clientWorld(int i) { return *clientWorlds_[static_cast<std::size_t>(i)]; }
+  engine::LoopbackTransport& clientTransport(int i) { return *clientTransports_[static_cast<std::size_t>(i)]; }
   engine::NetworkConnection* serverConnection(int i);
 
   void Step(int frames = 1);

@@ -1,4 +1,7 @@
 #include "navigation/NavMesh.h"
+
+#include <limits>
+
 #include "tests/platform/navigation/NavigationFixture.h"
 
 namespace engine {
@@ -24,6 +27,14 @@ TEST_F(MeshQueriesTest, SamplePositionFindsTheNearestPointOnTheAreasAsked) {
   EXPECT_FALSE(hit.hit);
   EXPECT_EQ(hit.position, Vector3::zero());
   EXPECT_FALSE(NavMesh::SamplePosition({10, 0, 4}, hit, 0.5f, NavMesh::AllAreas)) << "inside the wall";
+
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  ASSERT_TRUE(NavMesh::SamplePosition({5, 0, -1e6f}, hit, kInfinity, NavMesh::AllAreas)) << "from afar, at any distance";
+  EXPECT_NEAR(hit.position.z, 0.25f, 0.15f);
+  const float nothing = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, hit, nothing, NavMesh::AllAreas));
+  EXPECT_FALSE(NavMesh::SamplePosition({nothing, 0, 5}, hit, 1, NavMesh::AllAreas));
+  EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, hit, -1, NavMesh::AllAreas));
 }
 
 TEST_F(MeshQueriesTest, RaycastStopsAtWallsAndOutsideTheAreasAsked) {

@@ -68,9 +68,14 @@ TEST_F(NavMeshObstacleTest, ACarvingThatClosesTheGapMakesTheWalkersPathStaleAndP
       EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
       EXPECT_FALSE(agent.isPathStale());
     }
+    NavMeshPath across;
+    ASSERT_TRUE(NavMesh::CalculatePath({5, 0, 4}, {15, 0, 4}, NavMesh::AllAreas, across));
+    EXPECT_EQ(across.status, NavMeshPathStatus::PathPartial);
     world.DestroyImmediate(door.sceneObject());
     world.DestroyImmediate(walker);
     Frames(1);
+    ASSERT_TRUE(NavMesh::CalculatePath({5, 0, 4}, {15, 0, 4}, NavMesh::AllAreas, across));
+    EXPECT_EQ(across.status, NavMeshPathStatus::PathComplete) << "the way opens again with the door gone";
   }
 }
 

@@ -129,14 +129,16 @@ struct Counted {
   static inline int reads = 0;
   std::int32_t value = 0;
 };
-void WriteCounted(NetworkWriter& writer, const Counted& counted) { writer.WriteInt32(counted.value); }
-Counted ReadCounted(NetworkReader& reader) {
-  ++Counted::reads;
-  return {reader.ReadInt32()};
-}
+struct CountedCodec {
+  static void Write(NetworkWriter& writer, const Counted& counted) { writer.WriteInt32(counted.value); }
+  static void ReadInto(NetworkReader& reader, Counted& counted) {
+    ++Counted::reads;
+    counted.value = reader.ReadInt32();
+  }
+};
 
 TEST(WireFormat, RefusesAnArrayLargerThanTheBytesLeftBeforeAnyElement) {
-  NetworkCodecs::Register<Counted>(&WriteCounted, &ReadCounted);
+  NetworkCodecs::Register<Counted, CountedCodec>();
   Counted::reads = 0;
   const Bytes bytes = {9, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};  // 9 elements, 8 bytes left
   NetworkReader reader(bytes);
@@ -146,7 +148,7 @@ TEST(WireFormat, RefusesAnArrayLargerThanTheBytesLeftBeforeAnyElement) {
 }
 
 TEST(WireFormat, UsesARegisteredEncodingAndRefusesAMissingOne) {
-  NetworkCodecs::Register<Counted>(&WriteCounted, &ReadCounted);
+  NetworkCodecs::Register<Counted, CountedCodec>();
   EXPECT_EQ(Written(Counted{3}), (Bytes{3, 0, 0, 0}));
   struct Unregistered {};
   NetworkWriter writer;

@@ -164,5 +164,27 @@ TEST_F(Queries, QueriesSeeMovesFromTheNextFixedStepOrASync) {
   EXPECT_EQ(Names(Physics2D::OverlapCircleAll({2, 20}, 0.1f)), NameList{"near"});
 }
 
+// Whatever the size of the colliders and of the query, and however many there
+// are, each is found where it is and once.
+TEST_F(Queries, LargeCollidersHugeQueriesAndCrowdsAreEachFoundOnce) {
+  Box("floor", {0, 100}, {60, 60});
+  Circle("distant", {1e9f, 0}, 1);
+  constexpr int kCrowd = 1500;
+  for (int i = 0; i < kCrowd; ++i) Circle("crowd" + std::to_string(i), {200 + (i % 50) * 2.0f, (i / 50) * 2.0f}, 0.4f);
+  const NameList floor{"floor"};
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({10, 110}, 1)), floor);
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({-29.9f, 70.1f}, 0.05f)), floor) << "its corner";
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({-31, 69}, 1)), NameList{});
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({1e9f, 0.5f}, 0.1f)), NameList{"distant"});
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({1e9f, 3}, 0.1f)), NameList{});
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({202, 2}, 0.1f)), NameList{"crowd51"});
+
+  const std::vector<Collider2D*> everything = Physics2D::OverlapCircleAll({0, 0}, 2e9f, LayerMask::Everything());
+  NameList names = Names(everything);
+  EXPECT_EQ(names.size(), 5u + 2u + kCrowd);
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+  EXPECT_EQ(Physics2D::OverlapBoxAll({249, 29}, {100, 60}, 0).size(), static_cast<std::size_t>(kCrowd));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <DetourNavMesh.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMeshGraph;
+
+// A* over the mesh's graph, by Detour's rules: a polygon is entered at the middle
+// of the edge crossed, and entered across each side of a tile border it is a node
+// of its own; a step costs the length walked (the filters here give every area
+// the same cost), and the estimate is a shade under the straight distance left.
+// It runs at once, or a budget of iterations at a time (one node taken from the
+// open list each).
+//
+// A target in another region than the start's can never be reached; the search
+// then heads for the point of the start's region nearest to the target, which
+// costs no more than a path within the region. Where the areas walked cut a
+// region, the search explores what it can, up to kMaxNodes nodes, and the path
+// ends at the node whose entry came nearest to the target.
+class PathSearch {
+ public:
+  static constexpr int kMaxNodes = 16384;
+
+  // Starts a search between points on their polygons; false when either polygon
+  // is not on the mesh.
+  bool Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to,
+             const dtQueryFilter& filter);
+  // Runs up to `iterations` iterations and returns how many ran.
+  int Run(int iterations);
+  bool done() const { return done_; }
+  // The polygons from the start to the end, or to the one the search came
+  // nearest to; a path too long keeps its first polygons. Returns how many were written.
+  int Path(std::span<dtPolyRef> polygons) const;
+
+ private:
+  struct Node {
+    float cost = 0;      // of the way from the start to its entry point
+    float estimate = 0;  // of the way on from there
+    float total = 0;
+    float position[3] = {0, 0, 0};  // its entry point
+    int parent = -1;
+    int heapIndex = -1;       // its place in the open list, -1 when not in it
+    std::uint32_t stamp = 0;  // the search that reached it
+    bool closed = false;
+  };
+
+  void Expand(int node);
+  // Marks the node as reached by this search at its entry point, while the pool lasts.
+  bool Reach(int node, const float* position);
+  // The open list: a binary heap with the lowest total on top, each entry with
+  // its node's total so that sifting reads no node.
+  struct Open {
+    float total;
+    int node;
+  };
+  void Push(int node);
+  int Pop();
+  void BubbleUp(int index, Open entry);
+  void TrickleDown(int index, Open entry);
+  void Place(int index, Open entry);
+
+  const NavMeshGraph* graph_ = nullptr;
+  unsigned short includeFlags_ = 0;
+  unsigned short excludeFlags_ = 0;
+  int goal_ = -1;  // the polygon searched for
+  float goalPosition_[3] = {0, 0, 0};
+  int nearest_ = -1;  // the node whose estimate came lowest
+  float nearestEstimate_ = 0;
+  bool done_ = true;
+  std::vector<Node> nodes_;  // by entry of the graph
+  std::vector<Open> open_;
+  std::uint32_t stamp_ = 0;
+  int reached_ = 0;
+};
+
+}  // namespace engine

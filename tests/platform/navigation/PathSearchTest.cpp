@@ -1,0 +1,118 @@
+#include "navigation/PathSearch.h"
+
+#include <DetourNavMeshQuery.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+#include "navigation/NavMesh.h"
+#include "navigation/NavMeshData.h"
+#include "navigation/NavMeshQueries.h"
+#include "tests/platform/navigation/NavigationFixture.h"
+
+namespace engine {
+namespace {
+
+using Polygons = std::vector<dtPolyRef>;
+const dtQueryFilter kAllAreas = NavMeshQueries::AreaFilter(NavMesh::AllAreas);
+
+Polygons FindPath(const NavMeshData& mesh, const NavMeshData::Nearest& from, const NavMeshData::Nearest& to,
+                  const dtQueryFilter& filter = kAllAreas) {
+  std::array<dtPolyRef, 4096> found;
+  const int count = mesh.FindPath(from.ref, from.point, to.ref, to.point, filter, found);
+  return Polygons(found.begin(), found.begin() + count);
+}
+
+// Within a region the search takes the way Detour's own search takes, polygon
+// for polygon, on a world crowded enough for ties and tile borders to matter.
+TEST(PathSearch, FindsDetoursWayWithinARegion) {
+  NavMeshSource source;
+  source.agentRadius = 0.3f;
+  source.AddWalkable(NavMeshSource::Box({30, 30}, {60, 60}));
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> where(0, 60), side(0.5f, 2.5f), angle(0, 90);
+  for (int i = 0; i < 200; ++i)
+    source.AddObstacle(NavMeshSource::Box({where(random), where(random)}, {side(random), side(random)}, angle(random)));
+  const std::unique_ptr<NavMeshData> mesh = NavMeshData::Bake(source);
+  ASSERT_TRUE(mesh);
+  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> detour(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
+  ASSERT_TRUE(dtStatusSucceed(detour->init(&mesh->mesh(), PathSearch::kMaxNodes)));
+  int compared = 0;
+  for (int i = 0; i < 300; ++i) {
+    const NavMeshData::Nearest from = mesh->Snap({where(random), 0, where(random)}, kAllAreas);
+    const NavMeshData::Nearest to = mesh->Snap({where(random), 0, where(random)}, kAllAreas);
+    if (from.ref == 0 || to.ref == 0) continue;
+    const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
+    std::array<dtPolyRef, 4096> expected;
+    int count = 0;
+    const dtStatus status = detour->findPath(from.ref, to.ref, start, end, &kAllAreas, expected.data(), &count, 4096);
+    if (dtStatusDetail(status, DT_PARTIAL_RESULT)) continue;
+    ASSERT_EQ(FindPath(*mesh, from, to), Polygons(expected.begin(), expected.begin() + count))
+        << from.point.x << ", " << from.point.z << " to " << to.point.x << ", " << to.point.z;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
+
+using PathsBetweenRegions = NavigationTest;
+
+// Nothing joins the island: the path goes as near to it as can be walked, and
+// it is the very path to that nearest point. Out of the island likewise.
+TEST_F(PathsBetweenRegions, EndAtTheReachablePointNearestToTheTarget) {
+  const struct {
+    Vector3 from, to, nearest;
+  } cases[] = {
+      {{5, 0, 4}, {32, 0, 2}, {19.75f, 0, 2}},
+      {{5, 0, 9.5f}, {33, 0, 3.5f}, {19.75f, 0, 3.5f}},
+      {{33, 0, 3}, {5, 0, 8}, {30.25f, 0, 3.75f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.z << " to " << c.to.x << ", " << c.to.z);
+    NavMeshPath path, direct;
+    ASSERT_TRUE(NavMesh::CalculatePath(c.from, c.to, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    EXPECT_NEAR(path.corners.back().x, c.nearest.x, 0.1f);
+    EXPECT_NEAR(path.corners.back().z, c.nearest.z, 0.1f);
+    ASSERT_TRUE(NavMesh::CalculatePath(c.from, path.corners.back(), NavMesh::AllAreas, direct));
+    EXPECT_EQ(direct.status, NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(direct.corners, path.corners);
+  }
+}
+
+// Two grounds joined only by a bridge of area 3: without that area the way is
+// cut inside one region, and the search ends where it came nearest.
+TEST(PathsCutByAreas, EndNearestToTheTargetOnTheAreasWalked) {
+  ManualClock clock;
+  World world("areas", clock);
+  World::Scope scope(world);
+  NavMeshSource source;
+  source.agentRadius = 0.25f;
+  source.cellSize = 0.1f;
+  source.AddWalkable(NavMeshSource::Box({4, 4}, {8, 8}))
+      .AddWalkable(NavMeshSource::Box({10, 4}, {4, 2}), 3)
+      .AddWalkable(NavMeshSource::Box({16, 4}, {8, 8}));
+  ASSERT_TRUE(world.Get<NavigationSystem>().Build(source));
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({2, 0, 4}, {18, 0, 4}, NavMesh::AllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  constexpr int kGroundOnly = 1 << 0;
+  ASSERT_TRUE(NavMesh::CalculatePath({2, 0, 4}, {18, 0, 4}, kGroundOnly, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  EXPECT_NEAR(path.corners.back().x, 8, 0.3f) << "the near ground's edge at the bridge";
+  EXPECT_NEAR(path.corners.back().z, 4, 0.3f);
+}
+
+TEST_F(PathsBetweenRegions, APathTooLongForTheBufferKeepsItsFirstPolygons) {
+  const NavMeshData& mesh = *navigation.mesh();
+  const NavMeshData::Nearest from = mesh.Snap({1, 0, 1}, kAllAreas), to = mesh.Snap({19, 0, 1}, kAllAreas);
+  const Polygons whole = FindPath(mesh, from, to);
+  ASSERT_GT(whole.size(), 4u);
+  std::array<dtPolyRef, 3> three;
+  ASSERT_EQ(mesh.FindPath(from.ref, from.point, to.ref, to.point, kAllAreas, three), 3);
+  EXPECT_EQ(Polygons(three.begin(), three.end()), Polygons(whole.begin(), whole.begin() + 3));
+  EXPECT_EQ(mesh.FindPath(0, from.point, to.ref, to.point, kAllAreas, three), 0) << "no polygon";
+}
+
+}  // namespace
+}  // namespace engine
