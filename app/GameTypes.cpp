@@ -9,6 +9,8 @@
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
 #include "inventory/InventoryTypes.h"
+#include "inventory/ground/GroundTypes.h"
+#include "inventory/loot/LootTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
@@ -26,6 +28,8 @@ void RegisterGameTypes() {
   RegisterPlayerTypes();
   RegisterConnectionTypes();
   RegisterInventoryTypes();
+  RegisterLootTypes();
+  RegisterGroundTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();

@@ -5,11 +5,13 @@
 #include <string>
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace kv {
 
+class Monster;
 class Player;
 class UsableItem;
 
@@ -42,6 +44,11 @@ class GameServer {
   virtual bool UseItem(Player& /*player*/, const UsableItem& /*item*/, std::int32_t /*inventoryIndex*/) {
     return false;
   }
+  // Items: picking a drop up, the bank's sort, and the loot a corpse holds.
+  virtual void CmdItemPickup(Player& /*player*/, engine::SceneObject* /*item*/) {}
+  virtual void CmdSortInventoryBank(Player& /*player*/) {}
+  // Called when a monster dies: gold and items for its looters.
+  virtual void FillCorpse(Monster& /*corpse*/) {}
 
   // The world's game server, or none.
   static GameServer* In(const engine::World& world);

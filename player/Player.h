@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -32,6 +33,7 @@ namespace kv {
 class BuffSkill;
 class Chest;
 struct GameServerSlot;
+class ItemDrop;
 class Monster;
 class Mount;
 class OnlinePlayers;
@@ -292,6 +294,39 @@ class Player : public Entity {
 
   // The players online in this player's world, by name.
   OnlinePlayers& onlinePlayers() const;
+
+  // --- Corpse loot, the bank, the pet bag and ground items (inventory/) ---
+  // Reach for picking drops up, and the layers they lie on (set at start).
+  float pickupRange = 4.0f;
+  std::int32_t itemMask = 0;
+  // The drop to pick up when a walk ends.
+  engine::Ref<ItemDrop> targetItem;
+
+  // The bank holds items exactly as they are; whole slots move in and out.
+  bool InventoryBankCanAdd(const Item& item, std::int32_t amount) const;
+  bool InventoryBankAdd(const Item& item, std::int32_t amount);
+  void BankToInventory(std::int32_t index);
+  void SwapItemInventoryBank(std::int32_t fromIndex, std::int32_t toIndex);
+  bool MergeItemsBank(std::int32_t fromIndex, std::int32_t toIndex);
+  int GetBankIndexByName(std::string_view itemName) const;
+
+  // The pet bag: one pet per slot, never stacked.
+  bool InventoryPetCanAdd(const Item& item, std::int32_t amount) const;
+  bool InventoryPetAdd(const Item& item, std::int32_t amount);
+  std::int32_t InventoryPetCount(const Item& item) const;
+  int InventorTotalPet() const;
+  bool AlreadyHasPetName(const std::string& name) const;
+  void SortInventoryPetBasic();
+  void SwapItemInventoryPet(std::int32_t fromIndex, std::int32_t toIndex);
+  // An active pet that may go back now: both player and pet idle or moving.
+  bool CanUnsummonPet() const;
+  void PetUnsummon();  // server
+
+  // Ground items: the item layers, the pick-up request of the nearest drop or of one.
+  void Start_ItemDrop();
+  bool PointIsNotEmpty(engine::Vector2 position, float radius) const;
+  void ItemPickup();
+  void SetTargetItem(ItemDrop* item);
 
   // --- What the server state machine tests (no side effects unless stated) ---
   bool EventDied() const;

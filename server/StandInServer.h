@@ -39,6 +39,11 @@ class StandInServer : public GameServer {
   void CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,
                           std::int32_t hairIndex) override;
   bool UseItem(Player& player, const UsableItem& item, std::int32_t inventoryIndex) override;
+
+  // Items (StandInItems.cpp): the pick-up of a drop within reach that the player
+  // may take and has room for, whole; the loot of a corpse by its level.
+  void CmdItemPickup(Player& player, engine::SceneObject* item) override;
+  void FillCorpse(Monster& corpse) override;
 };
 
 }  // namespace kv

@@ -13,20 +13,6 @@ namespace kv {
 // written, and their readers already check the arguments. A body leaves this
 // file for its own when its rules come.
 
-// Waits for dropping items on the ground.
-void Player::CmdDropItemFromInventory(std::int32_t) {}
-// Waits for dropping items on the ground.
-void Player::CmdDropItemFromEquipment(std::int32_t) {}
-// Waits for picking items up (the game server decides).
-void Player::CmdItemPickup(engine::SceneObject*) {}
-// Waits for dropping items on the ground.
-void Player::CmdMsgDeleteItems() {}
-// Waits for corpse loot.
-void Player::CmdTakeLootGold() {}
-// Waits for corpse loot.
-void Player::CmdTakeLootItem(std::int32_t) {}
-// Waits for the pet bag.
-void Player::CmdRemoveFromInventoryPet(std::int32_t) {}
 // Waits for the pet bag.
 void Player::CmdUseInventoryPetItem(std::int32_t) {}
 // Waits for rune enchanting.
@@ -139,18 +125,8 @@ void Player::CmdGetFlag(engine::NetworkIdentity*) {}
 void Player::CmdIsWriting() {}
 // Waits for chat.
 void Player::CmdEndWriting() {}
-// Waits for the pet bag.
-void Player::CmdSortInventoryPet() {}
-// Waits for the pet bag.
-void Player::CmdRenamePet(std::int32_t, const std::string&) {}
-// Waits for the bank.
-void Player::CmdBankToInventory(std::int32_t) {}
 // Waits for the delivery box.
 void Player::CmdDeliveryToInventory(std::int32_t) {}
-// Waits for the bank.
-void Player::CmdInventoryToBank(std::int32_t) {}
-// Waits for the bank (the game server decides).
-void Player::CmdSortInventoryBank() {}
 // Waits for store purchases (the game server decides).
 void Player::CmdReceiptFromTransaction(const std::string&) {}
 // Waits for the premium shop (the game server decides).
@@ -183,8 +159,6 @@ void Player::CmdAddIgnore(const std::string&) {}
 void Player::CmdRemoveFriend(const std::string&) {}
 // Waits for emojis (the game server decides).
 void Player::CmdLaunchEmojie(std::uint16_t) {}
-// Waits for the pet bag.
-void Player::CmdSwitchPetColor(std::int32_t) {}
 // Waits for the mounts.
 void Player::CmdSwitchMountColor(std::int32_t) {}
 // Waits for emojis.
@@ -211,8 +185,6 @@ void Player::TargetAddGlobalMessage(const std::string&, const std::string&, bool
 void Player::TargetAddGlobalMessageInfo(const std::string&, const std::string&) {}
 // Waits for the rating invitation.
 void Player::TargetTriggerRatePopup() {}
-// Waits for loot boxes.
-void Player::TargetLootBoxOpen(const Item&, const Item&, std::int32_t) {}
 // Waits for the leaderboard window.
 void Player::TargetUpdateLeaderBoard(const std::vector<ScoreLeaderBoard>&, bool, bool) {}
 // Waits for the day clock.

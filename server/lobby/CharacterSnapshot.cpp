@@ -9,6 +9,7 @@
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
 #include "player/Player.h"
+#include "server/StandInBank.h"
 
 namespace kv {
 namespace {
@@ -18,6 +19,8 @@ constexpr const char* kSkills = "skills";
 constexpr const char* kBuffs = "buffs";
 constexpr const char* kInventory = "inventory";
 constexpr const char* kEquipment = "equipment";
+constexpr const char* kBank = "bank";
+constexpr const char* kPetBag = "petBag";
 
 template <class T, class Adjust>
 std::vector<std::uint8_t> Encode(const std::vector<T>& items, Adjust adjust) {
@@ -92,6 +95,10 @@ CharacterRecord CharacterSnapshot::Capture(const Player& player, std::int64_t id
   });
   record.lists[kInventory] = Encode(player.inventory.items(), ForgetWorld);
   record.lists[kEquipment] = Encode(player.equipment.items(), ForgetWorld);
+  if (player.m_PlayerSyncToOwner) {
+    record.lists[kBank] = Encode(player.inventoryBank().items(), ForgetWorld);
+    record.lists[kPetBag] = Encode(player.inventoryPet().items(), ForgetWorld);
+  }
   return record;
 }
 
@@ -101,6 +108,8 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   std::vector<Buff> buffs = Decode<Buff>(record, kBuffs);
   std::vector<ItemSlot> inventory = Decode<ItemSlot>(record, kInventory);
   std::vector<ItemSlot> equipment = Decode<ItemSlot>(record, kEquipment);
+  std::vector<ItemSlot> bank = Decode<ItemSlot>(record, kBank);
+  std::vector<ItemSlot> petBag = Decode<ItemSlot>(record, kPetBag);
   player.sceneObject().name(record.name);
   player.account = record.account;
   player.className = record.className;
@@ -118,6 +127,11 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   });
   Fill(player.inventory, std::move(inventory), [](ItemSlot&) {});
   Fill(player.equipment, std::move(equipment), [](ItemSlot&) {});
+  if (player.m_PlayerSyncToOwner) {
+    Fill(player.inventoryBank(), std::move(bank), [](ItemSlot&) {});
+    Fill(player.inventoryPet(), std::move(petBag), [](ItemSlot&) {});
+    StandInBank::Size(player);
+  }
   // After the equipment, which may raise the maxima.
   player.health(record.health);
   player.mana(record.mana);

@@ -23,6 +23,7 @@
 #include "net/NetworkStartPosition.h"
 #include "net/NetworkTime.h"
 #include "player/Player.h"
+#include "server/StandInBank.h"
 #include "server/lobby/CharacterSnapshot.h"
 
 namespace kv {
@@ -161,6 +162,7 @@ void LobbyServer::OnCreate(engine::NetworkConnection& connection, const Characte
       return Refuse(connection, "Character limit reached", false);
     if (database_->NameTaken(message.name)) return Refuse(connection, "Name already taken", false);
     Player& player = manager.CreateCharacter(*prototype, body, beard, hair, message.name, *account, classInfo->name);
+    StandInBank::Size(player);
     const double now = Now();
     for (const ScriptableSkill* skill : player.skillTemplates)
       if (skill) player.skills.Add(Skill(skill, now));

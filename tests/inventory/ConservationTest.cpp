@@ -1,5 +1,5 @@
 // Thousands of random commands, the hostile ones included, against a small
-// inventory, trash and equipment: no unit is made or lost, except what a throw
+// inventory, trash, equipment and bank: no unit is made or lost, except what a throw
 // overwrites in the trash and the token an unbinding uses up, and no slot holds
 // a negative amount or more than a stack.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/InventoryFixture.h"
 
 namespace kv {
 namespace {
@@ -42,6 +42,8 @@ TEST_F(ConservationTest, RandomCommandsNeitherMakeNorLoseItems) {
   alice->inventory.Set(4, ItemSlot(bound, 3));
   alice->equipment.Set(2, ItemSlot(dyed, 70));
   alice->equipment.Set(1, ItemSlot(Of("Axe B"), 1));
+  alice->inventoryBank().Set(0, ItemSlot(Of("Pebble"), 5));
+  alice->inventoryBank().Set(2, ItemSlot(bound, 1));
   worlds.Step(2);
 
   std::mt19937 random(17);
@@ -61,6 +63,7 @@ TEST_F(ConservationTest, RandomCommandsNeitherMakeNorLoseItems) {
   };
   const int inv = alice->inventory.size();
   const int eq = alice->equipment.size();
+  const int bank = alice->inventoryBank().size();
   const std::vector<std::function<void()>> commands = {
       [&] { alice->CmdSwapInventoryInventory(index(inv), index(inv)); },
       [&] { alice->CmdInventoryMerge(index(inv), index(inv)); },
@@ -72,6 +75,10 @@ TEST_F(ConservationTest, RandomCommandsNeitherMakeNorLoseItems) {
       [&] { alice->CmdUnequip(index(eq)); },
       [&] { alice->CmdUnbindItem(index(inv)); },
       [&] { alice->CmdSortInventory(); },
+      [&] { alice->CmdInventoryToBank(index(inv)); },
+      [&] { alice->CmdBankToInventory(index(bank)); },
+      [&] { alice->SwapItemInventoryBank(index(bank), index(bank)); },
+      [&] { alice->MergeItemsBank(index(bank), index(bank)); },
   };
 
   std::map<std::string, std::int64_t> expected = Totals();
@@ -93,6 +100,7 @@ TEST_F(ConservationTest, RandomCommandsNeitherMakeNorLoseItems) {
     ASSERT_EQ(Totals(), expected) << "after command " << step;
     ExpectSound(alice->inventory);
     ExpectSound(alice->equipment);
+    ExpectSound(alice->inventoryBank());
     const ItemSlot& trash = alice->trash.get();
     ASSERT_GE(trash.amount, 0);
     if (trash.amount > 0) {

@@ -12,7 +12,7 @@
 #include "core/support/Extensions.h"
 #include "engine/math/Color.h"
 #include "engine/runtime/Log.h"
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/InventoryFixture.h"
 
 namespace kv {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/runtime/Log.h"
 #include "inventory/operations/InventorySort.h"
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/InventoryFixture.h"
 
 namespace kv {
 namespace {

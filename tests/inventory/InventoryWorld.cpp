@@ -1,127 +1,152 @@
 #include "tests/inventory/InventoryWorld.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "core/items/ScriptableItem.h"
 #include "core/support/Extensions.h"
-#include "engine/assets/Reflection.h"
-#include "net/NetworkTime.h"
-#include "player/GameServer.h"
-#include "server/StandInServer.h"
-#include "tests/player/PlayerData.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkMessages.h"
+#include "net/NetworkReader.h"
+#include "net/RemoteCall.h"
+#include "net/SpawnedObjects.h"
 
 namespace kv::test {
+namespace {
 
-bool CountingItem::Use(Player& player, int inventoryIndex) const {
-  UsableItem::Use(player, inventoryIndex);
-  if (!works) return false;
-  ItemSlot slot = player.inventory[inventoryIndex];
-  slot.DecreaseAmount(1);
-  player.inventory.Set(inventoryIndex, slot);
-  return true;
+std::string ShippedItemTemplate() {
+  std::ifstream in(std::filesystem::path(KV_RESOURCES_DIR) / "Templates/Item.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-void CountingItem::Fields(engine::FieldVisitor& visitor) {
-  UsableItem::Fields(visitor);
-  visitor.Field("works", works);
-}
+}  // namespace
 
 void WriteInventoryData(const TempResources& files) {
-  engine::Types::Register<CountingItem, UsableItem>("CountingItem");
-  WritePlayerData(files);
-  files.Write("Items/Charm", R"({"type": "CountingItem", "maxStack": 10, "cooldown": 3, "minLevel": 5})");
-  files.Write("Items/Dud", R"({"type": "CountingItem", "maxStack": 10, "maxLevel": 3, "works": false})");
-  files.Write("Items/Red Potion", R"({"type": "PotionItem", "maxStack": 10, "usageHealth": 50, "cooldown": 2,
-      "_cooldownCategory": "Potion", "destroyable": true})");
-  files.Write("Items/Blue Potion", R"({"type": "PotionItem", "maxStack": 10, "usageMana": 10, "cooldown": 2,
-      "_cooldownCategory": "Potion"})");
-  files.Write("Items/Pebble", R"({"type": "ScriptableItem", "maxStack": 5, "destroyable": true})");
-  files.Write("Items/Relic", R"({"type": "ScriptableItem", "maxStack": 5})");
-  files.Write("Items/Unbind item", R"({"type": "ScriptableItem", "maxStack": 10})");
-  files.Write("Items/Axe A", R"({"type": "WeaponItem", "category": "Weapon", "maxStack": 1, "destroyable": true})");
-  files.Write("Items/Axe B", R"({"type": "WeaponItem", "category": "Weapon", "maxStack": 1})");
-  files.Write("Items/Iron Helm", R"({"type": "EquipmentItem", "category": "Head", "maxStack": 1, "minLevel": 5})");
-  files.Write("Items/Arrow", R"({"type": "AmmoItem", "category": "Ammo", "maxStack": 100})");
-  files.Write("Items/Warp Scroll", R"({"type": "WarpItem", "maxStack": 1, "cooldown": 1, "position": [7, 3]})");
-  files.Write("Templates/PonyBody", R"({"type": "Template", "components": [
-      {"type": "NetworkIdentity", "assetId": "0b6c2f2e-5d41-4b1a-9c3e-7a1f00e1a0d1"},
-      {"type": "Mount", "_healthMax": {"baseValue": 80}}]})");
-  files.Write("Items/Big Potion", R"({"type": "PotionItem", "maxStack": 10, "usageHealth": 101})");
-  files.Write("Items/Mana Draught", R"({"type": "PotionItem", "maxStack": 10, "usageMana": 5})");
-  files.Write("Items/Reset Stone", R"({"type": "ResetAttributePoint", "maxStack": 5})");
-  files.Write("Items/Cleave Book", R"({"type": "UpgradeSkillItem", "maxStack": 5, "skill": "Cleave", "rank": 3})");
-  files.Write("Items/Gold Pouch", R"({"type": "MoneyItem", "maxStack": 5, "moneyType": 0, "value": 25})");
-  files.Write("Items/Mystery Box", R"({"type": "LootBoxItem", "maxStack": 5,
-      "itemsCalc": [{"chanceMin": 0, "chanceMax": 1, "item": "Pebble"}]})");
-  files.Write("Items/Wave", R"({"type": "LearnEmojiItem", "maxStack": 5, "id": 3})");
-  files.Write("Templates/Crate", R"({"type": "Template", "components": [
-      {"type": "NetworkIdentity", "assetId": "0b6c2f2e-5d41-4b1a-9c3e-7a1f00e1a0d2"},
-      {"type": "TemporaryNetworkGob"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}],
-      "children": [{"name": "Lid", "components": [{"type": "BoxCollider2D", "size": [0.25, 0.25]}]}]})");
-  files.Write("Items/Crate Kit", R"({"type": "GroundBuildItem", "maxStack": 5, "gobToSpawn": "Templates/Crate"})");
-  files.Write("Items/Eraser", R"({"type": "GroundBuildItem", "maxStack": 1, "eraser": true})");
-  files.Write("Items/Goblin Call", R"({"type": "MonsterScrollItem", "maxStack": 5, "spawns": [
-      {"monster": "Templates/Goblin", "amount": 3, "distanceMultiplier": 2},
-      {"monster": "Templates/Goblin", "amount": 0, "distanceMultiplier": 2}]})");
-  files.Write("Items/Forget Scroll", R"({"type": "ResetSpellsPoints", "maxStack": 5})");
-  files.Write("Items/Horn", R"({"type": "LaunchSpellItem", "maxStack": 1, "BuffOnEveryOneServer": "Haste",
-      "messageOnUse": " blows the horn", "unconsume": true})");
-  files.Write("Items/Red Dye", R"({"type": "DyeItem", "maxStack": 5, "category": "Weapon", "colorDye": [1, 0, 0, 1]})");
-  files.Write("Items/Wolf Pup", R"({"type": "PetItem", "maxStack": 1})");
-  files.Write("Items/Pony", R"({"type": "MountItem", "maxStack": 1, "summonPrefab": "Templates/PonyBody"})");
+  const char* picture = R"("image": "Sprites/Haste", "destroyable": true)";
+  files.Write("Items/Herb", std::string(R"({"type": "ScriptableItem", "maxStack": 20, "tradable": true, )") + picture + "}");
+  files.Write("Items/Tonic", std::string(R"({"type": "ScriptableItem", "maxStack": 30, "tradable": true, )") + picture + "}");
+  files.Write("Items/Relic", std::string(R"({"type": "ScriptableItem", "maxStack": 5, )") + picture + "}");
+  files.Write("Items/Cloak",
+              std::string(R"({"type": "EquipmentItem", "category": "Chest", "maxStack": 1, "tradable": true, )") +
+                  picture + "}");
+  files.Write("Items/Pet rename", R"({"type": "ScriptableItem", "maxStack": 10})");
+  files.Write("Items/Pet brush", R"({"type": "ScriptableItem", "maxStack": 10})");
+  files.Write("Items/Wolf Pup", R"({"type": "ScriptableItem", "maxStack": 1, "destroyable": true})");
+  files.Write("Items/Old Hound", R"({"type": "ScriptableItem", "maxStack": 1})");
+  files.Write("Items/Elixir", R"({"type": "UsableItem", "maxStack": 5, "minLevel": 9})");
+  files.Write("Items/Draught", R"({"type": "UsableItem", "maxStack": 5, "minLevel": 0})");
+  files.Write("Items/Greaves", R"({"type": "EquipmentItem", "category": "Legs", "maxStack": 1, "minLevel": 45})");
+  files.Write("Loots/Low", R"({"type": "ScriptableLoots", "dropChances": [
+      {"item": "Elixir", "probability": 1}, {"item": "Herb", "probability": 1}, {"probability": 1},
+      {"item": "Draught", "probability": 0}]})");
+  files.Write("Loots/High", R"({"type": "ScriptableLoots", "dropChances": [{"item": "Greaves", "probability": 0.5}]})");
+  files.Write("Templates/Item", ShippedItemTemplate());
 }
 
-void InventoryFixture::SetUp() {
-  worlds.ConnectAll();
-  alice = &worlds.AddChampion(0, "Alice");
-  GiveRules(*alice);
-  for (int i = 0; i < 6; ++i) alice->inventory.Add(ItemSlot());
-  alice->equipmentInfo.clear();
-  for (const char* category : {"Head", "Weapon", "Ammo"}) {
-    alice->equipmentInfo.push_back({category, {}, {}});
-    alice->equipment.Add(ItemSlot());
+Item ItemNamed(const std::string& name) { return Item(ScriptableItem::Get(Extensions::GetStableHashCode(name))); }
+
+Item Bound(Item item) {
+  item.linked = 1;
+  return item;
+}
+
+std::string Describe(const ItemSlot& slot) {
+  if (slot.amount <= 0) return "empty";
+  const ScriptableItem* data = ScriptableItem::Find(slot.item.hash);
+  std::string text = std::to_string(slot.amount) + " " + (data ? data->name() : "?");
+  if (slot.item.linked) text += " bound";
+  if (slot.item.dye) text += " dye=" + std::to_string(slot.item.dye);
+  if (slot.item.enchant) text += " enchant=" + std::to_string(slot.item.enchant);
+  if (slot.item.mode) text += " mode=" + std::to_string(slot.item.mode);
+  if (slot.item.rarety) text += " rarety=" + std::to_string(slot.item.rarety);
+  if (!slot.item.summonedName.empty()) text += " \"" + slot.item.summonedName + "\"";
+  return text;
+}
+
+std::vector<std::string> Describe(const SyncListItemSlot& list) {
+  std::vector<std::string> texts;
+  for (const ItemSlot& slot : list) texts.push_back(Describe(slot));
+  return texts;
+}
+
+Holdings HoldingsOf(const Player& player) {
+  Holdings holdings{Describe(player.inventory), Describe(player.equipment), {}, {}, {}, player.gold(), 0};
+  if (player.m_PlayerSyncToOwner) {
+    holdings.bank = Describe(player.inventoryBank());
+    holdings.pets = Describe(player.inventoryPet());
   }
-  worlds.Step(2);
-}
-
-Item InventoryFixture::Of(const char* name) { return Item(ScriptableItem::Get(Extensions::GetStableHashCode(name))); }
-
-void InventoryFixture::Fill(const std::vector<std::pair<std::string, int>>& slots) {
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    const auto& [name, amount] = slots[i];
-    alice->inventory.Set(static_cast<int>(i), name.empty() ? ItemSlot() : ItemSlot(Of(name.c_str()), amount));
+  if (const Entity* target = player.target()) {
+    holdings.target = Describe(target->inventory);
+    holdings.targetGold = target->gold();
   }
-  worlds.Step(2);
+  return holdings;
 }
 
-void InventoryFixture::Enter(const char* state) {
-  if (!GameServer::In(worlds.serverWorld)) StandInServer::InstallIn(worlds.serverWorld);
-  if (std::string(state) == "STUNNED") alice->stunTimeEnd = worlds.serverWorld.Get<engine::NetworkTime>().time() + 600;
-  else alice->health(0);
-  worlds.Step(2);
-  ASSERT_EQ(alice->state(), state);
-}
-
-std::vector<int> InventoryFixture::Amounts() const {
-  std::vector<int> amounts;
-  for (const ItemSlot& slot : alice->inventory) amounts.push_back(slot.amount);
-  return amounts;
-}
-
-std::vector<std::string> InventoryFixture::Names() const {
-  std::vector<std::string> names;
-  for (const ItemSlot& slot : alice->inventory) names.push_back(slot.amount > 0 ? slot.item.name() : "");
-  return names;
-}
-
-std::int64_t InventoryFixture::Units(const char* name) const {
-  const std::int32_t hash = Extensions::GetStableHashCode(name);
-  std::int64_t units = 0;
-  const auto count = [&](const ItemSlot& slot) {
-    if (slot.amount > 0 && slot.item.hash == hash) units += slot.amount;
+void PrintTo(const Holdings& holdings, std::ostream* out) {
+  const auto list = [out](const char* name, const std::vector<std::string>& slots) {
+    *out << name << " [";
+    for (const std::string& slot : slots) *out << slot << "; ";
+    *out << "] ";
   };
-  for (const ItemSlot& slot : alice->inventory) count(slot);
-  for (const ItemSlot& slot : alice->equipment) count(slot);
-  count(alice->trash.get());
-  return units;
+  list("inventory", holdings.inventory);
+  list("equipment", holdings.equipment);
+  list("bank", holdings.bank);
+  list("pets", holdings.pets);
+  list("target", holdings.target);
+  *out << "gold " << holdings.gold << " target gold " << holdings.targetGold;
+}
+
+InventoryWorlds::InventoryWorlds(int clientCount)
+    : PlayerWorlds(clientCount, WriteInventoryData), popups_(static_cast<std::size_t>(clientCount)) {
+  const auto* drop = engine::Resources::Load<engine::Template>("Templates/Item");
+  for (int i = 0; i < clientCount; ++i) {
+    clientWorld(i).Get<engine::NetworkClient>().RegisterPrefab(*drop);
+    TapPopups(i);
+  }
+  ConnectAll();
+}
+
+Player& InventoryWorlds::Hero(int i, const std::string& name, engine::Vector3 position, HeroSizes sizes) {
+  Player& hero = AddChampion(i, name, position);
+  for (int s = 0; s < sizes.inventory; ++s) hero.inventory.Add(ItemSlot());
+  for (int s = 0; s < sizes.equipment; ++s) hero.equipment.Add(ItemSlot());
+  for (int s = 0; s < sizes.bank; ++s) hero.inventoryBank().Add(ItemSlot());
+  for (int s = 0; s < sizes.pets; ++s) hero.inventoryPet().Add(ItemSlot());
+  Step(2);
+  return hero;
+}
+
+Monster& InventoryWorlds::Corpse(engine::Vector3 position, std::int64_t gold, const std::vector<ItemSlot>& slots) {
+  Monster& corpse = Spawn<Monster>(data.goblin(), position);
+  corpse.health(0);
+  corpse.gold(gold);
+  for (const ItemSlot& slot : slots) corpse.inventory.Add(slot);
+  Step(2);
+  return corpse;
+}
+
+// The client's own handling of observer and owner calls, with the pop-ups noted first.
+void InventoryWorlds::TapPopups(int i) {
+  engine::World& world = clientWorld(i);
+  std::vector<std::string>& said = popups_[static_cast<std::size_t>(i)];
+  world.Get<engine::NetworkClient>().RegisterHandler<engine::RpcMessage>([&world, &said](const engine::RpcMessage& m) {
+    const auto& spawned = world.Get<engine::SpawnedObjects>();
+    if (m.functionHash == Player::targetSoftPopup.call().hash) {
+      engine::NetworkReader reader(m.payload, &spawned);
+      for (int channel = 0; channel < 3; ++channel) reader.Read<std::uint8_t>();
+      said.push_back(reader.ReadString().value_or(""));
+    }
+    engine::NetworkBehaviour* target = engine::RemoteCalls::FindTarget(spawned, m.netId, m.componentIndex, "client");
+    const engine::RemoteCall* call = engine::RemoteCalls::Find(m.functionHash);
+    if (!target || !call) return;
+    engine::NetworkReader arguments(m.payload, &spawned);
+    engine::RemoteCalls::Receive(*call, *target, arguments);
+  });
 }
 
 }  // namespace kv::test

@@ -1,73 +1,74 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "core/items/Item.h"
 #include "core/items/ItemSlot.h"
-#include "core/items/UsableItem.h"
 #include "player/Player.h"
 #include "tests/player/PlayerWorld.h"
+#include "world/Monster.h"
 
 namespace kv::test {
 
-// A usable kind that counts the clients' used-item steps; its use starts the
-// cooldown and, when it `works`, uses up one.
-class CountingItem : public UsableItem {
- public:
-  bool works = true;
-  mutable int usedOnClients = 0;
-
-  bool Use(Player& player, int inventoryIndex) const override;
-  void OnUsed(Player&) const override { ++usedOnClients; }
-  void Fields(engine::FieldVisitor& visitor) override;
-};
-
-// The items of the inventory tests, beside the player tests' own:
-//  - "Red Potion" (PotionItem, stacks of 10, heals 50, cooldown 2 s in "Potion"),
-//    "Blue Potion" (PotionItem, 10 mana, the same category);
-//  - "Pebble" (stacks of 5, destroyable), "Relic" (stacks of 5, not destroyable),
-//    "Unbind item" (stacks of 10);
-//  - "Axe A" and "Axe B" (weapons of category "Weapon"; B has the greater sort
-//    hash), "Iron Helm" (category "Head", from level 5), "Arrow" (ammunition of
-//    category "Ammo", stacks of 100);
-//  - "Warp Scroll" (a WarpItem to (7, 3), cooldown 1 s);
-//  - "Pony" (a MountItem whose companion has 80 health);
-//  - "Big Potion" (heals 101), "Mana Draught" (5 mana), "Reset Stone"
-//    (ResetAttributePoint), "Cleave Book" (Cleave to rank 3), "Gold Pouch" (25
-//    bronze), "Mystery Box" (always a Pebble), "Wave" (teaches emoji 3);
-//  - "Crate Kit" (builds "Templates/Crate", an erasable object of two
-//    colliders) and "Eraser";
-//  - "Goblin Call" (three goblins, then none), "Forget Scroll"
-//    (ResetSpellsPoints), "Horn" (Haste for everyone online, with a message,
-//    never used up), "Red Dye" (dyes the weapon red), "Wolf Pup" (a PetItem);
-//  - CountingItems "Charm" (stacks of 10, cooldown 3 s, from level 5) and
-//    "Dud" (does nothing, at most level 3).
+// The items of the inventory tests, beside the entity and player tests' data:
+//  - "Herb" (stacks of 20), "Tonic" (stacks of 30), "Relic" (not tradable),
+//    "Cloak" (a chest piece), all with a picture, tradable and destroyable
+//    unless said;
+//  - "Pet rename" and "Pet brush"; "Wolf Pup" (a pet, destroyable) and
+//    "Old Hound" (a pet that is not);
+//  - the program's own ground-item template, "Templates/Item";
+//  - loot tables "Loots/Low" and "Loots/High" of usable items by minimum level.
 void WriteInventoryData(const TempResources& files);
 
-// A client and the server; Alice is client 0's player, with six empty inventory
-// slots and the equipment slots Head, Weapon and Ammo.
-class InventoryFixture : public ::testing::Test {
- protected:
-  void SetUp() override;
+// An item of the data by name, common and unbound.
+Item ItemNamed(const std::string& name);
+// The same item, bound.
+Item Bound(Item item);
 
-  static Item Of(const char* name);
-  Player& Own() { return *worlds.Copy<Player>(0, *alice); }
-  // Writes the inventory (name and amount per slot; "" for an empty one).
-  void Fill(const std::vector<std::pair<std::string, int>>& slots);
-  std::vector<int> Amounts() const;
-  std::vector<std::string> Names() const;
-  // Every unit the player holds of the item, inventory, trash and equipment together.
-  std::int64_t Units(const char* name) const;
-  // Puts Alice in "STUNNED" (alive) or "DEAD" through the stand-in's state machine.
-  void Enter(const char* state);
+// A list's slots as texts with every field that may differ between copies of
+// an item ("3 Herb bound dye=255 enchant=1 mode=1", "empty"), so that a
+// comparison sees what item equality leaves out.
+std::vector<std::string> Describe(const SyncListItemSlot& list);
+std::string Describe(const ItemSlot& slot);
 
-  PlayerWorlds worlds{1, WriteInventoryData};
-  Player* alice = nullptr;
+// Everything a command could change about a player and its target, to see
+// that a refused one changed nothing.
+struct Holdings {
+  std::vector<std::string> inventory, equipment, bank, pets, target;
+  std::int64_t gold = 0;
+  std::int64_t targetGold = 0;
+  friend bool operator==(const Holdings&, const Holdings&) = default;
+};
+Holdings HoldingsOf(const Player& player);
+void PrintTo(const Holdings& holdings, std::ostream* out);
+
+// The empty slots a test player gets.
+struct HeroSizes {
+  int inventory = 30;
+  int equipment = 8;
+  int bank = 10;
+  int pets = 6;
+};
+
+// Player worlds with the inventory data, where each player gets an empty
+// inventory, equipment, bank and pet bag of the given sizes, and each client
+// records the pop-ups the server sends it.
+class InventoryWorlds : public PlayerWorlds {
+ public:
+  explicit InventoryWorlds(int clientCount = 2);
+
+  // A connected champion of client i with empty slots, stepped until its client sees it.
+  Player& Hero(int i, const std::string& name, engine::Vector3 position = {}, HeroSizes sizes = {});
+  // A goblin lying dead at the position, with the gold and the slots.
+  Monster& Corpse(engine::Vector3 position, std::int64_t gold, const std::vector<ItemSlot>& slots = {});
+  // What client i's owner-only pop-ups said, oldest first.
+  const std::vector<std::string>& Popups(int i) const { return popups_[static_cast<std::size_t>(i)]; }
+
+ private:
+  void TapPopups(int i);
+  std::vector<std::vector<std::string>> popups_;
 };
 
 }  // namespace kv::test

@@ -8,7 +8,7 @@
 #include "core/items/ScriptableItem.h"
 #include "core/support/Extensions.h"
 #include "engine/runtime/Log.h"
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/InventoryFixture.h"
 
 namespace kv {
 namespace {

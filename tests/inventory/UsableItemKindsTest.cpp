@@ -15,7 +15,7 @@
 #include "server/StandInServer.h"
 #include "world/Monster.h"
 #include "tests/player/PlayerData.h"
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/InventoryFixture.h"
 
 namespace kv {
 namespace {
@@ -198,6 +198,19 @@ TEST_F(StandInItemUsesTest, ADyeColoursTheWornWeaponOrStaysWithoutOne) {
   Use(0);
   EXPECT_EQ(Amounts()[0], 1);
   EXPECT_EQ(Own().equipment[1].item.dye, 0xFF0000);
+}
+
+TEST_F(StandInItemUsesTest, ABankKeyAddsItsSlotsUpToTheBound) {
+  Fill({{"Bank Key", 5}});
+  Use(0);
+  EXPECT_EQ(alice->inventoryBank().size(), 10);
+  EXPECT_EQ(alice->inventoryBankSize(), 10);
+  EXPECT_EQ(Own().inventoryBank().size(), 10) << "the owner sees its bank grow";
+  for (int i = 0; i < 290; ++i) alice->inventoryBank().Add(ItemSlot());
+  alice->SetItemCooldown("Bank Key", 0);
+  Use(0);
+  EXPECT_EQ(Amounts()[0], 4);
+  EXPECT_EQ(alice->inventoryBank().size(), 300);
 }
 
 TEST_F(StandInItemUsesTest, AnEmojiIsLearnedOnceAndTheSecondItemKept) {
