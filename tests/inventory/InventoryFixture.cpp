@@ -66,6 +66,9 @@ void WriteItemRulesData(const TempResources& files) {
       "messageOnUse": " blows the horn", "unconsume": true})");
   files.Write("Items/Red Dye", R"({"type": "DyeItem", "maxStack": 5, "category": "Weapon", "colorDye": [1, 0, 0, 1]})");
   files.Write("Items/Bank Key", R"({"type": "ExtendBankItem", "maxStack": 5, "extendValue": 6})");
+  files.Write("Templates/Flag", R"({"type": "Template", "components": [
+      {"type": "NetworkIdentity", "assetId": "0b6c2f2e-5d41-4b1a-9c3e-7a1f00e1a0d3"}, {"type": "GuildFlag"}]})");
+  files.Write("Items/Flag Kit", R"({"type": "SummonObjectItem", "maxStack": 1, "gobToSpawn": "Templates/Flag"})");
   files.Write("Items/Wolf Pup", R"({"type": "PetItem", "maxStack": 1})");
   files.Write("Items/Pony", R"({"type": "MountItem", "maxStack": 1, "summonPrefab": "Templates/PonyBody"})");
 }

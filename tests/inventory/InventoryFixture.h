@@ -45,7 +45,7 @@ class CountingItem : public UsableItem {
 //  - "Goblin Call" (three goblins, then none), "Forget Scroll"
 //    (ResetSpellsPoints), "Horn" (Haste for everyone online, with a message,
 //    never used up), "Red Dye" (dyes the weapon red), "Bank Key" (six bank
-//    slots more), "Wolf Pup" (a PetItem);
+//    slots more), "Flag Kit" (summons a guild flag), "Wolf Pup" (a PetItem);
 //  - CountingItems "Charm" (stacks of 10, cooldown 3 s, from level 5) and
 //    "Dud" (does nothing, at most level 3).
 void WriteItemRulesData(const TempResources& files);

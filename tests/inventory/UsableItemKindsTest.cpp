@@ -13,6 +13,7 @@
 #include "net/NetworkTime.h"
 #include "player/PlayerSyncToOwner.h"
 #include "server/StandInServer.h"
+#include "social/Guild.h"
 #include "world/Monster.h"
 #include "tests/player/PlayerData.h"
 #include "tests/inventory/InventoryFixture.h"
@@ -160,6 +161,27 @@ TEST_F(UsableItemKindsTest, AHornBuffsEveryoneOnlineWithTheUsersMessageAndStays)
   EXPECT_TRUE(log.Contains(LogLevel::Info, "pop-up to Alice: Alice blows the horn"));
   EXPECT_NE(alice->GetBuffIndexByName("Haste"), -1);
   EXPECT_EQ(Amounts()[0], 1);
+}
+
+TEST_F(UsableItemKindsTest, AGuildFlagIsRefusedInArenasInCombatWithoutAGuildAndOutsideOpenPvp) {
+  Fill({{"Flag Kit", 1}});
+  struct Case {
+    bool football, combat, guild, openPvp;
+    const char* popup;
+  };
+  for (const Case& c : {Case{true, true, true, true, "Can't use here"}, Case{false, true, false, false, "Still in combat"},
+                        Case{false, false, false, false, "No guild"},
+                        Case{false, false, true, false, "Have to be in pvp area"}}) {
+    alice->inFootball = c.football;
+    alice->lastCombatTime = c.combat ? Now() : -100.0;
+    alice->guild = c.guild ? Guild{"Ash", "", {}, 0, 1} : Guild{};
+    alice->inOpenPvpZone = c.openPvp;
+    LogCapture log;
+    Use(0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, std::string("pop-up to Alice: ") + c.popup)) << c.popup;
+    EXPECT_EQ(log.Count(LogLevel::Info, "pop-up"), 1u) << "the first refusal alone";
+    EXPECT_EQ(Amounts()[0], 1);
+  }
 }
 
 class StandInItemUsesTest : public UsableItemKindsTest {
