@@ -91,16 +91,26 @@ class Sorter {
   }
 
   // A front pass: every occupied `front` item after an occupied other item
-  // changes place with it, and the first stage runs again.
+  // changes place with it, and the first stage runs again. When an item moves on
+  // after a swap that changed nothing else, only its new neighbour before it is
+  // new to it, and an item of another class never acts on it.
   void Front(std::uint8_t front) {
     const int n = size();
     int from = 1;
+    int lastSwap = -1;
+    bool quiet = false;
     for (bool swapped = true; swapped;) {
       swapped = false;
       for (int i = from; i < n && !swapped; ++i) {
         if (!Occupied(i) || !Occupied(i - 1) || !Holds(i, front) || Holds(i - 1, front)) continue;
         Swap(i);
-        from = std::max(1, std::min(i - 1, Basic(std::max(1, i - 1), i + 1)));
+        const bool movesOn = quiet && i == lastSwap - 1;
+        int lowest = n;
+        if (!movesOn) lowest = Basic(std::max(1, i - 1), i + 1);
+        else if (i >= 2 && Holds(i - 2, front)) lowest = Basic(i - 1, i - 1);
+        quiet = lowest == n;
+        lastSwap = i;
+        from = std::max(1, std::min(i - 1, lowest));
         swapped = true;
       }
     }
