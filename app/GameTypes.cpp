@@ -10,6 +10,7 @@
 #include "hud/HudTypes.h"
 #include "inventory/ground/GroundTypes.h"
 #include "inventory/loot/LootTypes.h"
+#include "inventory/InventoryTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
   RegisterConnectionTypes();
   RegisterLootTypes();
   RegisterGroundTypes();
+  RegisterInventoryTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
 #include "core/entity/Entity.h"
@@ -307,6 +308,8 @@ class Player : public Entity {
   void BankToInventory(std::int32_t index);
   void SwapItemInventoryBank(std::int32_t fromIndex, std::int32_t toIndex);
   bool MergeItemsBank(std::int32_t fromIndex, std::int32_t toIndex);
+  // The inventory's first sort stage over the bank.
+  void SortInventoryBankBasic();
   int GetBankIndexByName(std::string_view itemName) const;
 
   // The pet bag: one pet per slot, never stacked.
@@ -367,6 +370,32 @@ class Player : public Entity {
   void OnLevelUp_Example();                                        // server only
   void OnDragAndDrop_InventorySlot_ExampleSlot(std::vector<std::int32_t> /*slotIndices*/) {}
   void OnDragAndClear_ExampleSlot(std::int32_t /*slotIndex*/) {}
+
+  // --- Inventory, equipment and item use (inventory/): the commands' server work ---
+  // The states in which inventory commands run: "IDLE", "MOVING", "CASTING", "MOVING_AND_CASTING".
+  bool InventoryOperationsAllowed() const;
+  // Server: exchange two inventory slots / move what fits of one stack onto
+  // another that it stacks with (true when a unit moved); nothing for indices
+  // out of range or equal. No state test.
+  void SwapItemInventory(int fromIndex, int toIndex);
+  bool MergeItems(int fromIndex, int toIndex);
+  // Compacts, orders by NameSortHash within each definition class and merges.
+  void SortInventoryBasic();
+  // The occupied inventory slots whose item has that name: their amounts / the first (an empty slot without one).
+  int GetItemAmountInInventory(const std::string& p_ItemName) const;
+  ItemSlot GetItemSlotInInventory(const std::string& p_ItemName) const;
+  // Server: equips the inventory slot's item (binding it), or takes the equipped
+  // item off into an empty inventory slot.
+  void SwapInventoryEquip(int inventoryIndex, int equipmentIndex);
+  // Server: tops the equipped stack up from the inventory stack.
+  void MergeInventoryEquip(int inventoryIndex, int equipmentIndex);
+  // Server: dyes the last occupied equipment slot of the category; false when there is none.
+  bool DyeItem(const std::string& category, engine::Color color);
+  void DyeItemIndex(int index, engine::Color color);
+  // Seconds left of the category's item cooldown; 0 when none runs.
+  float GetItemCooldown(const std::string& cooldownCategory) const;
+  // Server: the category cools down for `cooldown` seconds from now, whatever ran before.
+  void SetItemCooldown(const std::string& cooldownCategory, float cooldown);
 
   // --- Remote calls: the bodies, in the order of the call table ---
   // Commands, run on the server for the owning client.
@@ -550,7 +579,8 @@ class Player : public Entity {
   static const Command<&Player::CmdSwapInventoryTrash, Inventory> cmdSwapInventoryTrash;
   static const Command<&Player::CmdSwapTrashInventory, Inventory> cmdSwapTrashInventory;
   static const Command<&Player::CmdSwapInventoryInventory, Inventory, Inventory> cmdSwapInventoryInventory;
-  static const Command<&Player::CmdInventorySplit, Inventory, Inventory, call_rules::Positive> cmdInventorySplit;
+  static const Command<&Player::CmdInventorySplit, Inventory, call_rules::InventoryIndexOrSpace, call_rules::Positive>
+      cmdInventorySplit;
   static const Command<&Player::CmdInventoryMerge, Inventory, Inventory> cmdInventoryMerge;
   static const Command<&Player::CmdUnequip, Equipment> cmdUnequip;
   static const Command<&Player::CmdUseInventoryItem, Inventory> cmdUseInventoryItem;

@@ -13,30 +13,8 @@ namespace kv {
 // written, and their readers already check the arguments. A body leaves this
 // file for its own when its rules come.
 
-// Waits for the inventory operations.
-void Player::CmdSwapInventoryTrash(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapTrashInventory(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapInventoryInventory(std::int32_t, std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdInventorySplit(std::int32_t, std::int32_t, std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdInventoryMerge(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdUnequip(std::int32_t) {}
-// Waits for item use.
-void Player::CmdUseInventoryItem(std::int32_t) {}
-// Waits for the pet bag.
-void Player::CmdUseInventoryPetItem(std::int32_t) {}
 // Waits for rune enchanting.
 void Player::CmdEquipmentEnchant(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdSwapInventoryEquip(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdMergeInventoryEquip(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdMergeEquipInventory(std::int32_t, std::int32_t) {}
 // Waits for quests.
 void Player::CmdAbandonQuest(std::int32_t) {}
 // Waits for quests (the game server decides).
@@ -145,8 +123,6 @@ void Player::CmdGetFlag(engine::NetworkIdentity*) {}
 void Player::CmdIsWriting() {}
 // Waits for chat.
 void Player::CmdEndWriting() {}
-// Waits for the inventory operations.
-void Player::CmdSortInventory() {}
 // Waits for the delivery box.
 void Player::CmdDeliveryToInventory(std::int32_t) {}
 // Waits for store purchases (the game server decides).
@@ -161,8 +137,6 @@ void Player::CmdUpdateLeaderBoard() {}
 void Player::CmdUpdateLeaderBoardGuild() {}
 // Waits for leaderboards (the game server decides).
 void Player::CmdUpdateLeaderBoardLevel() {}
-// Waits for the inventory operations.
-void Player::CmdUnbindItem(std::int32_t) {}
 // Waits for titles.
 void Player::CmdSetTitle(const std::string&) {}
 // Waits for the daily reward (the game server decides).
@@ -185,8 +159,6 @@ void Player::CmdRemoveFriend(const std::string&) {}
 void Player::CmdLaunchEmojie(std::uint16_t) {}
 // Waits for the mounts.
 void Player::CmdSwitchMountColor(std::int32_t) {}
-// Waits for item use.
-void Player::RpcUsedItem(const Item&) {}
 // Waits for emojis.
 void Player::RpcUseEmojie(std::uint16_t) {}
 // Waits for the crafting window.
