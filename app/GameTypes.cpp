@@ -8,9 +8,9 @@
 #include "render/RenderTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
-#include "inventory/InventoryTypes.h"
 #include "inventory/ground/GroundTypes.h"
 #include "inventory/loot/LootTypes.h"
+#include "inventory/InventoryTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
@@ -27,9 +27,9 @@ void RegisterGameTypes() {
   RegisterCoreTypes();
   RegisterPlayerTypes();
   RegisterConnectionTypes();
-  RegisterInventoryTypes();
   RegisterLootTypes();
   RegisterGroundTypes();
+  RegisterInventoryTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();

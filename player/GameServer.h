@@ -37,6 +37,11 @@ class GameServer {
   virtual void CmdUpdateHairDress(Player& /*player*/, std::int32_t /*bodyIndex*/, std::int32_t /*beardIndex*/,
                                   std::int32_t /*hairIndex*/) {}
 
+  // Items: picking a drop up, the bank's sort, and the loot a corpse holds.
+  virtual void CmdItemPickup(Player& /*player*/, engine::SceneObject* /*item*/) {}
+  virtual void CmdSortInventoryBank(Player& /*player*/) {}
+  // Called when a monster dies: gold and items for its looters.
+  virtual void FillCorpse(Monster& /*corpse*/) {}
   // The use of an item of a kind whose effect the game server decides (placing an
   // object, opening a loot box, learning an emoji or a title, a grade, money, a
   // dye, a bank extension), after the item's own checks; true when the use did
@@ -44,11 +49,6 @@ class GameServer {
   virtual bool UseItem(Player& /*player*/, const UsableItem& /*item*/, std::int32_t /*inventoryIndex*/) {
     return false;
   }
-  // Items: picking a drop up, the bank's sort, and the loot a corpse holds.
-  virtual void CmdItemPickup(Player& /*player*/, engine::SceneObject* /*item*/) {}
-  virtual void CmdSortInventoryBank(Player& /*player*/) {}
-  // Called when a monster dies: gold and items for its looters.
-  virtual void FillCorpse(Monster& /*corpse*/) {}
 
   // The world's game server, or none.
   static GameServer* In(const engine::World& world);

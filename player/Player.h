@@ -308,6 +308,8 @@ class Player : public Entity {
   void BankToInventory(std::int32_t index);
   void SwapItemInventoryBank(std::int32_t fromIndex, std::int32_t toIndex);
   bool MergeItemsBank(std::int32_t fromIndex, std::int32_t toIndex);
+  // The inventory's first sort stage over the bank.
+  void SortInventoryBankBasic();
   int GetBankIndexByName(std::string_view itemName) const;
 
   // The pet bag: one pet per slot, never stacked.

@@ -31,6 +31,11 @@ void StandInServer::CmdItemPickup(Player& player, engine::SceneObject* item) {
   player.world().Get<engine::NetworkServer>().Destroy(*item);
 }
 
+// The bank is as long as it may be used, so the first stage sorts it all.
+void StandInServer::CmdSortInventoryBank(Player& player) {
+  if (player.m_PlayerSyncToOwner) player.SortInventoryBankBasic();
+}
+
 void StandInServer::FillCorpse(Monster& corpse) {
   engine::Random& random = corpse.world().random();
   const int level = corpse.level;

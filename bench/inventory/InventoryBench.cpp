@@ -24,10 +24,11 @@
 namespace kv {
 namespace {
 
-// Twelve definitions of every kind the sort carries forward, written once.
+// Twelve definitions of every kind the sort carries forward, written once; the
+// resources folder is theirs again at every call (other benchmarks move it).
 const std::vector<std::string>& Definitions() {
+  static const std::filesystem::path root = std::filesystem::temp_directory_path() / "kv-inventory-bench";
   static const std::vector<std::string> names = [] {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "kv-inventory-bench";
     std::filesystem::create_directories(root / "Items");
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::string& json) {
@@ -44,9 +45,9 @@ const std::vector<std::string>& Definitions() {
     for (const char* name : {"Home Scroll", "Town Scroll"})
       write(name, R"({"type": "WarpItem", "maxStack": 1})");
     RegisterGameTypes();
-    engine::Resources::SetRoot(root);
     return written;
   }();
+  engine::Resources::SetRoot(root);
   return names;
 }
 

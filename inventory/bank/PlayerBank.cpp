@@ -1,3 +1,5 @@
+#include "inventory/operations/InventoryHolds.h"
+#include "inventory/operations/InventorySort.h"
 #include "inventory/slots/InventoryWork.h"
 #include "inventory/slots/SlotList.h"
 #include "player/GameServer.h"
@@ -30,10 +32,12 @@ bool Player::MergeItemsBank(std::int32_t fromIndex, std::int32_t toIndex) {
   return SlotList::Merge(inventoryBank(), fromIndex, toIndex);
 }
 
+void Player::SortInventoryBankBasic() { InventorySort::SortBasic(inventoryBank()); }
+
 int Player::GetBankIndexByName(std::string_view itemName) const { return SlotList::IndexByName(inventoryBank(), itemName); }
 
 void Player::CmdInventoryToBank(std::int32_t index) {
-  if (!m_PlayerSyncToOwner || !SlotList::InRange(inventory, index) || InventoryWork::Held(*this, index)) return;
+  if (!m_PlayerSyncToOwner || !SlotList::InRange(inventory, index) || InventoryHolds::Holds(*this, index)) return;
   const ItemSlot slot = inventory[index];
   // The whole stack or nothing: the add tests the room first.
   if (slot.amount <= 0 || !InventoryBankAdd(slot.item, slot.amount)) return;

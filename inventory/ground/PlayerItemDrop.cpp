@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "core/items/ScriptableItem.h"
+#include "core/items/SummonableItem.h"
 #include "core/support/Utils.h"
 #include "engine/assets/Template.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/runtime/Log.h"
 #include "inventory/ground/AddonItemDrop.h"
 #include "inventory/ground/ItemDrop.h"
+#include "inventory/operations/InventoryHolds.h"
 #include "inventory/slots/InventoryWork.h"
 #include "inventory/slots/SlotList.h"
 #include "net/NetworkClient.h"
@@ -32,10 +34,14 @@ engine::Vector2 Flat(const engine::Vector3& point) { return {point.x, point.y}; 
 // so that dropping it is no way to hand it over.
 void Drop(Player& player, SyncListItemSlot& list, int index, bool fromInventory) {
   if (!InventoryWork::IdleOrMoving(player) || !SlotList::InRange(list, index)) return;
-  if (fromInventory && InventoryWork::Held(player, index)) return;
+  if (fromInventory && InventoryHolds::Holds(player, index)) return;
   ItemSlot slot = list[index];
   const ScriptableItem* data = slot.amount > 0 ? ScriptableItem::Find(slot.item.hash) : nullptr;
   if (!data || !data->image || (fromInventory && !data->destroyable)) return;
+  // Pets live in the pet bag, a mount's item rides with it; a companion out in
+  // the world stays tied to its item.
+  if (dynamic_cast<const PetItem*>(data) || (!fromInventory && dynamic_cast<const MountItem*>(data))) return;
+  if (slot.item.summoned) return;
   const engine::Template* prototype = AddonItemDrop::ItemPrefab();
   if (!prototype) return;
   const engine::Vector2 position = Flat(player.transform().position());

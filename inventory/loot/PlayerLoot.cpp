@@ -18,7 +18,7 @@ namespace {
 // The player's target when it may be looted now: the player in a state for
 // inventory work, the target a dead monster whose collider lies within reach.
 Monster* LootableCorpse(const Player& player) {
-  if (!InventoryWork::Allowed(player)) return nullptr;
+  if (!player.InventoryOperationsAllowed()) return nullptr;
   auto* corpse = dynamic_cast<Monster*>(player.target());
   if (!corpse || corpse->health() != 0 || !player.collider || !corpse->collider) return nullptr;
   return Utils::ClosestDistance(*player.collider, *corpse->collider) <= player.interactionRange ? corpse : nullptr;

@@ -6,30 +6,21 @@
 #include "core/items/ScriptableItem.h"
 #include "core/tables/WholeNumber.h"
 #include "engine/runtime/Log.h"
+#include "inventory/operations/ItemSlotMoves.h"
 
 namespace kv {
 namespace {
 
-// Every field, also those item equality leaves out.
-bool Identical(const ItemSlot& a, const ItemSlot& b) {
-  return a == b && a.item.shiny == b.item.shiny && a.item.mode == b.item.mode && a.item.linked == b.item.linked &&
-         a.item.dye == b.item.dye && a.item.enchant == b.item.enchant;
-}
+bool Joins(const ItemSlot& slot, const Item& item) { return slot.amount > 0 && slot.item.StacksWith(item); }
 
 }  // namespace
-
-bool SlotList::Stacks(const ItemSlot& slot, const Item& item) {
-  const Item& held = slot.item;
-  return slot.amount > 0 && held == item && held.linked == item.linked && held.dye == item.dye &&
-         held.enchant == item.enchant && held.mode == item.mode;
-}
 
 bool SlotList::CanAdd(const SyncListItemSlot& list, const Item& item, std::int32_t amount, bool ontoStacks) {
   if (amount <= 0) return false;
   std::int64_t missing = amount;
   for (const ItemSlot& slot : list) {
     if (slot.amount <= 0) missing -= item.maxStack();
-    else if (ontoStacks && Stacks(slot, item)) missing -= std::max<std::int64_t>(std::int64_t{slot.item.maxStack()} - slot.amount, 0);
+    else if (ontoStacks && Joins(slot, item)) missing -= std::max<std::int64_t>(std::int64_t{slot.item.maxStack()} - slot.amount, 0);
     if (missing <= 0) return true;
   }
   return false;
@@ -38,15 +29,15 @@ bool SlotList::CanAdd(const SyncListItemSlot& list, const Item& item, std::int32
 bool SlotList::Add(SyncListItemSlot& list, const Item& item, std::int32_t amount, bool ontoStacks) {
   if (!CanAdd(list, item, amount, ontoStacks)) return false;
   for (int i = 0; ontoStacks && i < list.size() && amount > 0; ++i) {
-    if (!Stacks(list[i], item)) continue;
+    if (!Joins(list[i], item)) continue;
     ItemSlot slot = list[i];
     amount -= slot.IncreaseAmount(amount);
-    list.Set(i, slot);
+    list.SetWhole(i, slot);
   }
   for (int i = 0; i < list.size() && amount > 0; ++i) {
     if (list[i].amount > 0) continue;
     const std::int32_t put = std::min(amount, item.maxStack());
-    Write(list, i, ItemSlot(item, put));
+    list.SetWhole(i, ItemSlot(item, put));
     amount -= put;
   }
   if (amount <= 0) return true;
@@ -54,30 +45,15 @@ bool SlotList::Add(SyncListItemSlot& list, const Item& item, std::int32_t amount
   return false;
 }
 
-void SlotList::Write(SyncListItemSlot& list, int index, const ItemSlot& slot) {
-  if (list[index] == slot && !Identical(list[index], slot)) list.Set(index, ItemSlot());
-  list.Set(index, slot);
-}
-
 bool SlotList::Swap(SyncListItemSlot& list, int fromIndex, int toIndex) {
   if (!InRange(list, fromIndex) || !InRange(list, toIndex) || fromIndex == toIndex) return false;
-  const ItemSlot from = list[fromIndex];
-  Write(list, fromIndex, list[toIndex]);
-  Write(list, toIndex, from);
+  ItemSlotMoves::Swap(list, fromIndex, toIndex);
   return true;
 }
 
 bool SlotList::Merge(SyncListItemSlot& list, int fromIndex, int toIndex) {
   if (!InRange(list, fromIndex) || !InRange(list, toIndex) || fromIndex == toIndex) return false;
-  ItemSlot from = list[fromIndex];
-  ItemSlot to = list[toIndex];
-  if (from.amount <= 0 || !Stacks(to, from.item)) return false;
-  const std::int32_t moved = to.IncreaseAmount(from.amount);
-  if (moved <= 0) return false;
-  from.DecreaseAmount(moved);
-  list.Set(fromIndex, from);
-  list.Set(toIndex, to);
-  return true;
+  return ItemSlotMoves::Merge(list, fromIndex, list, toIndex);
 }
 
 bool SlotList::Compact(SyncListItemSlot& list, int count) {

@@ -8,23 +8,18 @@
 
 namespace kv {
 
-// The slot rules of the bank and the pet bag: room, adding, writing, swapping,
-// merging and moving filled slots forward. A stack takes units only of the same
-// item that carry the same binding, dye, enchantment and mode, so that stacking
-// never makes a bound unit free, nor loses a dye or an enchantment.
+// The slot rules of the bank and the pet bag: room, adding, swapping, merging
+// and moving filled slots forward. A stack takes only units equal in every
+// field (Item::StacksWith), so stacking never makes a bound unit free, nor
+// loses a dye or an enchantment.
 class SlotList {
  public:
-  // The slot is filled and its stack may take units of the item.
-  static bool Stacks(const ItemSlot& slot, const Item& item);
   // Room for `amount` units (a positive number) of the item: a full stack per
   // empty slot, and with `ontoStacks` what the stacks it may join still hold.
   static bool CanAdd(const SyncListItemSlot& list, const Item& item, std::int32_t amount, bool ontoStacks);
   // All of `amount` or nothing: onto the stacks it may join first (with
   // `ontoStacks`), then into empty slots in index order, at most a full stack each.
   static bool Add(SyncListItemSlot& list, const Item& item, std::int32_t amount, bool ontoStacks);
-  // Writes the slot so that observers get it even when it equals the old one
-  // under item equality (which ignores binding, dye and enchantment).
-  static void Write(SyncListItemSlot& list, int index, const ItemSlot& slot);
   static bool InRange(const SyncListItemSlot& list, int index) { return index >= 0 && index < list.size(); }
   // Exchanges two different slots; false for an index out of range or twice the same.
   static bool Swap(SyncListItemSlot& list, int fromIndex, int toIndex);

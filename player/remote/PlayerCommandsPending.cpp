@@ -13,8 +13,6 @@ namespace kv {
 // written, and their readers already check the arguments. A body leaves this
 // file for its own when its rules come.
 
-// Waits for the pet bag.
-void Player::CmdUseInventoryPetItem(std::int32_t) {}
 // Waits for rune enchanting.
 void Player::CmdEquipmentEnchant(std::int32_t, std::int32_t) {}
 // Waits for quests.

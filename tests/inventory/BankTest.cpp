@@ -7,7 +7,7 @@
 
 #include "player/Player.h"
 #include "tests/core/entity/EntityWorld.h"
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/ItemWorlds.h"
 
 namespace kv {
 namespace {
@@ -25,7 +25,7 @@ class BankTest : public ::testing::Test {
     for (const ItemSlot& slot : slots) list.Add(slot);
   }
 
-  test::ServerOnlyWorld world{test::WriteInventoryData};
+  test::ServerOnlyWorld world{test::WriteItemWorldData};
   Player& hero = world.Make<Player>();
 };
 
@@ -84,6 +84,24 @@ TEST_F(BankTest, AStackComesOutWholeWhenTheInventoryHasRoomForIt) {
   hero.CmdBankToInventory(0);
   EXPECT_EQ(Describe(hero.inventory), (std::vector<std::string>{"30 Tonic", "1 Tonic"}));
   EXPECT_EQ(hero.inventoryBank()[0], ItemSlot());
+}
+
+TEST_F(BankTest, TheSortMovesFilledSlotsForwardAndMergesEqualStacks) {
+  const Item herb = ItemNamed("Herb");  // stacks of 20
+  struct Case {
+    std::vector<ItemSlot> bank;
+    std::vector<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {{{}, {}, {ItemNamed("Tonic"), 3}}, {"3 Tonic", "empty", "empty"}},
+      {{{herb, 12}, {herb, 13}}, {"20 Herb", "5 Herb"}},
+      {{{herb, 12}, {test::Bound(herb), 13}}, {"12 Herb", "13 Herb bound"}},
+  };
+  for (const Case& c : cases) {
+    Fill(hero.inventoryBank(), c.bank);
+    hero.SortInventoryBankBasic();
+    EXPECT_EQ(Describe(hero.inventoryBank()), c.after);
+  }
 }
 
 TEST_F(BankTest, BadOrEmptySlotsMoveNothing) {

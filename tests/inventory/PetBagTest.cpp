@@ -1,12 +1,13 @@
 // The pet bag: names, colours, release, compaction and room.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "inventory/petbag/PetColor.h"
 #include "player/Player.h"
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/ItemWorlds.h"
 
 namespace kv {
 namespace {
@@ -26,7 +27,7 @@ class PetBagTest : public ::testing::Test {
   Player& Own() { return *worlds.Copy<Player>(0, hero); }
   void Give(int slot, const char* item, int amount) { hero.inventory.Set(slot, {ItemNamed(item), amount}); }
 
-  test::InventoryWorlds worlds{1};
+  test::ItemWorlds worlds{1};
   Player& hero = worlds.Hero(0, "Alice");
 };
 
@@ -86,6 +87,26 @@ TEST_F(PetBagTest, RenamingOrRecolouringAnEmptySlotOrOutOfItsStatesUsesUpNothing
   hero.CmdSwitchPetColor(1);
   worlds.Step(3);
   EXPECT_EQ(test::HoldingsOf(hero), before) << "the dead rename and recolour nothing";
+  EXPECT_TRUE(worlds.Popups(0).empty());
+}
+
+TEST_F(PetBagTest, BadIndicesChangeNothingAndSayNothing) {
+  Give(0, "Pet rename", 3);
+  Give(1, "Pet brush", 3);
+  hero.inventoryPet().Set(0, {ItemNamed("Kitten"), 1});
+  hero.inventoryPet().Set(1, Pet("Rex", 4));
+  const test::Holdings before = test::HoldingsOf(hero);
+  for (const int index : {-1, 6, 1 << 30, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(index);
+    Player::cmdUseInventoryPetItem.Send(Own(), index);
+    Player::cmdRemoveFromInventoryPet.Send(Own(), index);
+    Player::cmdRenamePet.Send(Own(), index, std::string("Max"));
+    Player::cmdSwitchPetColor.Send(Own(), index);
+  }
+  // The summon itself is the companions' (it does nothing yet): nothing changes.
+  Player::cmdUseInventoryPetItem.Send(Own(), 0);
+  worlds.Step(3);
+  EXPECT_EQ(test::HoldingsOf(hero), before);
   EXPECT_TRUE(worlds.Popups(0).empty());
 }
 

@@ -222,7 +222,7 @@ TEST_F(StandInItemUsesTest, ADyeColoursTheWornWeaponOrStaysWithoutOne) {
   EXPECT_EQ(Own().equipment[1].item.dye, 0xFF0000);
 }
 
-TEST_F(StandInItemUsesTest, ABankKeyAddsItsSlotsUpToTheBound) {
+TEST_F(StandInItemUsesTest, ABankKeyAddsItsSlotsUpToTheBoundAndTheOwnerSeesThem) {
   Fill({{"Bank Key", 5}});
   Use(0);
   EXPECT_EQ(alice->inventoryBank().size(), 10);

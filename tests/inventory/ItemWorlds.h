@@ -16,11 +16,13 @@ namespace kv::test {
 //  - "Herb" (stacks of 20), "Tonic" (stacks of 30), "Relic" (not tradable),
 //    "Cloak" (a chest piece), all with a picture, tradable and destroyable
 //    unless said;
+//  - "Kitten" (a pet item) and "Pony" (a mount item), with a picture and destroyable;
+//  - "Bank Deed" (10 more bank slots) and "Empty Deed" (a negative extension);
 //  - "Pet rename" and "Pet brush"; "Wolf Pup" (a pet, destroyable) and
 //    "Old Hound" (a pet that is not);
 //  - the program's own ground-item template, "Templates/Item";
 //  - loot tables "Loots/Low" and "Loots/High" of usable items by minimum level.
-void WriteInventoryData(const TempResources& files);
+void WriteItemWorldData(const TempResources& files);
 
 // An item of the data by name, common and unbound.
 Item ItemNamed(const std::string& name);
@@ -55,9 +57,9 @@ struct HeroSizes {
 // Player worlds with the inventory data, where each player gets an empty
 // inventory, equipment, bank and pet bag of the given sizes, and each client
 // records the pop-ups the server sends it.
-class InventoryWorlds : public PlayerWorlds {
+class ItemWorlds : public PlayerWorlds {
  public:
-  explicit InventoryWorlds(int clientCount = 2);
+  explicit ItemWorlds(int clientCount = 2);
 
   // A connected champion of client i with empty slots, stepped until its client sees it.
   Player& Hero(int i, const std::string& name, engine::Vector3 position = {}, HeroSizes sizes = {});

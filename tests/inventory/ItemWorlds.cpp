@@ -1,4 +1,4 @@
-#include "tests/inventory/InventoryWorld.h"
+#include "tests/inventory/ItemWorlds.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +26,7 @@ std::string ShippedItemTemplate() {
 
 }  // namespace
 
-void WriteInventoryData(const TempResources& files) {
+void WriteItemWorldData(const TempResources& files) {
   const char* picture = R"("image": "Sprites/Haste", "destroyable": true)";
   files.Write("Items/Herb", std::string(R"({"type": "ScriptableItem", "maxStack": 20, "tradable": true, )") + picture + "}");
   files.Write("Items/Tonic", std::string(R"({"type": "ScriptableItem", "maxStack": 30, "tradable": true, )") + picture + "}");
@@ -38,6 +38,10 @@ void WriteInventoryData(const TempResources& files) {
   files.Write("Items/Pet brush", R"({"type": "ScriptableItem", "maxStack": 10})");
   files.Write("Items/Wolf Pup", R"({"type": "ScriptableItem", "maxStack": 1, "destroyable": true})");
   files.Write("Items/Old Hound", R"({"type": "ScriptableItem", "maxStack": 1})");
+  files.Write("Items/Kitten", std::string(R"({"type": "PetItem", "maxStack": 1, )") + picture + "}");
+  files.Write("Items/Pony", std::string(R"({"type": "MountItem", "maxStack": 1, )") + picture + "}");
+  files.Write("Items/Bank Deed", R"({"type": "ExtendBankItem", "maxStack": 5, "extendValue": 10})");
+  files.Write("Items/Empty Deed", R"({"type": "ExtendBankItem", "maxStack": 5, "extendValue": -3})");
   files.Write("Items/Elixir", R"({"type": "UsableItem", "maxStack": 5, "minLevel": 9})");
   files.Write("Items/Draught", R"({"type": "UsableItem", "maxStack": 5, "minLevel": 0})");
   files.Write("Items/Greaves", R"({"type": "EquipmentItem", "category": "Legs", "maxStack": 1, "minLevel": 45})");
@@ -101,8 +105,8 @@ void PrintTo(const Holdings& holdings, std::ostream* out) {
   *out << "gold " << holdings.gold << " target gold " << holdings.targetGold;
 }
 
-InventoryWorlds::InventoryWorlds(int clientCount)
-    : PlayerWorlds(clientCount, WriteInventoryData), popups_(static_cast<std::size_t>(clientCount)) {
+ItemWorlds::ItemWorlds(int clientCount)
+    : PlayerWorlds(clientCount, WriteItemWorldData), popups_(static_cast<std::size_t>(clientCount)) {
   const auto* drop = engine::Resources::Load<engine::Template>("Templates/Item");
   for (int i = 0; i < clientCount; ++i) {
     clientWorld(i).Get<engine::NetworkClient>().RegisterPrefab(*drop);
@@ -111,7 +115,7 @@ InventoryWorlds::InventoryWorlds(int clientCount)
   ConnectAll();
 }
 
-Player& InventoryWorlds::Hero(int i, const std::string& name, engine::Vector3 position, HeroSizes sizes) {
+Player& ItemWorlds::Hero(int i, const std::string& name, engine::Vector3 position, HeroSizes sizes) {
   Player& hero = AddChampion(i, name, position);
   for (int s = 0; s < sizes.inventory; ++s) hero.inventory.Add(ItemSlot());
   for (int s = 0; s < sizes.equipment; ++s) hero.equipment.Add(ItemSlot());
@@ -121,7 +125,7 @@ Player& InventoryWorlds::Hero(int i, const std::string& name, engine::Vector3 po
   return hero;
 }
 
-Monster& InventoryWorlds::Corpse(engine::Vector3 position, std::int64_t gold, const std::vector<ItemSlot>& slots) {
+Monster& ItemWorlds::Corpse(engine::Vector3 position, std::int64_t gold, const std::vector<ItemSlot>& slots) {
   Monster& corpse = Spawn<Monster>(data.goblin(), position);
   corpse.health(0);
   corpse.gold(gold);
@@ -131,7 +135,7 @@ Monster& InventoryWorlds::Corpse(engine::Vector3 position, std::int64_t gold, co
 }
 
 // The client's own handling of observer and owner calls, with the pop-ups noted first.
-void InventoryWorlds::TapPopups(int i) {
+void ItemWorlds::TapPopups(int i) {
   engine::World& world = clientWorld(i);
   std::vector<std::string>& said = popups_[static_cast<std::size_t>(i)];
   world.Get<engine::NetworkClient>().RegisterHandler<engine::RpcMessage>([&world, &said](const engine::RpcMessage& m) {
