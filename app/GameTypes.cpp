@@ -8,6 +8,9 @@
 #include "render/RenderTypes.h"
 #include "events/EventTypes.h"
 #include "hud/HudTypes.h"
+#include "inventory/ground/GroundTypes.h"
+#include "inventory/loot/LootTypes.h"
+#include "inventory/InventoryTypes.h"
 #include "physics/PhysicsTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
@@ -24,6 +27,9 @@ void RegisterGameTypes() {
   RegisterCoreTypes();
   RegisterPlayerTypes();
   RegisterConnectionTypes();
+  RegisterLootTypes();
+  RegisterGroundTypes();
+  RegisterInventoryTypes();
   RegisterWorldTypes();
   RegisterEventTypes();
   RegisterHudTypes();

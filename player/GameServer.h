@@ -5,12 +5,15 @@
 #include <string>
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace kv {
 
+class Monster;
 class Player;
+class UsableItem;
 
 // What the game server outside the game's own rules does for players: their
 // server state machine, and the bodies of the commands whose effect it alone
@@ -33,6 +36,19 @@ class GameServer {
   virtual void CmdSkipTutorial(Player& /*player*/) {}
   virtual void CmdUpdateHairDress(Player& /*player*/, std::int32_t /*bodyIndex*/, std::int32_t /*beardIndex*/,
                                   std::int32_t /*hairIndex*/) {}
+
+  // Items: picking a drop up, the bank's sort, and the loot a corpse holds.
+  virtual void CmdItemPickup(Player& /*player*/, engine::SceneObject* /*item*/) {}
+  virtual void CmdSortInventoryBank(Player& /*player*/) {}
+  // Called when a monster dies: gold and items for its looters.
+  virtual void FillCorpse(Monster& /*corpse*/) {}
+  // The use of an item of a kind whose effect the game server decides (placing an
+  // object, opening a loot box, learning an emoji or a title, a grade, money, a
+  // dye, a bank extension), after the item's own checks; true when the use did
+  // something.
+  virtual bool UseItem(Player& /*player*/, const UsableItem& /*item*/, std::int32_t /*inventoryIndex*/) {
+    return false;
+  }
 
   // The world's game server, or none.
   static GameServer* In(const engine::World& world);

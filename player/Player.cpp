@@ -126,6 +126,7 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("equipmentInfo", equipmentInfo);
   visitor.Field("inventorySize", inventorySize);
   visitor.Field("inventoryPetSize", inventoryPetSize);
+  visitor.Field("pickupRange", pickupRange);
   visitor.Field("defaultItems", defaultItems);
   visitor.Field("peaceTonic", peaceTonic);
   visitor.Field("peaceTonicSuper", peaceTonicSuper);

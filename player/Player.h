@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/KeyCode.h"
@@ -38,6 +39,7 @@ namespace kv {
 class BuffSkill;
 class Chest;
 struct GameServerSlot;
+class ItemDrop;
 class Monster;
 class Mount;
 class OnlinePlayers;
@@ -299,6 +301,41 @@ class Player : public Entity {
   // The players online in this player's world, by name.
   OnlinePlayers& onlinePlayers() const;
 
+  // --- Corpse loot, the bank, the pet bag and ground items (inventory/) ---
+  // Reach for picking drops up, and the layers they lie on (set at start).
+  float pickupRange = 4.0f;
+  std::int32_t itemMask = 0;
+  // The drop to pick up when a walk ends.
+  engine::Ref<ItemDrop> targetItem;
+
+  // The bank holds items exactly as they are; whole slots move in and out.
+  bool InventoryBankCanAdd(const Item& item, std::int32_t amount) const;
+  bool InventoryBankAdd(const Item& item, std::int32_t amount);
+  void BankToInventory(std::int32_t index);
+  void SwapItemInventoryBank(std::int32_t fromIndex, std::int32_t toIndex);
+  bool MergeItemsBank(std::int32_t fromIndex, std::int32_t toIndex);
+  // The inventory's first sort stage over the bank.
+  void SortInventoryBankBasic();
+  int GetBankIndexByName(std::string_view itemName) const;
+
+  // The pet bag: one pet per slot, never stacked.
+  bool InventoryPetCanAdd(const Item& item, std::int32_t amount) const;
+  bool InventoryPetAdd(const Item& item, std::int32_t amount);
+  std::int32_t InventoryPetCount(const Item& item) const;
+  int InventorTotalPet() const;
+  bool AlreadyHasPetName(const std::string& name) const;
+  void SortInventoryPetBasic();
+  void SwapItemInventoryPet(std::int32_t fromIndex, std::int32_t toIndex);
+  // An active pet that may go back now: both player and pet idle or moving.
+  bool CanUnsummonPet() const;
+  void PetUnsummon();  // server
+
+  // Ground items: the item layers, the pick-up request of the nearest drop or of one.
+  void Start_ItemDrop();
+  bool PointIsNotEmpty(engine::Vector2 position, float radius) const;
+  void ItemPickup();
+  void SetTargetItem(ItemDrop* item);
+
   // --- What the server state machine tests (no side effects unless stated) ---
   bool EventDied() const;
   bool EventTargetDisappeared() const;
@@ -412,6 +449,31 @@ class Player : public Entity {
   static int NbPlayerMoreThanLevel(engine::World& world, int level);
   static int RandomPlayerLevelInGame(engine::World& world);
   static int RandomPlayerLevelInVillage(engine::World& world);
+  // --- Inventory, equipment and item use (inventory/): the commands' server work ---
+  // The states in which inventory commands run: "IDLE", "MOVING", "CASTING", "MOVING_AND_CASTING".
+  bool InventoryOperationsAllowed() const;
+  // Server: exchange two inventory slots / move what fits of one stack onto
+  // another that it stacks with (true when a unit moved); nothing for indices
+  // out of range or equal. No state test.
+  void SwapItemInventory(int fromIndex, int toIndex);
+  bool MergeItems(int fromIndex, int toIndex);
+  // Compacts, orders by NameSortHash within each definition class and merges.
+  void SortInventoryBasic();
+  // The occupied inventory slots whose item has that name: their amounts / the first (an empty slot without one).
+  int GetItemAmountInInventory(const std::string& p_ItemName) const;
+  ItemSlot GetItemSlotInInventory(const std::string& p_ItemName) const;
+  // Server: equips the inventory slot's item (binding it), or takes the equipped
+  // item off into an empty inventory slot.
+  void SwapInventoryEquip(int inventoryIndex, int equipmentIndex);
+  // Server: tops the equipped stack up from the inventory stack.
+  void MergeInventoryEquip(int inventoryIndex, int equipmentIndex);
+  // Server: dyes the last occupied equipment slot of the category; false when there is none.
+  bool DyeItem(const std::string& category, engine::Color color);
+  void DyeItemIndex(int index, engine::Color color);
+  // Seconds left of the category's item cooldown; 0 when none runs.
+  float GetItemCooldown(const std::string& cooldownCategory) const;
+  // Server: the category cools down for `cooldown` seconds from now, whatever ran before.
+  void SetItemCooldown(const std::string& cooldownCategory, float cooldown);
 
   // --- Remote calls: the bodies, in the order of the call table ---
   // Commands, run on the server for the owning client.
@@ -595,7 +657,8 @@ class Player : public Entity {
   static const Command<&Player::CmdSwapInventoryTrash, Inventory> cmdSwapInventoryTrash;
   static const Command<&Player::CmdSwapTrashInventory, Inventory> cmdSwapTrashInventory;
   static const Command<&Player::CmdSwapInventoryInventory, Inventory, Inventory> cmdSwapInventoryInventory;
-  static const Command<&Player::CmdInventorySplit, Inventory, Inventory, call_rules::Positive> cmdInventorySplit;
+  static const Command<&Player::CmdInventorySplit, Inventory, call_rules::InventoryIndexOrSpace, call_rules::Positive>
+      cmdInventorySplit;
   static const Command<&Player::CmdInventoryMerge, Inventory, Inventory> cmdInventoryMerge;
   static const Command<&Player::CmdUnequip, Equipment> cmdUnequip;
   static const Command<&Player::CmdUseInventoryItem, Inventory> cmdUseInventoryItem;

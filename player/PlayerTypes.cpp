@@ -51,6 +51,7 @@ void RegisterPlayerTypes() {
       .Method("OnStartLocalPlayer_Example", &Player::OnStartLocalPlayer_Example)
       .Method("OnStartServer_Example", &Player::OnStartServer_Example)
       .Method("Start_Example", &Player::Start_Example)
+      .Method("Start_ItemDrop", &Player::Start_ItemDrop)
       .Method("UpdateClient_Example", &Player::UpdateClient_Example)
       .Method("LateUpdate_Example", &Player::LateUpdate_Example)
       .Method("OnDestroy_Example", &Player::OnDestroy_Example)

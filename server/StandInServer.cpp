@@ -4,6 +4,7 @@
 
 #include "connection/NetworkManagerMMO.h"
 #include "core/items/EquipmentItem.h"
+#include "core/items/ExtendBankItem.h"
 #include "core/skills/BuffSkill.h"
 #include "core/support/Utils.h"
 #include "engine/runtime/Log.h"
@@ -13,6 +14,8 @@
 #include "physics/Collider2D.h"
 #include "player/Player.h"
 #include "server/PlayerStateMachine.h"
+#include "server/StandInBank.h"
+#include "server/items/StandInItemUses.h"
 #include "world/Npc.h"
 
 namespace kv {
@@ -111,6 +114,15 @@ void StandInServer::CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, s
   player.InventoryRemove(player.inventory[ticket].item, 1);
   for (const auto& [category, look] : {std::pair{"Body", body}, std::pair{"Beard", beard}, std::pair{"Hair", hair}})
     if (const int slot = EquipmentSlotOf(player, category); slot != -1) player.equipment.Set(slot, {Item(*look), 1});
+}
+
+bool StandInServer::UseItem(Player& player, const UsableItem& item, std::int32_t inventoryIndex) {
+  if (const auto* extension = dynamic_cast<const ExtendBankItem*>(&item)) {
+    if (!StandInBank::Extend(player, *extension, inventoryIndex)) return false;
+    item.UsableItem::Use(player, inventoryIndex);
+    return true;
+  }
+  return StandInItemUses::Use(player, item, inventoryIndex);
 }
 
 }  // namespace kv

@@ -30,6 +30,13 @@ class StandInServer : public GameServer {
   void CmdSkipTutorial(Player& player) override;
   void CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,
                           std::int32_t hairIndex) override;
+
+  // Items (StandInItems.cpp): the pick-up of a drop within reach that the player
+  // may take and has room for, whole; the bank's sort; the loot of a corpse by its level.
+  void CmdItemPickup(Player& player, engine::SceneObject* item) override;
+  void CmdSortInventoryBank(Player& player) override;
+  void FillCorpse(Monster& corpse) override;
+  bool UseItem(Player& player, const UsableItem& item, std::int32_t inventoryIndex) override;
 };
 
 }  // namespace kv

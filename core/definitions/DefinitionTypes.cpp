@@ -12,6 +12,7 @@
 #include "core/items/QuestItem.h"
 #include "core/items/RuneItem.h"
 #include "core/items/ScriptableItem.h"
+#include "core/items/SummonableItem.h"
 #include "core/definitions/ScriptableObjectNonAlloc.h"
 #include "core/skills/ScriptableSkill.h"
 #include "core/skills/Skill.h"
@@ -34,6 +35,9 @@ void RegisterDefinitionTypes() {
   Types::Register<AmmoItem, EquipmentItem>("AmmoItem");
   Types::Register<DyeItem, UsableItem>("DyeItem");
   Types::Register<ExtendBankItem, UsableItem>("ExtendBankItem");
+  Types::Register<SummonableItem, UsableItem>("SummonableItem");
+  Types::Register<PetItem, SummonableItem>("PetItem");
+  Types::Register<MountItem, SummonableItem>("MountItem");
 
   Types::Register<ScriptableSkill, ScriptableObjectNonAlloc>("ScriptableSkill");
   Types::Register<BonusSkill, ScriptableSkill>("BonusSkill");

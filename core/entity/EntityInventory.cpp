@@ -42,7 +42,7 @@ bool Entity::InventoryCanAdd(const Item& item, std::int32_t amount) const {
   std::int64_t missing = amount;
   for (const ItemSlot& slot : inventory) {
     if (slot.amount <= 0) missing -= item.maxStack();
-    else if (slot.item == item) missing -= std::int64_t{slot.item.maxStack()} - slot.amount;
+    else if (slot.item.StacksWith(item)) missing -= std::int64_t{slot.item.maxStack()} - slot.amount;
     if (missing <= 0) return true;
   }
   return false;
@@ -50,9 +50,10 @@ bool Entity::InventoryCanAdd(const Item& item, std::int32_t amount) const {
 
 bool Entity::InventoryAdd(const Item& item, std::int32_t amount) {
   if (!InventoryCanAdd(item, amount)) return false;
-  // Existing stacks first, in index order; a stack keeps the fields of its own item.
+  // Existing stacks first, in index order: only stacks equal in every field, so
+  // that a bound, dyed or enchanted unit never joins a plain stack or the reverse.
   for (int i = 0; i < inventory.size(); ++i) {
-    if (inventory[i].amount > 0 && inventory[i].item == item) {
+    if (inventory[i].amount > 0 && inventory[i].item.StacksWith(item)) {
       ItemSlot slot = inventory[i];
       amount -= slot.IncreaseAmount(amount);
       inventory.Set(i, slot);

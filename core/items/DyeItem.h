@@ -12,6 +12,9 @@ class DyeItem : public UsableItem {
   std::string category;
   engine::Color colorDye = engine::Color::clear();
 
+  // The game server decides.
+  bool Use(Player& player, int inventoryIndex) const override { return UseOnGameServer(player, inventoryIndex); }
+
   void Fields(engine::FieldVisitor& visitor) override {
     UsableItem::Fields(visitor);
     visitor.Field("category", category);

@@ -6,6 +6,7 @@
 #include "core/definitions/Placeholders.h"
 #include "core/support/TextFormat.h"
 #include "core/tables/WholeNumber.h"
+#include "player/Player.h"
 
 namespace kv {
 
@@ -24,6 +25,33 @@ bool EquipmentItem::isStrenghtMaxStat() const {
 }
 bool EquipmentItem::isStaminaMaxStat() const {
   return staminaBonus > defenseBonus && staminaBonus > agilityBonus && staminaBonus > strenghtBonus;
+}
+
+bool EquipmentItem::CanEquip(Player& player, int inventoryIndex, int equipmentIndex) const {
+  if (equipmentIndex < 0 || equipmentIndex >= static_cast<int>(player.equipmentInfo.size())) return false;
+  const EquipmentInfo& slot = player.equipmentInfo[static_cast<std::size_t>(equipmentIndex)];
+  if (!slot.requiredClass.empty() && player.className.get() != slot.requiredClass) return false;
+  if (!UsableItem::CanUse(player, inventoryIndex)) return false;
+  return !slot.requiredCategory.empty() && category == slot.requiredCategory;
+}
+
+int EquipmentItem::FindEquipableSlotFor(Player& player, int inventoryIndex) const {
+  for (int slot = 0; slot < player.equipment.size(); ++slot)
+    if (CanEquip(player, inventoryIndex, slot)) return slot;
+  return -1;
+}
+
+bool EquipmentItem::CanUse(Player& player, int inventoryIndex) const {
+  return FindEquipableSlotFor(player, inventoryIndex) != -1;
+}
+
+bool EquipmentItem::Use(Player& player, int inventoryIndex) const {
+  UsableItem::Use(player, inventoryIndex);
+  const int slot = FindEquipableSlotFor(player, inventoryIndex);
+  if (slot == -1) return false;
+  const ItemSlot worn = player.equipment[slot];
+  player.SwapInventoryEquip(inventoryIndex, slot);
+  return player.equipment[slot].HidesChangeTo(worn) || !(player.equipment[slot] == worn);
 }
 
 std::int32_t EquipmentItem::FieldOf(Attribute attribute) const {

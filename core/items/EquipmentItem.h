@@ -57,6 +57,17 @@ class EquipmentItem : public UsableItem {
   // never enchanted.
   bool isVisualCategory() const;
 
+  // Whether equipment slot `equipmentIndex` takes the item of inventory slot
+  // `inventoryIndex`: the slot's class (if any) is the player's, the item is
+  // usable (UsableItem::CanUse, with its refusal texts) and its category is the
+  // slot's required one.
+  bool CanEquip(Player& player, int inventoryIndex, int equipmentIndex) const;
+  // The first equipment slot that takes it, or -1.
+  int FindEquipableSlotFor(Player& player, int inventoryIndex) const;
+  // Usable when some slot takes it; the use starts the cooldown and equips it there.
+  bool CanUse(Player& player, int inventoryIndex) const override;
+  bool Use(Player& player, int inventoryIndex) const override;
+
   // Adds {CATEGORY}, {DAMAGEBONUS}, {DEFENSEBONUS}, {HEALTHBONUS}, {MANABONUS},
   // {BLOCKCHANCEBONUS} and {CRITICALCHANCEBONUS} (in whole percent).
   std::string ToolTip() const override;

@@ -5,15 +5,26 @@
 #include "core/definitions/MissingDefinition.h"
 #include "core/definitions/Placeholders.h"
 #include "core/items/ScriptableItem.h"
+#include "core/items/SummonableItem.h"
 #include "core/tables/SinglePrecision.h"
 #include "core/support/TextFormat.h"
 #include "core/support/Utils.h"
 #include "core/tables/WholeNumber.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
 
 namespace kv {
 
-Item::Item(const ScriptableItem& data) : hash(Extensions::GetStableHashCode(data.name())) {}
+Item::Item(const ScriptableItem& data) : hash(Extensions::GetStableHashCode(data.name())) {
+  const auto* companion = dynamic_cast<const SummonableItem*>(&data);
+  if (!dynamic_cast<const PetItem*>(companion) && !dynamic_cast<const MountItem*>(companion)) return;
+  summonedHealth = companion->CompanionHealthMax();
+  summonedLevel = 1;
+  // The draws in this order: a pet's colour value, then the shine.
+  engine::Random& random = engine::World::Current().random();
+  if (dynamic_cast<const PetItem*>(companion)) summonedCP = random.Range(0.0f, 10.0f);
+  shiny = random.value() < 0.1f;
+}
 
 const ScriptableItem& Item::data() const { return ScriptableItem::Get(hash); }
 const std::string& Item::name() const { return data().name(); }
@@ -89,6 +100,11 @@ bool Item::Equals(const Item& other) const {
   return hash == other.hash && summoned == other.summoned && summonedHealth == other.summonedHealth &&
          summonedLevel == other.summonedLevel && summonedName == other.summonedName &&
          summonedExperience == other.summonedExperience && rarety == other.rarety && summonedCP == other.summonedCP;
+}
+
+bool Item::StacksWith(const Item& other) const {
+  return Equals(other) && shiny == other.shiny && mode == other.mode && linked == other.linked && dye == other.dye &&
+         enchant == other.enchant;
 }
 
 }  // namespace kv

@@ -95,6 +95,10 @@ struct Item {
   // colour value) and rarety; shine, mode, binding, dye and enchantment do not count.
   bool Equals(const Item& other) const;
   friend bool operator==(const Item& a, const Item& b) { return a.Equals(b); }
+  // Equal in every field, binding, dye, enchantment, mode and shine included:
+  // only such units share a stack, so that joining one never binds, unbinds,
+  // recolours or disenchants anything.
+  bool StacksWith(const Item& other) const;
 };
 
 }  // namespace kv

@@ -32,6 +32,9 @@ struct ItemSlot {
   engine::Color getRaretyColor() const { return item.getRaretyColor(); }
 
   friend bool operator==(const ItemSlot&, const ItemSlot&) = default;
+  // Equal as a synchronised value, yet another binding, dye, enchantment, mode or
+  // shine: writing `other` over this slot would not be recorded.
+  bool HidesChangeTo(const ItemSlot& other) const { return *this == other && !item.StacksWith(other.item); }
 };
 
 }  // namespace kv

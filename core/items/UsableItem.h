@@ -25,6 +25,13 @@ class UsableItem : public ScriptableItem {
   // without a category have separate cooldowns.
   const std::string& cooldownCategory() const;
 
+  // Whether the player may use the item in inventory slot `inventoryIndex`: the
+  // level limits (refused with "lvl N is required" / "lvl N max required" in
+  // red) and the cooldown (refused silently). Kinds add their own tests.
+  virtual bool CanUse(Player& player, int inventoryIndex) const;
+  // Server: the use; the base starts the cooldown of the category when the
+  // item has one. True when the use did something, which observers are told of.
+  virtual bool Use(Player& player, int inventoryIndex) const;
   // On clients, once an item of this kind was used; no kind does anything here.
   virtual void OnUsed(Player&) const {}
 
@@ -32,6 +39,10 @@ class UsableItem : public ScriptableItem {
   std::string ToolTip() const override;
 
   void Fields(engine::FieldVisitor& visitor) override;
+
+ protected:
+  // The use of the kinds whose effect the game server decides: nothing where none runs.
+  bool UseOnGameServer(Player& player, int inventoryIndex) const;
 };
 
 }  // namespace kv

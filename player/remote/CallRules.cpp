@@ -37,6 +37,10 @@ std::string InventoryIndex::Refusal(const Player& player, std::int32_t index) {
   return IndexRefusal(index, player.inventory.size(), "inventory slots");
 }
 
+std::string InventoryIndexOrSpace::Refusal(const Player& player, std::int32_t index) {
+  return index == -1 ? std::string() : InventoryIndex::Refusal(player, index);
+}
+
 std::string EquipmentIndex::Refusal(const Player& player, std::int32_t index) {
   return IndexRefusal(index, player.equipment.size(), "equipment slots");
 }

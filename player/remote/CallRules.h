@@ -23,6 +23,10 @@ using engine::AnyValue;
 struct InventoryIndex {
   static std::string Refusal(const Player& player, std::int32_t index);
 };
+// An inventory index, or -1 for the first empty inventory slot.
+struct InventoryIndexOrSpace {
+  static std::string Refusal(const Player& player, std::int32_t index);
+};
 struct EquipmentIndex {
   static std::string Refusal(const Player& player, std::int32_t index);
 };

@@ -13,44 +13,8 @@ namespace kv {
 // written, and their readers already check the arguments. A body leaves this
 // file for its own when its rules come.
 
-// Waits for dropping items on the ground.
-void Player::CmdDropItemFromInventory(std::int32_t) {}
-// Waits for dropping items on the ground.
-void Player::CmdDropItemFromEquipment(std::int32_t) {}
-// Waits for picking items up (the game server decides).
-void Player::CmdItemPickup(engine::SceneObject*) {}
-// Waits for dropping items on the ground.
-void Player::CmdMsgDeleteItems() {}
-// Waits for corpse loot.
-void Player::CmdTakeLootGold() {}
-// Waits for corpse loot.
-void Player::CmdTakeLootItem(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapInventoryTrash(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapTrashInventory(std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdSwapInventoryInventory(std::int32_t, std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdInventorySplit(std::int32_t, std::int32_t, std::int32_t) {}
-// Waits for the inventory operations.
-void Player::CmdInventoryMerge(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdUnequip(std::int32_t) {}
-// Waits for item use.
-void Player::CmdUseInventoryItem(std::int32_t) {}
-// Waits for the pet bag.
-void Player::CmdRemoveFromInventoryPet(std::int32_t) {}
-// Waits for the pet bag.
-void Player::CmdUseInventoryPetItem(std::int32_t) {}
 // Waits for rune enchanting.
 void Player::CmdEquipmentEnchant(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdSwapInventoryEquip(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdMergeInventoryEquip(std::int32_t, std::int32_t) {}
-// Waits for the equipment operations.
-void Player::CmdMergeEquipInventory(std::int32_t, std::int32_t) {}
 // Waits for quests.
 void Player::CmdAbandonQuest(std::int32_t) {}
 // Waits for quests (the game server decides).
@@ -159,20 +123,8 @@ void Player::CmdGetFlag(engine::NetworkIdentity*) {}
 void Player::CmdIsWriting() {}
 // Waits for chat.
 void Player::CmdEndWriting() {}
-// Waits for the pet bag.
-void Player::CmdSortInventoryPet() {}
-// Waits for the inventory operations.
-void Player::CmdSortInventory() {}
-// Waits for the pet bag.
-void Player::CmdRenamePet(std::int32_t, const std::string&) {}
-// Waits for the bank.
-void Player::CmdBankToInventory(std::int32_t) {}
 // Waits for the delivery box.
 void Player::CmdDeliveryToInventory(std::int32_t) {}
-// Waits for the bank.
-void Player::CmdInventoryToBank(std::int32_t) {}
-// Waits for the bank (the game server decides).
-void Player::CmdSortInventoryBank() {}
 // Waits for store purchases (the game server decides).
 void Player::CmdReceiptFromTransaction(const std::string&) {}
 // Waits for the premium shop (the game server decides).
@@ -185,8 +137,6 @@ void Player::CmdUpdateLeaderBoard() {}
 void Player::CmdUpdateLeaderBoardGuild() {}
 // Waits for leaderboards (the game server decides).
 void Player::CmdUpdateLeaderBoardLevel() {}
-// Waits for the inventory operations.
-void Player::CmdUnbindItem(std::int32_t) {}
 // Waits for titles.
 void Player::CmdSetTitle(const std::string&) {}
 // Waits for the daily reward (the game server decides).
@@ -207,12 +157,8 @@ void Player::CmdAddIgnore(const std::string&) {}
 void Player::CmdRemoveFriend(const std::string&) {}
 // Waits for emojis (the game server decides).
 void Player::CmdLaunchEmojie(std::uint16_t) {}
-// Waits for the pet bag.
-void Player::CmdSwitchPetColor(std::int32_t) {}
 // Waits for the mounts.
 void Player::CmdSwitchMountColor(std::int32_t) {}
-// Waits for item use.
-void Player::RpcUsedItem(const Item&) {}
 // Waits for emojis.
 void Player::RpcUseEmojie(std::uint16_t) {}
 // Waits for the crafting window.
@@ -223,8 +169,6 @@ void Player::TargetCraftingFailed() {}
 void Player::TargetAddGlobalMessage(const std::string&, const std::string&, bool, std::int32_t, std::uint8_t) {}
 // Waits for the chat window.
 void Player::TargetAddGlobalMessageInfo(const std::string&, const std::string&) {}
-// Waits for loot boxes.
-void Player::TargetLootBoxOpen(const Item&, const Item&, std::int32_t) {}
 // Waits for the leaderboard window.
 void Player::TargetUpdateLeaderBoard(const std::vector<ScoreLeaderBoard>&, bool, bool) {}
 // Waits for the premium shop.

@@ -10,6 +10,7 @@
 #include "net/NetworkWriter.h"
 #include "player/ExperienceType.h"
 #include "player/Player.h"
+#include "server/StandInBank.h"
 
 namespace kv {
 namespace {
@@ -19,6 +20,8 @@ constexpr const char* kSkills = "skills";
 constexpr const char* kBuffs = "buffs";
 constexpr const char* kInventory = "inventory";
 constexpr const char* kEquipment = "equipment";
+constexpr const char* kBank = "bank";
+constexpr const char* kPetBag = "petBag";
 constexpr const char* kTraining = "training";
 constexpr const char* kSkillExperiences = "skillExperiences";
 constexpr const char* kSkillLevels = "skillLevels";
@@ -103,6 +106,10 @@ CharacterRecord CharacterSnapshot::Capture(const Player& player, std::int64_t id
   });
   record.lists[kInventory] = Encode(player.inventory.items(), ForgetWorld);
   record.lists[kEquipment] = Encode(player.equipment.items(), ForgetWorld);
+  if (player.m_PlayerSyncToOwner) {
+    record.lists[kBank] = Encode(player.inventoryBank().items(), ForgetWorld);
+    record.lists[kPetBag] = Encode(player.inventoryPet().items(), ForgetWorld);
+  }
   // The owner-only training and talent points.
   const std::vector<std::int32_t> training{player.skillExperienceIndex(), player.talentPoint()};
   record.lists[kTraining] = Encode(training, kAsTheyAre);
@@ -117,6 +124,8 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   std::vector<Buff> buffs = Decode<Buff>(record, kBuffs);
   std::vector<ItemSlot> inventory = Decode<ItemSlot>(record, kInventory);
   std::vector<ItemSlot> equipment = Decode<ItemSlot>(record, kEquipment);
+  std::vector<ItemSlot> bank = Decode<ItemSlot>(record, kBank);
+  std::vector<ItemSlot> petBag = Decode<ItemSlot>(record, kPetBag);
   std::vector<std::int32_t> training = Decode<std::int32_t>(record, kTraining);
   std::vector<std::int64_t> skillExperiences = Decode<std::int64_t>(record, kSkillExperiences);
   std::vector<std::uint8_t> skillLevels = Decode<std::uint8_t>(record, kSkillLevels);
@@ -141,6 +150,11 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   Fill(player.skillLevelList(), std::move(skillLevels), kAsTheyAre);
   player.skillExperienceIndex(TrainingIndex(training));
   if (training.size() > 1) player.talentPoint(training[1]);
+  if (player.m_PlayerSyncToOwner) {
+    Fill(player.inventoryBank(), std::move(bank), kAsTheyAre);
+    Fill(player.inventoryPet(), std::move(petBag), kAsTheyAre);
+    StandInBank::Size(player);
+  }
   // After the equipment, which may raise the maxima.
   player.health(record.health);
   player.mana(record.mana);

@@ -23,6 +23,7 @@
 #include "net/NetworkStartPosition.h"
 #include "net/NetworkTime.h"
 #include "player/Player.h"
+#include "server/StandInBank.h"
 #include "server/lobby/CharacterSnapshot.h"
 #include "services/SynchronizationContext.h"
 
@@ -162,6 +163,7 @@ void LobbyServer::OnCreate(engine::NetworkConnection& connection, const Characte
       return Refuse(connection, "Character limit reached", false);
     if (database_->NameTaken(message.name)) return Refuse(connection, "Name already taken", false);
     Player& player = manager.CreateCharacter(*prototype, body, beard, hair, message.name, *account, classInfo->name);
+    StandInBank::Size(player);
     // A new character's kills feed its level until it chooses a skill to train.
     player.skillExperienceIndex(-1);
     const double now = Now();

@@ -4,7 +4,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -171,6 +173,28 @@ TEST(HeaderDirectionTest, TheJsonLibraryStaysInTheLoadersSources) {
       EXPECT_FALSE(!include.quoted && include.name == "nlohmann/json.hpp")
           << file.string() << " includes <nlohmann/json.hpp>: declare with <nlohmann/json_fwd.hpp> and parse in a .cpp";
   }
+}
+
+// Two definitions of one class link without a word and break at run time (one
+// object made from the other's layout): a class is defined in one header.
+TEST(HeaderDirectionTest, NoTwoHeadersOfTheProgramDefineOneClass) {
+  std::map<std::string, fs::path> definedIn;
+  for (const fs::path& file : CoveredFiles()) {
+    if (!IsHeader(file) || !IsProduct(file)) continue;
+    std::ifstream in(kRoot / file);
+    std::string space;
+    for (std::string line; std::getline(in, line);) {
+      std::smatch match;
+      static const std::regex namespaceLine(R"(^namespace ([\w:]+) \{)");
+      static const std::regex classLine(R"(^(?:class|struct) (\w+)(?: final)?(?: :.*| \{.*)?$)");
+      if (std::regex_match(line, match, namespaceLine)) space = match[1];
+      if (!std::regex_match(line, match, classLine)) continue;
+      const std::string name = space + "::" + match[1].str();
+      const auto [known, added] = definedIn.emplace(name, file);
+      EXPECT_TRUE(added) << name << " is defined in " << known->second.string() << " and in " << file.string();
+    }
+  }
+  EXPECT_FALSE(definedIn.empty());
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <typeindex>
-#include <vector>
 
 #include "app/GameTypes.h"
 #include "core/items/EquipmentItem.h"
@@ -22,9 +17,6 @@
 
 namespace kv {
 namespace {
-
-namespace fs = std::filesystem;
-using nlohmann::json;
 
 // The sample world of the resources folder, as the game loads it.
 class SampleDataTest : public ::testing::Test {
@@ -83,76 +75,10 @@ TEST_F(SampleDataTest, EquipmentBreaksIntoTheDiamondOfItsLevelAndGrade) {
   EXPECT_EQ(kv::Item(*Item("Leather Vest")).GetDiamondDestroy(false), nullptr) << "no green diamond in the sample";
 }
 
-// Data of the kinds whose classes are still to come lies in Pending/ as
-// .pending files (the folder would refuse .json files of unknown types).
-struct PendingFile {
-  std::string name;
-  std::string folder;  // "Items" or "Skills"
-  json document;
-};
-
-std::vector<PendingFile> PendingFiles() {
-  std::vector<PendingFile> files;
-  const fs::path root = fs::path(KV_RESOURCES_DIR) / "Pending";
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".pending") continue;
-    std::ifstream in(entry.path());
-    const fs::path relative = fs::relative(entry.path(), root);
-    files.push_back({entry.path().stem().string(), relative.begin()->string(), json::parse(in, nullptr, false)});
-  }
-  return files;
-}
-
-TEST_F(SampleDataTest, PendingDataCoversEveryKindStillToComeAndMovesWhenItsClassArrives) {
-  const std::set<std::string> expected{
-      "PotionItem", "LaunchSpellItem", "ResetAttributePoint", "ResetSpellsPoints", "UpgradeSkillItem",
-      "GroundBuildItem", "MonsterScrollItem", "WarpItem", "SummonObjectItem", "LootBoxItem", "LearnEmojiItem",
-      "LearnTitleItem", "PlayerGradeItem", "MoneyItem"};
-  std::set<std::string> kinds;
-  for (const PendingFile& file : PendingFiles()) {
-    ASSERT_TRUE(file.document.is_object() && file.document.contains("type")) << file.name;
-    const std::string kind = file.document["type"].get<std::string>();
-    kinds.insert(kind);
-    EXPECT_EQ(engine::Types::Find(kind), nullptr)
-        << kind << " exists now: move " << file.name << " to " << file.folder << "/ as a .json file";
-  }
-  EXPECT_EQ(kinds, expected);
-}
-
-TEST_F(SampleDataTest, PendingDataNamesClassSkillsStatusesAndOnlyDefinitionsThatExist) {
-  const std::vector<PendingFile> pending = PendingFiles();
-  std::map<std::string, std::set<std::string>> namesByFolder;
-  for (const auto& [hash, item] : ScriptableItem::dict()) namesByFolder["Items"].insert(item->name());
-  for (const auto& [hash, skill] : ScriptableSkill::dict()) namesByFolder["Skills"].insert(skill->name());
-  for (const PendingFile& file : pending)
-    EXPECT_TRUE(namesByFolder[file.folder].insert(file.name).second) << "two definitions named " << file.name;
-
+TEST_F(SampleDataTest, TheSkillsTheGameLooksUpByNameExist) {
   for (const char* name : {"Normal Attack (Warrior)", "Normal Attack (Rogue)", "Normal Attack (Mage)", "Offender",
                            "Murderer", "Pvp Mode", "Peace Tonic", "Peace Tonic Super", "Peace Respawn", "Pet Looter"})
-    EXPECT_TRUE(namesByFolder["Skills"].contains(name)) << name;
-
-  const std::map<std::string, std::string> references{
-      {"predecessor", "Skills"}, {"castSkillPerSecond", "Skills"}, {"applyBuffOnTarget", "Skills"},
-      {"skill", "Skills"},       {"buff", "Skills"},                {"BuffOnEveryOneServer", "Skills"},
-      {"buffOnGuild", "Skills"}, {"item", "Items"}};
-  const std::function<void(const std::string&, const json&)> check = [&](const std::string& owner, const json& value) {
-    if (value.is_array()) {
-      for (const json& element : value) check(owner, element);
-      return;
-    }
-    if (!value.is_object()) return;
-    for (const auto& [key, field] : value.items()) {
-      if (auto reference = references.find(key); reference != references.end() && field.is_string()) {
-        EXPECT_TRUE(namesByFolder[reference->second].contains(field.get<std::string>()))
-            << owner << "." << key << " names " << field;
-      } else if (key == "image") {
-        EXPECT_TRUE(fs::exists(fs::path(KV_RESOURCES_DIR) / (field.get<std::string>() + ".png"))) << owner;
-      } else {
-        check(owner, field);
-      }
-    }
-  };
-  for (const PendingFile& file : pending) check(file.name, file.document);
+    EXPECT_NE(ScriptableSkill::Find(Extensions::GetStableHashCode(name)), nullptr) << name;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -45,21 +46,26 @@ TEST_F(EntityInventoryTest, AddingTopsUpStacksFirstThenFillsEmptySlotsInOrder) {
   EXPECT_EQ(goblin.FirstInventorySpace(), -1);
 }
 
-TEST_F(EntityInventoryTest, ABindingOrDyeDoesNotKeepItemsApartButARarityOrCompanionDoes) {
-  Fill({5, 0});
-  Item bound = potion;
-  bound.linked = 1;
-  bound.dye = 0x00FF00;
-  EXPECT_TRUE(goblin.InventoryAdd(bound, 2));
-  EXPECT_EQ(Amounts(), (std::vector<int>{7, 0}));
-  EXPECT_EQ(goblin.inventory[0].item.linked, 0) << "the stack keeps its own fields";
-  Item rare = potion;
-  rare.rarety = 2;
-  EXPECT_TRUE(goblin.InventoryAdd(rare, 1));
-  EXPECT_EQ(Amounts(), (std::vector<int>{7, 1}));
-  Item grown = potion;
-  grown.summonedLevel = 3;
-  EXPECT_FALSE(goblin.InventoryCanAdd(grown, 1));
+// A stack holds only units equal in every field: joining one must not bind,
+// unbind, recolour or disenchant anything.
+TEST_F(EntityInventoryTest, OnlyUnitsEqualInEveryFieldShareAStack) {
+  const std::vector<std::function<void(Item&)>> differences = {
+      [](Item& i) { i.linked = 1; },       [](Item& i) { i.dye = 0x00FF00; }, [](Item& i) { i.enchant = 0x0100; },
+      [](Item& i) { i.mode = 1; },         [](Item& i) { i.shiny = true; },   [](Item& i) { i.rarety = 2; },
+      [](Item& i) { i.summonedLevel = 3; }};
+  for (std::size_t k = 0; k < differences.size(); ++k) {
+    SCOPED_TRACE(k);
+    goblin.inventory.Clear();
+    Fill({5, 0});
+    Item other = potion;
+    differences[k](other);
+    EXPECT_TRUE(goblin.InventoryAdd(other, 2));
+    EXPECT_EQ(Amounts(), (std::vector<int>{5, 2}));
+    EXPECT_TRUE(goblin.inventory[0].item.StacksWith(potion)) << "the stack keeps its own fields";
+    EXPECT_TRUE(goblin.inventory[1].item.StacksWith(other)) << "the new units keep theirs";
+    EXPECT_FALSE(goblin.InventoryCanAdd(other, 9)) << "no room beside the full slots";
+    EXPECT_TRUE(goblin.InventoryCanAdd(potion, 5));
+  }
 }
 
 TEST_F(EntityInventoryTest, CanAddCountsTheRoomOfStacksAndEmptySlots) {
