@@ -7,13 +7,16 @@
 #include "player/AnimationDisableGob.h"
 #include "player/AnimationEffect.h"
 #include "player/CameraMMO2D.h"
+#include "player/CopyPosition.h"
 #include "player/CurveVelocity.h"
 #include "player/ExperienceType.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshObstacle2D.h"
 #include "player/NavMeshPathfindingIterationsPerFrame.h"
 #include "player/Player.h"
+#include "player/PixelDensityCamera.h"
 #include "player/PlayerSyncToOwner.h"
+#include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "player/SubAnimation.h"
 
 namespace kv {
@@ -44,6 +47,10 @@ void RegisterPlayerTypes() {
   engine::Types::Register<PlayerSyncToOwner, NetworkBehaviourNonAlloc>("PlayerSyncToOwner");
   engine::Types::Register<CurveVelocity, engine::Component>("CurveVelocity");
   engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
+  engine::Types::Register<CopyPosition, engine::Component>("CopyPosition");
+  engine::Types::Register<PixelDensityCamera, engine::Component>("PixelDensityCamera");
+  engine::Types::Register<NetworkNavMeshAgentRubberbanding2D, NetworkBehaviourNonAlloc>(
+      "NetworkNavMeshAgentRubberbanding2D");
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");
   engine::Types::Register<AnimationDisableGob, engine::Component>("AnimationDisableGob");
   engine::Types::Register<AnimationEffect, engine::Component>("AnimationEffect");
