@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/GameTypes.h"
+#include "app/InputScript.h"
 #include "app/NetworkRun.h"
 #include "app/WindowRun.h"
 #include "core/support/TextFormat.h"
@@ -60,6 +61,15 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   Log::Info("stored preferences: {}", world.preferences().path().string());
   // Only the runs with a window start SDL's video and sound.
   if (line.mode != RunMode::Server && !window.emplace(line).Open(world)) return 1;
+  std::optional<InputScript> script;
+  if (!line.script.empty()) {
+    std::string problem;
+    script = InputScript::Load(line.script, problem);
+    if (!script) {
+      Log::Error("the input script {}: {}", line.script, problem);
+      return 1;
+    }
+  }
   NetworkRun network(world, transport, line);
   if (!network.Start()) return 1;
   bool networkLost = false;
@@ -73,6 +83,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
       Log::Info("the window was closed");
       break;
     }
+    if (script) script->Feed(world.input(), static_cast<double>(frames) / line.frameRate);
     world.Step();
     ++frames;
     if (window && !window->EndFrame(world, frames == line.frames)) exitCode = 1;

@@ -12,7 +12,8 @@
 
 namespace kv {
 namespace {
-constexpr const char* kSampleScene = "Scenes/Sample";
+// The world to walk in; a host's server finds it loaded.
+constexpr const char* kWorldScene = "Scenes/World";
 }  // namespace
 
 WindowRun::WindowRun(const CommandLine& line) : line_(line) {}
@@ -27,8 +28,8 @@ bool WindowRun::Open(engine::World& world) {
   // The stored "Sound" setting holds from the first frame: 0 pauses every sound.
   engine::AudioListener::pause(world.preferences().GetInt("Sound", 1) == 0);
   mixer_.Open();
-  if (const auto* scene = engine::Resources::Load<engine::Scene>(kSampleScene)) world.LoadScene(*scene);
-  else engine::Log::Warning("window: no scene \"{}\" to show", kSampleScene);
+  if (const auto* scene = engine::Resources::Load<engine::Scene>(kWorldScene)) world.LoadScene(*scene);
+  else engine::Log::Warning("window: no scene \"{}\" to show", kWorldScene);
   return true;
 }
 
