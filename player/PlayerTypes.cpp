@@ -16,6 +16,7 @@
 #include "player/Player.h"
 #include "player/PixelDensityCamera.h"
 #include "player/PlayerSyncToOwner.h"
+#include "player/movement/NetworkNavMeshAgent2D.h"
 #include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "player/SubAnimation.h"
 
@@ -49,6 +50,7 @@ void RegisterPlayerTypes() {
   engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
   engine::Types::Register<CopyPosition, engine::Component>("CopyPosition");
   engine::Types::Register<PixelDensityCamera, engine::Component>("PixelDensityCamera");
+  engine::Types::Register<NetworkNavMeshAgent2D, NetworkBehaviourNonAlloc>("NetworkNavMeshAgent2D");
   engine::Types::Register<NetworkNavMeshAgentRubberbanding2D, NetworkBehaviourNonAlloc>(
       "NetworkNavMeshAgentRubberbanding2D");
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");

@@ -14,6 +14,7 @@
 #include "physics/Collider2D.h"
 #include "physics/Physics2D.h"
 #include "player/NavMeshAgent2D.h"
+#include "player/SubAnimation.h"
 #include "player/Player.h"
 #include "player/input/LocalPlayer.h"
 #include "ui/events/EventSystem.h"
@@ -39,7 +40,14 @@ bool Player::CastingWithCastBar() const {
 
 void Player::UpdateClient() {
   if (!ClientOnly<&Player::UpdateClient>(world())) return;
-  if (!stateCache || *stateCache != state()) stateCache = state();
+  if (!stateCache || *stateCache != state()) {
+    // A body lying dead shows no equipment.
+    const bool dead = state() == "DEAD";
+    if (dead || (stateCache && *stateCache == "DEAD"))
+      for (const EquipmentInfo& slot : equipmentInfo)
+        if (SubAnimation* layer = slot.location.get()) layer->sceneObject().SetActive(!dead);
+    stateCache = state();
+  }
   if (isLocalPlayer()) UpdateLocalInput();
   Utils::InvokeMany(this, "UpdateClient_");
 }

@@ -21,13 +21,8 @@ using engine::Log;
 using engine::Vector2;
 
 void NetworkNavMeshAgentRubberbanding2D::Awake() {
-  if (!agent) agent = GetComponent<NavMeshAgent2D>();
+  NetworkMovement::Awake();
   if (!entity) entity = GetComponent<Entity>();
-}
-
-Vector2 NetworkNavMeshAgentRubberbanding2D::Position() const {
-  const engine::Vector3 p = transform().position();
-  return {p.x, p.y};
 }
 
 bool NetworkNavMeshAgentRubberbanding2D::IsValidDestination(Vector2) const {
@@ -73,11 +68,18 @@ void NetworkNavMeshAgentRubberbanding2D::Update() {
   lastSentTime = now;
 }
 
+bool NetworkNavMeshAgentRubberbanding2D::AlreadyGoing(const NavMeshAgent2D& walker, Vector2 position) const {
+  // A standing owner reports the same point every interval: no new path for it.
+  constexpr float kSamePoint = 0.01f;
+  const bool walking = walker.hasPath() || walker.pathPending();
+  return Vector2::Distance(walking ? walker.destination() : Position(), position) <= kSamePoint;
+}
+
 void NetworkNavMeshAgentRubberbanding2D::CmdMoved(Vector2 position) {
   NavMeshAgent2D* walker = agent.get();
   const std::string refusal = ReportRefusal(position);
   if (!refusal.empty()) Log::Warning("CmdMoved of {} refused: {}", name(), refusal);
-  else if (IsValidDestination(position)) {
+  else if (IsValidDestination(position) && !AlreadyGoing(*walker, position)) {
     walker->stoppingDistance(0);
     walker->destination(position);
   }
@@ -118,30 +120,23 @@ void NetworkNavMeshAgentRubberbanding2D::StopAt(const char* call, Vector2 positi
 
 bool NetworkNavMeshAgentRubberbanding2D::OnSerialize(engine::NetworkWriter& writer, bool) {
   const NavMeshAgent2D* walker = agent.get();
-  State state{Position(), walker ? walker->speed() : 0.0f};
+  const player_movement::State state{Position(), walker ? walker->speed() : 0.0f};
   writer.Write(state.position);
   writer.WriteFloat(state.speed);
   lastSent_ = state;
   return true;
 }
 
-void NetworkNavMeshAgentRubberbanding2D::OnDeserializePending(engine::NetworkReader& reader, bool) {
-  State state;
+player_movement::State NetworkNavMeshAgentRubberbanding2D::ReadState(engine::NetworkReader& reader) {
+  player_movement::State state;
   state.position = reader.Read<Vector2>();
   state.speed = reader.ReadFloat();
   if (!state.position.IsFinite() || !std::isfinite(state.speed) || state.speed < 0)
     throw engine::EndOfDataError("a movement state of " + name() + " that is not finite");
-  pending_ = state;
+  return state;
 }
 
-void NetworkNavMeshAgentRubberbanding2D::OnCommitPending() {
-  if (!pending_) return;
-  const State state = *pending_;
-  pending_.reset();
-  Apply(state);
-}
-
-void NetworkNavMeshAgentRubberbanding2D::Apply(const State& state) {
+void NetworkNavMeshAgentRubberbanding2D::Apply(const player_movement::State& state) {
   NavMeshAgent2D* walker = agent.get();
   if (!walker) return;
   if (!walker->isOnNavMesh()) {
@@ -160,7 +155,7 @@ void NetworkNavMeshAgentRubberbanding2D::Apply(const State& state) {
 }
 
 void NetworkNavMeshAgentRubberbanding2D::Fields(engine::FieldVisitor& visitor) {
-  NetworkBehaviourNonAlloc::Fields(visitor);
+  NetworkMovement::Fields(visitor);
   visitor.Field("agent", agent);
   visitor.Field("entity", entity);
 }

@@ -3,15 +3,20 @@
 #include <optional>
 #include <string>
 
-#include "core/network/NetworkBehaviourNonAlloc.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Object.h"
 #include "net/RemoteCall.h"
+#include "player/movement/NetworkMovement.h"
 
 namespace kv {
 
 class Entity;
-class NavMeshAgent2D;
+
+namespace player_movement {
+struct State {
+  engine::Vector2 position;
+  float speed = 0;
+};
+}  // namespace player_movement
 
 // The player's networked movement. The owning client moves at once and reports
 // its position every send interval (CmdMoved); the server walks its copy there
@@ -19,9 +24,8 @@ class NavMeshAgent2D;
 // takes the server's position only when it has strayed more than two seconds of
 // walking from it; other clients walk to it. Its state is position then speed
 // (two floats, then a float), the same at spawn and on every change.
-class NetworkNavMeshAgentRubberbanding2D : public NetworkBehaviourNonAlloc {
+class NetworkNavMeshAgentRubberbanding2D : public NetworkMovement<player_movement::State> {
  public:
-  engine::Ref<NavMeshAgent2D> agent;
   engine::Ref<Entity> entity;
   // Server: the player's position at the previous frame.
   engine::Vector2 lastServerPosition;
@@ -60,25 +64,19 @@ class NetworkNavMeshAgentRubberbanding2D : public NetworkBehaviourNonAlloc {
  protected:
   void Awake() override;
   void Update() override;
-  void OnDeserializePending(engine::NetworkReader& reader, bool initialState) override;
-  void OnCommitPending() override;
-  void OnDropPending() override { pending_.reset(); }
+  player_movement::State ReadState(engine::NetworkReader& reader) override;
+  void Apply(const player_movement::State& state) override;
 
  private:
-  struct State {
-    engine::Vector2 position;
-    float speed = 0;
-  };
-  engine::Vector2 Position() const;
   void MarkDirty() { SetDirtyBit(1); }
   // The server's position or speed differ from what it last sent.
   bool ChangedSinceSent() const;
-  void Apply(const State& state);
+  // The server's copy is there already, or on its way there.
+  bool AlreadyGoing(const NavMeshAgent2D& walker, engine::Vector2 position) const;
   // A client: stops the agent and puts it at the position the server sent.
   void StopAt(const char* call, engine::Vector2 position);
 
-  std::optional<State> pending_;
-  std::optional<State> lastSent_;
+  std::optional<player_movement::State> lastSent_;
 };
 
 }  // namespace kv

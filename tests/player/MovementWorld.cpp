@@ -24,6 +24,14 @@ constexpr const char* kWalker = R"({
     {"type": "BoxCollider2D", "size": [1, 1]}
   ]})";
 
+constexpr const char* kMover = R"({
+  "type": "Template",
+  "components": [
+    {"type": "NetworkIdentity", "assetId": "0b6c2f2e-5d41-4b1a-9c3e-7a1f00e1a0f2"},
+    {"type": "NavMeshAgent2D", "_speed": 3.5},
+    {"type": "NetworkNavMeshAgent2D", "agent": ".", "syncInterval": 0.1}
+  ]})";
+
 constexpr const char* kGround = R"({
   "type": "Scene",
   "objects": [
@@ -57,6 +65,7 @@ bool ReachSkill::CheckDistance(Entity& caster, int skillLevel, engine::Vector2& 
 MovementWorlds::MovementWorlds()
     : EntityWorlds(2, [](const TempResources& files) {
         files.Write("Templates/Walker", kWalker);
+        files.Write("Templates/Mover", kMover);
         engine::Types::Register<ReachSkill, ScriptableSkill>("ReachSkill");
         files.Write("Skills/Jab", R"({"type": "ReachSkill", "castRange": {"baseValue": 1}})");
       }) {
@@ -66,11 +75,11 @@ MovementWorlds::MovementWorlds()
     serverWorld.LoadScene(*ground_);
     GameServer::Install(serverWorld, std::make_unique<StateKeeper>());
   }
-  const auto* walker = engine::Resources::Load<engine::Template>("Templates/Walker");
   for (int i = 0; i < 2; ++i) {
     engine::World::Scope scope(clientWorld(i));
     clientWorld(i).LoadScene(*ground_);
-    clientWorld(i).Get<engine::NetworkClient>().RegisterPrefab(*walker);
+    for (const char* prefab : {"Templates/Walker", "Templates/Mover"})
+      clientWorld(i).Get<engine::NetworkClient>().RegisterPrefab(*engine::Resources::Load<engine::Template>(prefab));
   }
   ConnectAll();
 }
@@ -84,8 +93,16 @@ Player& MovementWorlds::AddWalker(int i, const std::string& name, engine::Vector
   return *object.GetComponent<Player>();
 }
 
-engine::Vector2 MovementWorlds::At(const Player& player) {
-  const engine::Vector3 p = player.transform().position();
+NetworkNavMeshAgent2D& MovementWorlds::AddMover(engine::Vector2 at) {
+  engine::World::Scope scope(serverWorld);
+  engine::SceneObject& object = serverWorld.Instantiate(*engine::Resources::Load<engine::Template>("Templates/Mover"),
+                                                        {at.x, at.y, 0});
+  server().Spawn(object);
+  return *object.GetComponent<NetworkNavMeshAgent2D>();
+}
+
+engine::Vector2 MovementWorlds::At(const engine::Component& walker) {
+  const engine::Vector3 p = walker.transform().position();
   return {p.x, p.y};
 }
 

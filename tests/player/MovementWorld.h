@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/Player.h"
+#include "player/movement/NetworkNavMeshAgent2D.h"
 #include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "tests/core/entity/EntityWorld.h"
 
@@ -38,7 +39,9 @@ class MovementWorlds : public EntityWorlds {
   Player& On(int i, const Player& player) { return *Copy<Player>(i, player); }
   static NavMeshAgent2D& Agent(const Player& player) { return *player.agent.get(); }
   static NetworkNavMeshAgentRubberbanding2D& Movement(const Player& player) { return *player.rubberbanding.get(); }
-  static engine::Vector2 At(const Player& player);
+  // A walker that the server moves (NetworkNavMeshAgent2D), spawned for every client.
+  NetworkNavMeshAgent2D& AddMover(engine::Vector2 at);
+  static engine::Vector2 At(const engine::Component& walker);
   // Steps every world by `seconds` once.
   void Frame(double seconds);
 

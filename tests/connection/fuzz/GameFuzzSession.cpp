@@ -29,6 +29,7 @@
 #include "net/MessageBatch.h"
 #include "net/NetworkMessages.h"
 #include "player/Player.h"
+#include "player/movement/NetworkNavMeshAgent2D.h"
 #include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "social/Friend.h"
 #include "social/Guild.h"
@@ -55,6 +56,7 @@ constexpr Kind kKinds[] = {
       o.AddComponent<Player>();
     }},
     {[](SceneObject& o) {
+      o.AddComponent<NetworkNavMeshAgent2D>();
       o.AddComponent<Monster>();
       o.AddComponent<NetworkName>();
     }},
