@@ -7,6 +7,7 @@
 #include "hud/UIPopup.h"
 #include "hud/UIPopupTerritory.h"
 #include "hud/UIRateApp.h"
+#include "hud/UISkipTutorial.h"
 #include "hud/UISoftPopup.h"
 #include "hud/common/ExternalLink.h"
 #include "hud/common/FillImageAnim.h"
@@ -44,6 +45,7 @@ void RegisterHudTypes() {
   Types::Register<UIPopup, Component>("UIPopup");
   Types::Register<UIRateApp, Component>("UIRateApp");
   Types::Register<UINewBuff, Component>("UINewBuff");
+  Types::Register<UISkipTutorial, Component>("UISkipTutorial");
 }
 
 }  // namespace kv

@@ -7,6 +7,9 @@
 #include "core/support/Utils.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Template.h"
+#include "engine/presentation/AudioSource.h"
+#include "engine/presentation/TextLabel.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/runtime/Preferences.h"
 #include "player/CameraMMO2D.h"
@@ -16,6 +19,7 @@
 #include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "render/camera/Camera.h"
 #include "player/OnlinePlayers.h"
+#include "player/feedback/ClientAmbience.h"
 #include "world/Mount.h"
 #include "world/Pet.h"
 
@@ -89,6 +93,7 @@ void Player::OnStartServer() {
 void Player::OnStartClient() {
   Entity::OnStartClient();
   RegisterOnline();
+  StartPaperDoll();
 }
 
 void Player::OnStartLocalPlayer() {
@@ -103,6 +108,7 @@ void Player::OnStartLocalPlayer() {
     }
   if (engine::SceneObject* minimap = world().FindWithTag("MinimapCamera"))
     if (auto* copier = minimap->GetComponent<CopyPosition>()) copier->target = &transform();
+  world().Get<ClientAmbience>().FindPopupWindows(world());
   LoadSkillbar();
   LoadItembar();
   // A receipt is sent once, whatever the server makes of it.
@@ -184,6 +190,22 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("pvpBuff", pvpBuff);
   visitor.Field("petLooterBuff", petLooterBuff);
   visitor.Field("corpsePrefab", corpsePrefab);
+  visitor.Field("guildOverlay", guildOverlay);
+  visitor.Field("guildOverlayPrefix", guildOverlayPrefix);
+  visitor.Field("guildOverlaySuffix", guildOverlaySuffix);
+  visitor.Field("nameOverlayDefaultColor", nameOverlayDefaultColor);
+  visitor.Field("nameOverlayGrade1", nameOverlayGrade1);
+  visitor.Field("nameOverlayGuild", nameOverlayGuild);
+  visitor.Field("nameOverlayMurdererColor", nameOverlayMurdererColor);
+  visitor.Field("nameOverlayPartyColor", nameOverlayPartyColor);
+  visitor.Field("m_IsWritingIndicator", m_IsWritingIndicator);
+  visitor.Field("m_IsAFKIndicator", m_IsAFKIndicator);
+  visitor.Field("particuleVisuals", particuleVisuals);
+  visitor.Field("inventorySplitKeys", inventorySplitKeys);
+  visitor.Field("lootSound", lootSound);
+  visitor.Field("trumpetSound", trumpetSound);
+  visitor.Field("hohochristmas", hohochristmas);
+  visitor.Field("LightPlayer", LightPlayer);
 }
 
 }  // namespace kv

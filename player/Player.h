@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Message.h"
 
 #include "core/entity/Entity.h"
 #include "core/items/ItemSlot.h"
@@ -20,6 +22,7 @@
 #include "player/ExperienceType.h"
 #include "player/hotbars/SkillbarEntry.h"
 #include "player/PlayerSyncToOwner.h"
+#include "player/dragdrop/CraftingState.h"
 #include "player/remote/CallRules.h"
 #include "social/Guild.h"
 #include "social/Party.h"
@@ -28,6 +31,8 @@ namespace engine {
 class Camera;
 class NetworkIdentity;
 class SceneObject;
+class TextLabel;
+class World;
 }  // namespace engine
 
 namespace kv {
@@ -376,6 +381,77 @@ class Player : public Entity {
   void OnDragAndDrop_InventorySlot_ExampleSlot(std::vector<std::int32_t> /*slotIndices*/) {}
   void OnDragAndClear_ExampleSlot(std::int32_t /*slotIndex*/) {}
 
+  // --- Overlays, paper doll and equipment visuals (player/visuals/) ---
+  engine::Ref<engine::TextLabel> guildOverlay;
+  std::string guildOverlayPrefix = "[";
+  std::string guildOverlaySuffix = "]";
+  engine::Color nameOverlayDefaultColor = engine::Color::white();
+  engine::Color nameOverlayGrade1 = engine::Color::white();
+  engine::Color nameOverlayGuild = engine::Color::white();
+  engine::Color nameOverlayMurdererColor = engine::Color::red();
+  engine::Color nameOverlayPartyColor{0.341f, 0.965f, 0.702f, 1};
+  engine::Ref<engine::SceneObject> m_IsWritingIndicator;
+  engine::Ref<engine::SceneObject> m_IsAFKIndicator;
+  // Indexed by an equipped item's particuleVisual.
+  std::vector<engine::Ref<engine::SceneObject>> particuleVisuals;
+  bool cachePvpOn = false;
+  bool cachePeaceOn = false;
+  bool adminHideCache = false;
+
+  void UpdateOverlays() override;
+  void RefreshLocation(int index);
+  void OnEquipmentChanged(engine::SyncOperation op, int index, const ItemSlot& oldSlot, const ItemSlot& newSlot);
+  bool ShouldHideHair() const;
+  bool ShouldHideHead() const;
+  bool ShouldHideChest() const;
+  bool ShouldHideWeapon() const;
+  bool ShouldHideShield() const;
+  void CheckParticuleVisuals();
+  // Client start: every layer drawn once, then redrawn on each equipment change.
+  void StartPaperDoll();
+
+  // --- Drag-and-drop routing (player/dragdrop/) ---
+  CraftingState craftingState = CraftingState::None;
+  // Held, an inventory drop onto another item does not swap.
+  std::vector<engine::KeyCode> inventorySplitKeys{engine::KeyCode::LeftShift, engine::KeyCode::RightShift};
+
+  void OnDragAndDrop_InventorySlot_InventorySlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_InventorySlot_TrashSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_TrashSlot_InventorySlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_InventorySlot_EquipmentSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_EquipmentSlot_InventorySlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_InventorySlot_SkillbarSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_EquipmentSlot_SkillbarSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_SkillsSlot_SkillbarSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_SkillbarSlot_SkillbarSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_InventorySlot_TradingSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_InventorySlot_NpcSellSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_InventorySlot_CraftingIngredientSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndDrop_CraftingIngredientSlot_CraftingIngredientSlot(std::vector<std::int32_t> slotIndices);
+  void OnDragAndClear_SkillbarSlot(std::int32_t slotIndex);
+  void OnDragAndClear_TradingSlot(std::int32_t slotIndex);
+  void OnDragAndClear_NpcSellSlot(std::int32_t slotIndex);
+  void OnDragAndClear_CraftingIngredientSlot(std::int32_t slotIndex);
+  void OnDragAndClear_InventorySlot(std::int32_t slotIndex);
+  void OnDragAndClear_EquipmentSlot(std::int32_t slotIndex);
+  bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
+
+  // --- Pop-ups, sounds and ambience (player/feedback/) ---
+  const engine::AudioClip* lootSound = nullptr;
+  const engine::AudioClip* trumpetSound = nullptr;
+  const engine::AudioClip* hohochristmas = nullptr;
+  // The player's own light: on while the ambient light is dark.
+  engine::Ref<engine::SceneObject> LightPlayer;
+
+  // Any player object will do: the client's pop-up windows are shared.
+  void ShowSoftPopup(std::uint8_t red, std::uint8_t green, std::uint8_t blue, const std::string& message) const;
+  void ShowTerritoryPopup(std::uint8_t red, std::uint8_t green, std::uint8_t blue, const std::string& message) const;
+  // Server helpers over the online players.
+  static void SendSoftPopupToEveryOne(engine::World& world, const std::string& message, bool withTrumpet);
+  static int NbPlayerMoreThanLevel(engine::World& world, int level);
+  static int RandomPlayerLevelInGame(engine::World& world);
+  static int RandomPlayerLevelInVillage(engine::World& world);
+
   // --- Remote calls: the bodies, in the order of the call table ---
   // Commands, run on the server for the owning client.
   void CmdDropItemFromInventory(std::int32_t index);
@@ -717,6 +793,18 @@ class Player : public Entity {
   bool HasActiveBuffOf(const BuffSkill* definition) const;
   // Joins the registry of online players under the current name.
   void RegisterOnline();
+
+  // The slots whose layer refresh is running: a refresh never reenters itself.
+  std::vector<bool> refreshingLocation_;
+  // The particle effects asked for that this player lacks, each told once.
+  std::vector<std::int32_t> refusedParticuleVisuals_;
+  // Hides the layer of the first slot of that category, when there is one.
+  void HideLayerOfCategory(std::string_view category);
+  int SlotOfCategory(std::string_view category) const;
+  void RefreshSlotOfCategory(std::string_view category);
+  void UpdateNameColor(const Player* local);
+  void UpdateUnderlay();
+  void ApplyAdminHide();
 
   // The name this player is registered under, when it is.
   std::string registeredName_;

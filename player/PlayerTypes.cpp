@@ -4,6 +4,7 @@
 #include "engine/assets/Reflection.h"
 #include "navigation/NavigationTypes.h"
 #include "physics/PhysicsTypes.h"
+#include "ui/UiTypes.h"
 #include "player/AnimationDisableGob.h"
 #include "player/AnimationEffect.h"
 #include "player/CameraMMO2D.h"
@@ -19,12 +20,27 @@
 #include "player/movement/NetworkNavMeshAgent2D.h"
 #include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "player/SubAnimation.h"
+#include "player/effects/AnimationRemoveGob.h"
+#include "player/effects/SFXPlay.h"
+#include "player/effects/SoundFootStep.h"
+#include "player/effects/SoundOnEnable.h"
+#include "player/effects/SpellJoystick.h"
+#include "player/effects/SpawnTemporaryGob.h"
+#include "player/effects/SpawnerNetworkGob.h"
+#include "player/effects/TemporaryGob.h"
+#include "player/effects/TemporaryNetworkGob.h"
+#include "player/visuals/DelayedChange.h"
+#include "player/visuals/HealthBar.h"
+#include "player/visuals/SpriteSkin.h"
+#include "player/visuals/TextMeshFadeAlpha.h"
+#include "player/visuals/TextMeshScaleSize.h"
 
 namespace kv {
 
 void RegisterPlayerTypes() {
   engine::RegisterNavigationTypes();
   engine::RegisterPhysicsTypes();
+  ui::RegisterUiTypes();  // the spell joystick's base
   engine::Types::Register<NavMeshAgent2D, engine::Component>("NavMeshAgent2D");
   engine::Types::Register<NavMeshObstacle2D, engine::Component>("NavMeshObstacle2D");
   engine::Types::Register<NavMeshPathfindingIterationsPerFrame, engine::Component>(
@@ -58,6 +74,21 @@ void RegisterPlayerTypes() {
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");
   engine::Types::Register<AnimationDisableGob, engine::Component>("AnimationDisableGob");
   engine::Types::Register<AnimationEffect, engine::Component>("AnimationEffect");
+  engine::Types::Register<AnimationRemoveGob, engine::Component>("AnimationRemoveGob");
+  engine::Types::Register<TemporaryGob, engine::Component>("TemporaryGob");
+  engine::Types::Register<TemporaryNetworkGob, engine::Component>("TemporaryNetworkGob");
+  engine::Types::Register<SpawnTemporaryGob, engine::Component>("SpawnTemporaryGob");
+  engine::Types::Register<SpawnerNetworkGob, engine::Component>("SpawnerNetworkGob");
+  engine::Types::Register<SFXPlay, engine::Component>("SFXPlay");
+  engine::Types::Register<SFXPlayOnEnable, SFXPlay>("SFXPlayOnEnable");
+  engine::Types::Register<SoundOnEnable, engine::Component>("SoundOnEnable");
+  engine::Types::Register<SoundFootStep, engine::Component>("SoundFootStep");
+  engine::Types::Register<SpellJoystick, ui::Joystick>("SpellJoystick");
+  engine::Types::Register<DelayedChange, engine::Component>("DelayedChange");
+  engine::Types::Register<TextMeshFadeAlpha, DelayedChange>("TextMeshFadeAlpha");
+  engine::Types::Register<TextMeshScaleSize, DelayedChange>("TextMeshScaleSize");
+  engine::Types::Register<SpriteSkin, engine::Component>("SpriteSkin");
+  engine::Types::Register<HealthBar, engine::Component>("HealthBar");
 }
 
 }  // namespace kv

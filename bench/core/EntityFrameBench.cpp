@@ -1,12 +1,21 @@
 // One server frame of many living things: idle ones with two buffs and their
 // recovery ticks, and ones that cast a skill at each other without pause. A
 // client over loopback observes every one of them, so the server runs their
-// frame and sends what changes.
+// frame and sends what changes. The things come in over one second, as they do
+// on a running server, so their one-second ticks fall in every frame; each run
+// also reports its slowest frame and what the client received per frame. The
+// runs from 1,000 to 16,000 things show how the cost grows with their number.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,12 +101,25 @@ class BenchWorlds {
     Frames(2);
     client.Get<engine::NetworkClient>().Ready();
     Frames(2);
+    auto received = clientTransport.clientEvents.data;
+    clientTransport.clientEvents.data = [this, received](std::span<const std::uint8_t> packet, int channel) {
+      bytesReceived += packet.size();
+      received(packet, channel);
+    };
   }
+  // `count` things of the template's kind, spread evenly over one second of
+  // frames, each made ready by `setup` once it is spawned.
   template <class T>
-  T& Spawn() {
-    engine::SceneObject& object = server.Instantiate(BenchResources::Prototype(kind_));
-    server.Get<engine::NetworkServer>().Spawn(object);
-    return *object.GetComponent<T>();
+  void SpawnOverOneSecond(int count, const std::function<void(T&)>& setup) {
+    const int frames = static_cast<int>(1 / kFrame + 0.5);
+    for (int frame = 0; frame < frames; ++frame) {
+      for (int i = count * frame / frames; i < count * (frame + 1) / frames; ++i) {
+        engine::SceneObject& object = server.Instantiate(BenchResources::Prototype(kind_));
+        server.Get<engine::NetworkServer>().Spawn(object);
+        setup(*object.GetComponent<T>());
+      }
+      Frames(1);
+    }
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -113,64 +135,92 @@ class BenchWorlds {
   engine::LoopbackTransport clientTransport;
   engine::World server;
   engine::World client;
+  std::size_t bytesReceived = 0;
 };
+
+// The processor time this thread has used, in milliseconds: unlike the wall
+// clock it does not count the time a loaded machine gives to others.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Times the server's frames alone; the client reads what they sent between them.
 void RunServerFrames(benchmark::State& state, BenchWorlds& worlds, int entities) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration slowest{};
+  double slowestProcessor = 0;
+  worlds.bytesReceived = 0;
   for (auto _ : state) {
     worlds.clock.Advance(kFrame);
+    const Clock::time_point begin = Clock::now();
+    const double processorBegin = ThreadMilliseconds();
     worlds.server.Step();
+    slowestProcessor = std::max(slowestProcessor, ThreadMilliseconds() - processorBegin);
+    slowest = std::max(slowest, Clock::now() - begin);
     state.PauseTiming();
     worlds.client.Step();
     state.ResumeTiming();
   }
   state.counters["entity"] =
       benchmark::Counter(entities, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["slowest_ms"] = std::chrono::duration<double, std::milli>(slowest).count();
+  state.counters["slowest_cpu_ms"] = slowestProcessor;
+  state.counters["bytes_per_frame"] =
+      static_cast<double>(worlds.bytesReceived) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+void ScalingRuns(benchmark::internal::Benchmark* run) {
+  for (int count : {1'000, 2'000, 4'000, 8'000, 16'000}) run->Arg(count);
+}
+
+// Idle: health and mana full, two permanent buffs, no target, no cast.
 void BM_ServerFrameIdleEntitiesWithTwoBuffs(benchmark::State& state) {
   BenchResources resources;
   BenchWorlds worlds("Monster");
   const int count = static_cast<int>(state.range(0));
   const auto& might = dynamic_cast<const BuffSkill&>(Definition("Might"));
   const auto& swift = dynamic_cast<const BuffSkill&>(Definition("Swift"));
-  for (int i = 0; i < count; ++i) {
-    Monster& monster = worlds.Spawn<Monster>();
+  worlds.SpawnOverOneSecond<Monster>(count, [&](Monster& monster) {
     monster._stamina = {0, 0};
     monster._healthMax = {100, 0};
     monster.health(100);
+    monster.mana(monster.manaMax());
     monster.AddOrRefreshBuff(Buff(0u, might, 1, 0));
     monster.AddOrRefreshBuff(Buff(0u, swift, 1, 0));
-  }
-  worlds.Frames(30);  // the recovery ticks are running
+  });
+  worlds.Frames(30);  // every one has had its first ticks
   RunServerFrames(state, worlds, count);
 }
-BENCHMARK(BM_ServerFrameIdleEntitiesWithTwoBuffs)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerFrameIdleEntitiesWithTwoBuffs)->Arg(10'000)->Apply(ScalingRuns)->Unit(benchmark::kMillisecond);
 
+// In pairs, each casting at the other.
 void BM_ServerFrameCastingEntities(benchmark::State& state) {
   BenchResources resources;
   BenchWorlds worlds("BenchCaster");
   const int count = static_cast<int>(state.range(0));
-  std::vector<BenchCaster*> casters;
-  for (int i = 0; i < count; ++i) {
-    BenchCaster& caster = worlds.Spawn<BenchCaster>();
+  BenchCaster* partner = nullptr;
+  worlds.SpawnOverOneSecond<BenchCaster>(count, [&](BenchCaster& caster) {
     caster._stamina = {0, 0};
     caster._healthMax = {1'000'000'000, 0};
     caster.health(1'000'000'000);
+    caster.mana(caster.manaMax());
     Skill strike(&Definition("Strike"), 0);
     strike.level = 1;
     caster.skills.Add(strike);
-    casters.push_back(&caster);
-  }
-  // In pairs, each at the other.
-  for (std::size_t i = 0; i + 1 < casters.size(); i += 2) {
-    casters[i]->target(casters[i + 1]);
-    casters[i + 1]->target(casters[i]);
-  }
+    if (!partner) {
+      partner = &caster;
+      return;
+    }
+    caster.target(partner);
+    partner->target(&caster);
+    partner = nullptr;
+  });
   worlds.Frames(30);
   RunServerFrames(state, worlds, count);
 }
-BENCHMARK(BM_ServerFrameCastingEntities)->Arg(1'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerFrameCastingEntities)->Apply(ScalingRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kv

@@ -1,5 +1,6 @@
-// One server frame that serialises the changes of 1,000 spawned objects (three
-// of their six variables changed each) and sends them to one observer.
+// One server frame that serialises the changes of spawned objects (three of
+// their six variables changed each) and sends them to one observer: 1,000 of
+// them, and up to 16,000 to show how the cost grows with their number.
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +31,8 @@ class Walker : public NetworkBehaviour {
   SyncVar<std::int64_t> gold{this};
 };
 
-void BM_ServerFrameOf1000ChangedObjects(benchmark::State& state) {
-  constexpr int kObjects = 1000;
+void BM_ServerFrameOfChangedObjects(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
   ManualClock clock;
   LoopbackTransport serverTransport;
   LoopbackTransport observer;
@@ -44,7 +45,7 @@ void BM_ServerFrameOf1000ChangedObjects(benchmark::State& state) {
   server.SetClientReady(*server.connections().begin()->second);
 
   std::vector<Walker*> walkers;
-  for (int i = 0; i < kObjects; ++i) {
+  for (int i = 0; i < objects; ++i) {
     SceneObject& object = world.CreateObject("Walker");
     object.AddComponent<NetworkIdentity>();
     walkers.push_back(&object.AddComponent<Walker>());
@@ -72,10 +73,10 @@ void BM_ServerFrameOf1000ChangedObjects(benchmark::State& state) {
     observer.Poll();
     state.ResumeTiming();
   }
-  state.counters["objects"] = kObjects;
+  state.counters["objects"] = objects;
   state.counters["bytes_per_frame"] =
       benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ServerFrameOf1000ChangedObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServerFrameOfChangedObjects)->Arg(1'000)->Arg(2'000)->Arg(4'000)->Arg(8'000)->Arg(16'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,6 +30,9 @@ class BenchWorld {
   void Submit();
   // SDL draws what was queued.
   void Flush() { SDL_RenderFlush(window_.renderer()); }
+  // A PNG of what was drawn, to look at.
+  bool SaveScreenshot(const std::string& file) const { return window_.SaveScreenshot(file); }
+  ManualClock& clock() { return clock_; }
 
  private:
   ManualClock clock_;

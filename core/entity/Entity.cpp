@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/support/Extensions.h"
 #include "core/network/NetworkName.h"
@@ -22,6 +23,7 @@
 #include "net/NetworkIdentity.h"
 #include "net/NetworkServer.h"
 #include "net/NetworkTime.h"
+#include "net/SpawnedObjects.h"
 #include "physics/Collider2D.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/Player.h"
@@ -56,7 +58,29 @@ double Entity::Now() const {
 
 // --- Properties ---
 
-Entity* Entity::target() const { return _target.get().Get<Entity>(world()); }
+Entity* Entity::target() const {
+  const std::uint32_t id = _target.get().netId;
+  if (id == 0) return nullptr;
+  // Read several times a frame, so the one found is kept: while nothing has left
+  // the world it is still the one; otherwise while it lives with that network id
+  // (unspawning takes the id); otherwise it is looked up again, as is one not
+  // found (it may be spawned since).
+  const auto* spawned = world().Find<engine::SpawnedObjects>();
+  const Departures departures{world().destructions(), spawned ? spawned->removals() : 0};
+  if (targetFoundId == id) {
+    if (targetFoundAtOnce && departures == targetFoundDepartures) return targetFoundAtOnce;
+    if (Entity* found = targetFound.get(); found && found->netId() == id) {
+      targetFoundDepartures = departures;
+      return found;
+    }
+  }
+  Entity* found = _target.get().Get<Entity>(world());
+  targetFound = found;
+  targetFoundAtOnce = found;
+  targetFoundId = id;
+  targetFoundDepartures = departures;
+  return found;
+}
 
 void Entity::target(Entity* value) { _target = engine::NetworkObjectRef(value ? value->netId() : 0u); }
 
@@ -116,7 +140,11 @@ bool Entity::IsWorthUpdating() const {
   return !identity.observers().empty() || identity.isHidden();
 }
 
+double Entity::ServerStateDue() const { return std::numeric_limits<double>::infinity(); }
+
 void Entity::Update() {
+  const engine::NetworkIdentity* identity = isServer() ? &netIdentity() : nullptr;
+  const std::uint64_t changesBefore = identity ? identity->changes() : 0;
   if (IsWorthUpdating()) {
     if (NavMeshAgent2D* walker = agent.get()) walker->speed(speed());
     const float size = scaleSize();
@@ -137,6 +165,26 @@ void Entity::Update() {
   // The object's own side flags: no search of the world's services each frame.
   const bool headlessServer = isServer() && !isClient();
   if (!headlessServer) UpdateOverlays();
+  if (identity) RestUntilDue(*identity, changesBefore);
+}
+
+void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore) {
+  // A frame that changed something may change more in the next one; a player's
+  // state machine waits on times of its own; a client side steps overlays.
+  if (identity.changes() != changesBefore || identity.connectionToClient() || identity.isClient() || IsPlayer())
+    return;
+  // Unobserved, the frame does nothing until someone observes it or it is hidden.
+  if (!IsWorthUpdating()) {
+    Sleep();
+    return;
+  }
+  // Walking, facing a target and casting go on in every frame.
+  if (agent || _target.get().netId != 0 || currentSkill != -1) return;
+  double due = ServerStateDue();
+  for (const Buff& buff : buffs)
+    if (buff.buffTimeEnd != -1.0) due = std::min(due, buff.buffTimeEnd);
+  // The server's network time is its world's real time, by which sleepers wake.
+  if (due > Now()) Sleep(due);
 }
 
 void Entity::FaceMovementOrTarget() {
@@ -145,12 +193,20 @@ void Entity::FaceMovementOrTarget() {
     lookDirection = Utils::OrthonormalVector2(velocity, lookDirection);
     return;
   }
-  if (dynamic_cast<Player*>(this)) return;
+  if (IsPlayer()) return;
   if (Entity* current = target()) {
     const engine::Vector3 from = transform().position();
     const engine::Vector3 to = current->transform().position();
     lookDirection = Utils::OrthonormalVector2({to.x - from.x, to.y - from.y}, lookDirection);
   }
+}
+
+bool Entity::IsPlayer() const {
+  if (!kindKnown) {
+    isPlayer = dynamic_cast<const Player*>(this) != nullptr;
+    kindKnown = true;
+  }
+  return isPlayer;
 }
 
 // --- Overlays ---
@@ -160,7 +216,7 @@ void Entity::UpdateOverlays() {
   if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), state() == "STUNNED");
   const bool dead = _health.get() == 0;
   // A dead player keeps its name shown.
-  if (nameOverlay && !(dead && dynamic_cast<Player*>(this))) ShowIfChanged(nameOverlay->sceneObject(), !dead);
+  if (nameOverlay && !(dead && IsPlayer())) ShowIfChanged(nameOverlay->sceneObject(), !dead);
   if (levelOverlay) ShowIfChanged(levelOverlay->sceneObject(), !dead);
 }
 

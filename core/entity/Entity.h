@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/skills/Buff.h"
@@ -34,6 +35,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Collider2D;
+class NetworkIdentity;
 class NetworkTime;
 class SpriteRenderer;
 class Template;
@@ -198,6 +200,14 @@ class Entity : public NetworkBehaviourNonAlloc {
   virtual bool IsWorthUpdating() const;
   // The server state machine's step: the name of the next state.
   virtual std::string UpdateServer() = 0;
+  // When the server state machine next has something to do that no change of
+  // the entity brings about (a change of its synchronised state, of its buffs or
+  // of who observes it). A headless server leaves out the frames of an entity
+  // that nobody owns, with no agent, no target and no cast, until then, until
+  // its first buff ends or until it changes. Infinity (here) for a state machine
+  // that moves only on such changes; a kind that waits for a time returns it
+  // (now, to be stepped in every frame).
+  virtual double ServerStateDue() const;
   virtual void UpdateClient() = 0;
   virtual void UpdateOverlays();
 
@@ -338,14 +348,32 @@ class Entity : public NetworkBehaviourNonAlloc {
   void OnLevelUpShown();
   void ShowZonePopup(std::string_view message) const;
   void FaceMovementOrTarget();
+  // Asked in every frame; the kind of an object never changes.
+  bool IsPlayer() const;
   // Server: a wake-up that cleans the buffs up at `end` (or at once when it is
   // past), unless an earlier one is due. The frame cleans them only while someone
   // observes the entity; this ends them for every entity at no cost per frame.
   void CleanupBuffsAt(double end);
+  // After the frame on the server: leaves the frames out while nothing is due
+  // (see ServerStateDue) and the frame itself changed nothing.
+  void RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore);
 
   engine::Ref<engine::SpriteRenderer> spriteEntity;
   // When the buff wake-up is due; infinity when none is.
   double nextBuffCleanup = std::numeric_limits<double>::infinity();
+  // The target found last; what had left the world then (destructions, then
+  // removals of spawned objects); the same target read without its handle, while
+  // nothing has left since.
+  using Departures = std::pair<std::uint64_t, std::uint64_t>;
+  mutable engine::Ref<Entity> targetFound;
+  mutable std::uint32_t targetFoundId = 0;
+  mutable Departures targetFoundDepartures;
+  mutable Entity* targetFoundAtOnce = nullptr;
+  mutable bool kindKnown = false;
+  mutable bool isPlayer = false;
+  // The scale the buffs give, worked out again when they change.
+  mutable float buffScale = 1;
+  mutable std::uint64_t buffScaleVersion = std::numeric_limits<std::uint64_t>::max();
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
   // The world's network clock, found on first use.

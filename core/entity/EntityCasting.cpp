@@ -124,6 +124,8 @@ void Entity::CleanupBuffsAt(double end) {
 }
 
 void Entity::CleanupBuffs() {
+  // Only a buff with an end can have ended: most frames need no time.
+  if (std::none_of(buffs.begin(), buffs.end(), [](const Buff& buff) { return buff.buffTimeEnd != -1.0; })) return;
   const double now = Now();
   for (int i = 0; i < buffs.size();) {
     // A permanent buff reports -1 and stays.
@@ -159,7 +161,7 @@ void Entity::Recover() {
   if (!enabled() || health() <= 0) return;
   mana(Plus(mana(), manaRecoveryRate()));
   // Only players regenerate health here.
-  if (!dynamic_cast<const Player*>(this) || !healthRecovery) return;
+  if (!IsPlayer() || !healthRecovery) return;
   if (InCombatTimer()) {
     health(health());  // clamps to the current maximum and refreshes healthPct
     if (IsMage(*this)) mana(Plus(mana(), 2));

@@ -90,7 +90,7 @@ float Entity::blockChance() const {
 }
 
 const ItemSlot* Entity::WornInBlockSlot() const {
-  if (!dynamic_cast<const Player*>(this) || equipment.size() <= kBlockSlot) return nullptr;
+  if (!IsPlayer() || equipment.size() <= kBlockSlot) return nullptr;
   const ItemSlot& slot = equipment[kBlockSlot];
   return slot.amount > 0 ? &slot : nullptr;
 }
@@ -117,8 +117,12 @@ float Entity::speed() const {
 }
 
 float Entity::scaleSize() const {
+  // Read in every frame: the definitions are looked up only when the buffs change.
+  if (buffScaleVersion == buffs.version()) return buffScale;
   float size = 1;
   for (const Buff& buff : buffs) size += buff.bonusSize();
+  buffScale = size;
+  buffScaleVersion = buffs.version();
   return size;
 }
 

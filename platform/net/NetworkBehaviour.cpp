@@ -12,12 +12,12 @@
 #include "net/RemoteCall.h"
 #include "net/SyncObject.h"
 #include "net/SyncVar.h"
+#include "net/SyncVarLayout.h"
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kMaxSyncObjects = 64;
-constexpr int kDirtyBits = 64;
 
 }  // namespace
 
@@ -69,15 +69,22 @@ NetworkConnection* NetworkBehaviour::connectionToServer() const {
 
 void NetworkBehaviour::ClearAllDirtyBits() {
   syncVarDirtyBits_ = 0;
-  for (SyncObject* object : syncObjects_) object->ClearChanges();
+  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
+    if (syncObjectsDirty_ & (std::uint64_t{1} << i)) syncObjects_[i]->ClearChanges();
+  syncObjectsDirty_ = 0;
 }
 
-bool NetworkBehaviour::IsDirty() const {
-  if (syncVarDirtyBits_ != 0) return true;
-  for (const SyncObject* object : syncObjects_)
-    if (object->IsDirty()) return true;
-  return false;
+void NetworkBehaviour::SyncObjectChanged(std::size_t index) {
+  syncObjectsDirty_ |= std::uint64_t{1} << index;
+  NoteChange();
 }
+
+void NetworkBehaviour::NoteChange() {
+  // Before it is spawned nothing is sent, and the component may not be on an object yet.
+  if (identity_) identity_->NoteChange();
+}
+
+bool NetworkBehaviour::IsDirty() const { return syncVarDirtyBits_ != 0 || syncObjectsDirty_ != 0; }
 
 void NetworkBehaviour::Fields(FieldVisitor& visitor) {
   visitor.Field("syncInterval", syncInterval);
@@ -85,30 +92,30 @@ void NetworkBehaviour::Fields(FieldVisitor& visitor) {
 }
 
 void NetworkBehaviour::OpenSyncVarLevel(std::type_index self, std::type_index parent) {
-  if (!syncVarLevels_.empty() && syncVarLevels_.back().type == self)
-    throw std::logic_error("a class declares its SyncVarLevel twice");
-  // The parent's level, when it has one, was the last to open: it was built just before.
-  const int firstBit =
-      !syncVarLevels_.empty() && syncVarLevels_.back().type == parent
-          ? static_cast<int>(syncVarLevels_.back().variables.size())
-          : 0;
-  syncVarLevels_.push_back({self, firstBit, {}});
+  syncVarLayout_ = &SyncVarLayout::Open(syncVarLayout_, self, parent);
+  syncVarsPlaced_ = 0;
 }
 
 std::uint64_t NetworkBehaviour::AddSyncVar(std::type_index ownerClass, SyncVarBase& variable) {
-  if (syncVarLevels_.empty() || syncVarLevels_.back().type != ownerClass)
+  if (!syncVarLayout_ || syncVarLayout_->type() != ownerClass)
     throw std::logic_error(std::string("a synchronised variable of ") + ownerClass.name() +
                            " comes before the class's SyncVarLevel");
-  SyncVarClassLevel& level = syncVarLevels_.back();
-  const int bit = level.firstBit + static_cast<int>(level.variables.size());
-  if (bit >= kDirtyBits) throw std::logic_error("a class level has more synchronised variables than 64 dirty bits");
-  level.variables.push_back(&variable);
-  return std::uint64_t{1} << bit;
+  const std::ptrdiff_t offset = reinterpret_cast<const char*>(&variable) - reinterpret_cast<const char*>(this);
+  const std::uint64_t bit = syncVarLayout_->Place(syncVarsPlaced_, offset);
+  ++syncVarsPlaced_;
+  return bit;
+}
+
+SyncVarBase& NetworkBehaviour::Variable(const SyncVarLayout& level, std::size_t place) const {
+  // The variable is a member of this component: its place is a fixed distance from the start.
+  const char* start = reinterpret_cast<const char*>(this);
+  return *reinterpret_cast<SyncVarBase*>(const_cast<char*>(start + level.offset(place)));
 }
 
 void NetworkBehaviour::AddSyncObject(SyncObject& object) {
   if (syncObjects_.size() >= kMaxSyncObjects)
     throw std::logic_error("a component has more than 64 synchronised collections");
+  object.index_ = syncObjects_.size();
   syncObjects_.push_back(&object);
 }
 
@@ -145,9 +152,7 @@ bool NetworkBehaviour::WriteSyncObjects(NetworkWriter& writer, bool initialState
     for (const SyncObject* object : syncObjects_) object->WriteAll(writer);
     return true;
   }
-  std::uint64_t dirty = 0;
-  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
-    if (syncObjects_[i]->IsDirty()) dirty |= std::uint64_t{1} << i;
+  const std::uint64_t dirty = syncObjectsDirty_;
   writer.WriteUInt64(dirty);
   for (std::size_t i = 0; i < syncObjects_.size(); ++i)
     if (dirty & (std::uint64_t{1} << i)) syncObjects_[i]->WriteDelta(writer);
@@ -155,17 +160,14 @@ bool NetworkBehaviour::WriteSyncObjects(NetworkWriter& writer, bool initialState
 }
 
 bool NetworkBehaviour::WriteSyncVars(NetworkWriter& writer, bool initialState) const {
+  if (!syncVarLayout_) return false;
   bool wrote = false;
-  for (const SyncVarClassLevel& level : syncVarLevels_) {
-    if (initialState) {
-      for (const SyncVarBase* variable : level.variables) variable->Write(writer);
-      wrote = wrote || !level.variables.empty();
-      continue;
-    }
-    writer.WriteUInt64(syncVarDirtyBits_);
-    for (const SyncVarBase* variable : level.variables) {
-      if ((syncVarDirtyBits_ & variable->dirtyBit()) == 0) continue;
-      variable->Write(writer);
+  for (const SyncVarLayout* level : syncVarLayout_->levels()) {
+    if (!initialState) writer.WriteUInt64(syncVarDirtyBits_);
+    // A change writes only the variables whose bits are set: the others are not touched.
+    for (std::size_t i = 0; i < level->size(); ++i) {
+      if (!initialState && (syncVarDirtyBits_ & level->bit(i)) == 0) continue;
+      Variable(*level, i).Write(writer);
       wrote = true;
     }
   }
@@ -187,27 +189,29 @@ void NetworkBehaviour::ReadSyncObjects(NetworkReader& reader, bool initialState)
 }
 
 void NetworkBehaviour::ReadSyncVars(NetworkReader& reader, bool initialState) {
-  for (SyncVarClassLevel& level : syncVarLevels_) {
-    if (initialState) {
-      for (SyncVarBase* variable : level.variables) variable->ReadPending(reader);
-      continue;
-    }
-    const std::uint64_t dirty = reader.ReadUInt64();
-    for (SyncVarBase* variable : level.variables)
-      if (dirty & variable->dirtyBit()) variable->ReadPending(reader);
+  if (!syncVarLayout_) return;
+  for (const SyncVarLayout* level : syncVarLayout_->levels()) {
+    const std::uint64_t dirty = initialState ? ~std::uint64_t{0} : reader.ReadUInt64();
+    for (std::size_t i = 0; i < level->size(); ++i)
+      if (dirty & level->bit(i)) Variable(*level, i).ReadPending(reader);
   }
+}
+
+template <class Visit>
+void NetworkBehaviour::ForEachSyncVar(Visit visit) {
+  if (!syncVarLayout_) return;
+  for (const SyncVarLayout* level : syncVarLayout_->levels())
+    for (std::size_t i = 0; i < level->size(); ++i) visit(Variable(*level, i));
 }
 
 void NetworkBehaviour::OnCommitPending() {
   for (SyncObject* object : syncObjects_) object->CommitPending();
-  for (SyncVarClassLevel& level : syncVarLevels_)
-    for (SyncVarBase* variable : level.variables) variable->CommitPending();
+  ForEachSyncVar([](SyncVarBase& variable) { variable.CommitPending(); });
 }
 
 void NetworkBehaviour::OnDropPending() {
   for (SyncObject* object : syncObjects_) object->DropPending();
-  for (SyncVarClassLevel& level : syncVarLevels_)
-    for (SyncVarBase* variable : level.variables) variable->DropPending();
+  ForEachSyncVar([](SyncVarBase& variable) { variable.DropPending(); });
 }
 
 void NetworkBehaviour::SendCommandInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <cstddef>
 #include <typeindex>
 #include <vector>
 
@@ -18,6 +19,7 @@ class NetworkReader;
 class NetworkWriter;
 class SyncObject;
 class SyncVarBase;
+class SyncVarLayout;
 struct RemoteCall;
 template <auto Body, class... Rules>
 class Command;
@@ -77,7 +79,11 @@ class NetworkBehaviour : public Component {
   int componentIndex() const { return componentIndex_; }
 
   std::uint64_t syncVarDirtyBits() const { return syncVarDirtyBits_; }
-  void SetDirtyBit(std::uint64_t bits) { syncVarDirtyBits_ |= bits; }
+  void SetDirtyBit(std::uint64_t bits) {
+    if (bits == 0) return;
+    syncVarDirtyBits_ |= bits;
+    NoteChange();
+  }
   // Forgets the changes of the variables and the collections.
   void ClearAllDirtyBits();
   // A variable or a collection has changed since the last send.
@@ -120,12 +126,14 @@ class NetworkBehaviour : public Component {
   template <auto Body, class... Rules>
   friend class TargetRpc;
 
-  struct SyncVarClassLevel {
-    std::type_index type;
-    int firstBit;
-    std::vector<SyncVarBase*> variables;
-  };
-
+  // A variable or a collection changed: the object is sent at the next send,
+  // and its components wake.
+  void NoteChange();
+  void SyncObjectChanged(std::size_t index);
+  // The variable at that place of a level of this component's layout.
+  SyncVarBase& Variable(const SyncVarLayout& level, std::size_t place) const;
+  template <class Visit>
+  void ForEachSyncVar(Visit visit);
   void OpenSyncVarLevel(std::type_index self, std::type_index parent);
   std::uint64_t AddSyncVar(std::type_index ownerClass, SyncVarBase& variable);
   void AddSyncObject(SyncObject& object);
@@ -143,9 +151,11 @@ class NetworkBehaviour : public Component {
                              std::span<const std::uint8_t> arguments);
   NetworkIdentity* FindIdentity() const;
 
-  std::vector<SyncVarClassLevel> syncVarLevels_;
+  const SyncVarLayout* syncVarLayout_ = nullptr;  // the last level opened; none without variables
+  std::size_t syncVarsPlaced_ = 0;                // in that level, while the component is made
   std::vector<SyncObject*> syncObjects_;
   std::uint64_t syncVarDirtyBits_ = 0;
+  std::uint64_t syncObjectsDirty_ = 0;  // by place in syncObjects_: those with changes not sent
   double lastSyncTime_ = 0;
   bool stateWriteFailed_ = false;
   int componentIndex_ = -1;

@@ -50,7 +50,10 @@ const std::vector<NetworkBehaviour*>& NetworkIdentity::behaviours() const {
                behaviours_.size());
     behaviours_.resize(kMaxComponents);
   }
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->componentIndex_ = static_cast<int>(i);
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    behaviours_[i]->componentIndex_ = static_cast<int>(i);
+    behaviours_[i]->FindIdentity();  // kept, so that a change finds its identity at once
+  }
   return behaviours_;
 }
 
@@ -81,6 +84,23 @@ void NetworkIdentity::OnDestroy() {
   } else if (isClient_) {
     if (NetworkClient* client = world().Find<NetworkClient>()) client->OnIdentityDestroyed(*this);
   }
+}
+
+void NetworkIdentity::NoteChange() {
+  ++changes_;
+  if (!server_) return;
+  if (dirtyIndex_ == kNotListed) server_->ListChanged(*this);
+  WakeBehaviours();
+}
+
+void NetworkIdentity::WakeBehaviours() {
+  for (NetworkBehaviour* c : behaviours()) c->Wake();
+}
+
+bool NetworkIdentity::IsDirty() const {
+  for (const NetworkBehaviour* c : behaviours())
+    if (c->IsDirty()) return true;
+  return false;
 }
 
 std::uint64_t NetworkIdentity::allComponents() const {
@@ -244,6 +264,8 @@ void NetworkIdentity::ResetNetworkState() {
   connectionToClient_ = nullptr;
   connectionToServer_ = nullptr;
   observers_.clear();
+  server_ = nullptr;
+  dirtyIndex_ = kNotListed;
 }
 
 }  // namespace engine

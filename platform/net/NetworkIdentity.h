@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -12,6 +13,7 @@ namespace engine {
 class NetworkBehaviour;
 class NetworkConnection;
 class NetworkReader;
+class NetworkServer;
 class NetworkWriter;
 
 // Makes a scene object networked: the server spawns it under a network id, and
@@ -53,6 +55,12 @@ class NetworkIdentity final : public Component {
   // The networked components, in component-index order (at most 64).
   const std::vector<NetworkBehaviour*>& behaviours() const;
 
+  // How many times the synchronised state of the object has changed: code can
+  // tell whether anything changed while it ran.
+  std::uint64_t changes() const { return changes_; }
+  // Wakes the networked components that sleep: something they may read changed.
+  void WakeBehaviours();
+
   // "assetId" (8-4-4-4-12 text) and "sceneId".
   void Fields(FieldVisitor& visitor) override;
 
@@ -62,12 +70,18 @@ class NetworkIdentity final : public Component {
  private:
   friend class NetworkServer;
   friend class NetworkClient;
+  friend class NetworkBehaviour;
 
   struct WrittenState {
     std::uint64_t owner = 0;      // components in the owner's copy
     std::uint64_t observers = 0;  // those in every other observer's copy
   };
 
+  // A component's variable or collection changed; on the server the object is
+  // listed for the next send.
+  void NoteChange();
+  // A component has changes not sent yet.
+  bool IsDirty() const;
   std::uint64_t allComponents() const;
   // The components whose changes are due: dirty, and their send interval has passed.
   std::uint64_t DueComponents(double now) const;
@@ -94,23 +108,29 @@ class NetworkIdentity final : public Component {
   // Back to an object that is not spawned.
   void ResetNetworkState();
 
+  // What the frame reads of every object first, together.
   std::uint32_t netId_ = 0;
-  Guid assetId_;
-  std::uint64_t sceneId_ = 0;
   bool isServer_ = false;
   bool isClient_ = false;
   bool isLocalPlayer_ = false;
   bool hasAuthority_ = false;
   bool forceHidden_ = false;
+  NetworkConnection* connectionToClient_ = nullptr;
+  std::map<int, NetworkConnection*> observers_;
+  NetworkServer* server_ = nullptr;  // the server that spawned it, while it is spawned
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t dirtyIndex_ = kNotListed;  // place in the server's list of changed objects
+  std::uint64_t changes_ = 0;
+  mutable std::vector<NetworkBehaviour*> behaviours_;
+  mutable bool behavioursCollected_ = false;
+
   bool serverStarted_ = false;
   bool clientStarted_ = false;
   bool authorityStarted_ = false;
   bool localPlayerStarted_ = false;
-  NetworkConnection* connectionToClient_ = nullptr;
+  Guid assetId_;
+  std::uint64_t sceneId_ = 0;
   NetworkConnection* connectionToServer_ = nullptr;
-  std::map<int, NetworkConnection*> observers_;
-  mutable std::vector<NetworkBehaviour*> behaviours_;
-  mutable bool behavioursCollected_ = false;
 };
 
 }  // namespace engine

@@ -130,6 +130,8 @@ void NetworkServer::AcceptLocalClient(LocalConnection& clientEnd) {
   LocalConnection::Pair(*serverEnd, clientEnd);
   NetworkConnection& connection = *serverEnd;
   connections_[0] = std::move(serverEnd);
+  // A host's own client steps every object's client side.
+  for (const auto& [netId, identity] : spawned_.all()) identity->WakeBehaviours();
   OnConnected(connection);
 }
 
@@ -252,41 +254,67 @@ void NetworkServer::EndFrame() {
   for (auto& [id, connection] : connections_) connection->Flush();
 }
 
+void NetworkServer::ListChanged(NetworkIdentity& identity) {
+  identity.dirtyIndex_ = changed_.size();
+  changed_.push_back(&identity);
+}
+
+void NetworkServer::Unlist(NetworkIdentity& identity) {
+  if (identity.dirtyIndex_ == NetworkIdentity::kNotListed) return;
+  changed_[identity.dirtyIndex_] = nullptr;
+  identity.dirtyIndex_ = NetworkIdentity::kNotListed;
+}
+
 void NetworkServer::BroadcastState() {
+  if (changed_.empty()) return;
   const double now = world_.Get<NetworkTime>().time();
-  for (const auto& [netId, identity] : spawned_.all()) {
-    NetworkConnection* owner = identity->connectionToClient_;
-    bool ownerObserves = false;
-    bool othersObserve = false;
-    for (const auto& [id, observer] : identity->observers_) {
-      if (id == 0) continue;  // a host's own client shares the objects
-      if (observer == owner) ownerObserves = true;
-      else othersObserve = true;
-    }
-    if (!ownerObserves && !othersObserve) {
-      // Nobody to tell: newcomers get the whole state anyway.
-      for (NetworkBehaviour* component : identity->behaviours()) component->ClearAllDirtyBits();
-      continue;
-    }
-    const std::uint64_t due = identity->DueComponents(now);
-    if (due == 0) continue;
-    PooledNetworkWriter ownerState = NetworkWriterPool::Get();
-    PooledNetworkWriter observerState = NetworkWriterPool::Get();
-    const auto written = identity->WriteState(due, false, ownerObserves ? &*ownerState : nullptr,
-                                              othersObserve ? &*observerState : nullptr);
-    PooledNetworkWriter ownerMessage = NetworkWriterPool::Get();
-    PooledNetworkWriter observerMessage = NetworkWriterPool::Get();
-    if (ownerObserves && written.owner) WriteMessage(*ownerMessage, EntityStateMessage{netId, ownerState->bytes()});
-    if (othersObserve && written.observers)
-      WriteMessage(*observerMessage, EntityStateMessage{netId, observerState->bytes()});
-    for (const auto& [id, observer] : identity->observers_) {
-      if (id == 0) continue;
-      NetworkWriter& message = observer == owner ? *ownerMessage : *observerMessage;
-      if (message.size() > 0) observer->SendMessageBytes(message.bytes());
-    }
-    // A component that failed to write keeps its changes for the next send.
-    identity->ClearDirty(written.owner, now);
+  // In network id order, as the objects were spawned: the batches keep that order.
+  sending_.swap(changed_);
+  std::erase(sending_, nullptr);
+  const auto byNetId = [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId_ < b->netId_; };
+  if (!std::is_sorted(sending_.begin(), sending_.end(), byNetId)) std::sort(sending_.begin(), sending_.end(), byNetId);
+  for (NetworkIdentity* identity : sending_) identity->dirtyIndex_ = NetworkIdentity::kNotListed;
+  for (NetworkIdentity* identity : sending_) {
+    BroadcastChanges(*identity, now);
+    // Changes that wait for their interval, or failed to write, go at a later send.
+    if (identity->IsDirty() && identity->dirtyIndex_ == NetworkIdentity::kNotListed) ListChanged(*identity);
   }
+  sending_.clear();
+}
+
+void NetworkServer::BroadcastChanges(NetworkIdentity& identity, double now) {
+  NetworkConnection* owner = identity.connectionToClient_;
+  bool ownerObserves = false;
+  bool othersObserve = false;
+  for (const auto& [id, observer] : identity.observers_) {
+    if (id == 0) continue;  // a host's own client shares the objects
+    if (observer == owner) ownerObserves = true;
+    else othersObserve = true;
+  }
+  if (!ownerObserves && !othersObserve) {
+    // Nobody to tell: newcomers get the whole state anyway.
+    for (NetworkBehaviour* component : identity.behaviours()) component->ClearAllDirtyBits();
+    return;
+  }
+  const std::uint64_t due = identity.DueComponents(now);
+  if (due == 0) return;
+  PooledNetworkWriter ownerState = NetworkWriterPool::Get();
+  PooledNetworkWriter observerState = NetworkWriterPool::Get();
+  const auto written = identity.WriteState(due, false, ownerObserves ? &*ownerState : nullptr,
+                                           othersObserve ? &*observerState : nullptr);
+  PooledNetworkWriter ownerMessage = NetworkWriterPool::Get();
+  PooledNetworkWriter observerMessage = NetworkWriterPool::Get();
+  if (ownerObserves && written.owner)
+    WriteMessage(*ownerMessage, EntityStateMessage{identity.netId_, ownerState->bytes()});
+  if (othersObserve && written.observers)
+    WriteMessage(*observerMessage, EntityStateMessage{identity.netId_, observerState->bytes()});
+  for (const auto& [id, observer] : identity.observers_) {
+    if (id == 0) continue;
+    NetworkWriter& message = observer == owner ? *ownerMessage : *observerMessage;
+    if (message.size() > 0) observer->SendMessageBytes(message.bytes());
+  }
+  // A component that failed to write keeps its changes for the next send.
+  identity.ClearDirty(written.owner, now);
 }
 
 void NetworkServer::SendToObservers(NetworkIdentity& identity, std::span<const std::uint8_t> message) {
@@ -314,6 +342,7 @@ bool NetworkServer::Spawn(SceneObject& object, NetworkConnection* owner) {
   World::Scope scope(world_);
   identity->netId_ = nextNetId_++;
   identity->isServer_ = true;
+  identity->server_ = this;
   identity->connectionToClient_ = owner;
   if (owner) owner->ownedObjects_.insert(identity);
   spawned_.Add(identity->netId_, *identity);
@@ -358,6 +387,7 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     if (owner->identity_ == &identity) owner->identity_ = nullptr;
   }
   spawned_.Remove(netId);
+  Unlist(identity);
   identity.ResetNetworkState();
 }
 
@@ -419,6 +449,7 @@ bool NetworkServer::ShouldObserve(const NetworkIdentity& identity, const Network
 
 void NetworkServer::RebuildObservers(NetworkIdentity& identity) {
   if (!active_ || spawned_.Find(identity.netId_) != &identity) return;
+  identity.WakeBehaviours();  // it may have been hidden or shown
   std::vector<NetworkConnection*> ready;
   for (const auto& [id, connection] : connections_)
     if (connection->isReady() && connection->isOpen()) ready.push_back(connection.get());
@@ -445,6 +476,7 @@ void NetworkServer::RebuildObservers(NetworkIdentity& identity) {
 
 void NetworkServer::AddObserver(NetworkIdentity& identity, NetworkConnection& connection, SpawnPayloads& payloads) {
   if (!identity.observers_.emplace(connection.connectionId(), &connection).second) return;
+  identity.WakeBehaviours();  // someone to step for
   connection.observing_.insert(&identity);
   SendSpawn(identity, connection, payloads);
 }

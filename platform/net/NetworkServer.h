@@ -35,7 +35,8 @@ struct CommandMessage;
 // (handlers run then), and at the end of the frame serialises the changes of
 // every object that has observers once, sends the same bytes to every observer
 // (the owner's copy also carries owner-only components) and sends every
-// connection's batch.
+// connection's batch. Objects list themselves when they change, so a frame
+// visits only those.
 //
 // A connection goes through the authenticator given to the server, if any, before
 // its messages that need authentication are taken, and is closed when that takes
@@ -174,7 +175,11 @@ class NetworkServer final : public WorldSystem {
   void AddObserver(NetworkIdentity& identity, NetworkConnection& connection, SpawnPayloads& payloads);
   void SendSpawn(NetworkIdentity& identity, NetworkConnection& connection, SpawnPayloads& payloads);
   void HandleCommand(NetworkConnection& connection, const CommandMessage& message);
+  // The object has changes to send; it stays listed until they are sent.
+  void ListChanged(NetworkIdentity& identity);
+  void Unlist(NetworkIdentity& identity);
   void BroadcastState();
+  void BroadcastChanges(NetworkIdentity& identity, double now);
   template <class Body>
   void RunHook(const char* what, Body&& body);
 
@@ -187,6 +192,8 @@ class NetworkServer final : public WorldSystem {
   // Closed connections live until the next frame: a handler may still hold one.
   std::vector<std::unique_ptr<NetworkConnection>> retired_;
   std::uint32_t nextNetId_ = 1;
+  std::vector<NetworkIdentity*> changed_;  // by place; an unspawned one leaves none
+  std::vector<NetworkIdentity*> sending_;
   std::unique_ptr<InterestManagement> interest_;
   Ref<NetworkAuthenticator> authenticator_;
   std::vector<std::uint8_t> fullServerMessage_;

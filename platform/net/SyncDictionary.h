@@ -90,7 +90,7 @@ class SyncDictionary : public SyncObject {
   };
 
   void Changed(SyncOperation op, const K& key, const V& value) {
-    if (RecordsChanges()) state_.changes.push_back({op, key, value});
+    Record(state_.changes, Change{op, key, value});
     Notify(op, key, value);
   }
   void Notify(SyncOperation op, const K& key, const V& value) {

@@ -101,6 +101,9 @@ class SyncList : public SyncObject {
   }
 
   bool IsDirty() const override { return !state_.changes.empty(); }
+  // Goes up with every change on this side: what a reader worked out from the
+  // elements holds while it stays.
+  std::uint64_t version() const { return version_; }
 
  private:
   struct Change {
@@ -116,10 +119,11 @@ class SyncList : public SyncObject {
     return static_cast<std::size_t>(index);
   }
   void Changed(SyncOperation op, int index, const T& oldItem, const T& newItem) {
-    if (RecordsChanges()) state_.changes.push_back({op, static_cast<std::uint32_t>(index), newItem});
+    Record(state_.changes, Change{op, static_cast<std::uint32_t>(index), newItem});
     Notify(op, index, oldItem, newItem);
   }
   void Notify(SyncOperation op, int index, const T& oldItem, const T& newItem) {
+    ++version_;
     if (callback) RunCallback([&] { callback(op, index, oldItem, newItem); });
   }
 
@@ -191,6 +195,7 @@ class SyncList : public SyncObject {
     state_.pendingChangesAhead = ahead;
   }
   void CommitPending() override {
+    ++version_;  // the whole list may have been replaced
     state_.CommitPending([this](Change& change) { Apply(change); });
   }
   void Apply(Change& change) {
@@ -225,6 +230,7 @@ class SyncList : public SyncObject {
   void DropPending() override { state_.DropPending(); }
   void ClearChanges() override { state_.changes.clear(); }
 
+  std::uint64_t version_ = 0;  // before the elements: read together
   SyncCollectionState<std::vector<T>, Change> state_;
 };
 

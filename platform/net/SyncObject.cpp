@@ -12,6 +12,8 @@ SyncObject::SyncObject(NetworkBehaviour* owner) : owner_(owner) {
 
 bool SyncObject::RecordsChanges() const { return owner_ && owner_->isServer(); }
 
+void SyncObject::NoteChange() { owner_->SyncObjectChanged(index_); }
+
 void SyncObject::CheckWritable() const {
   if (owner_ && owner_->isClient() && !owner_->isServer())
     throw std::logic_error("a synchronised collection of \"" + owner_->name() + "\" can be changed on the server only");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -39,6 +40,13 @@ class SyncObject {
 
   // Whether changes are kept for the observers: the owner is spawned on a server.
   bool RecordsChanges() const;
+  // Keeps the change for the observers where they are kept, and tells the owner.
+  template <class Changes, class Change>
+  void Record(Changes& changes, Change&& change) {
+    if (!RecordsChanges()) return;
+    changes.push_back(std::forward<Change>(change));
+    NoteChange();
+  }
   // Raises std::logic_error where the collection is a client's copy.
   void CheckWritable() const;
   // Runs a change callback, logging what it raises.
@@ -50,6 +58,7 @@ class SyncObject {
 
  private:
   friend class NetworkBehaviour;
+  void NoteChange();
   virtual void WriteAll(NetworkWriter& writer) const = 0;
   virtual void WriteDelta(NetworkWriter& writer) const = 0;
   // Reading is read aside, then applied (see SyncVarBase).
@@ -60,6 +69,7 @@ class SyncObject {
   virtual void ClearChanges() = 0;
 
   NetworkBehaviour* owner_;
+  std::size_t index_ = 0;  // place among the owner's collections
 };
 
 }  // namespace engine

@@ -219,36 +219,18 @@ void Player::RpcUseEmojie(std::uint16_t) {}
 void Player::TargetCraftingSuccess() {}
 // Waits for the crafting window.
 void Player::TargetCraftingFailed() {}
-// Waits for the pop-up messages.
-void Player::TargetSoftPopup(std::uint8_t, std::uint8_t, std::uint8_t, const std::string&) {}
-// Waits for the pop-up messages.
-void Player::TargetTerritoryPopup(std::uint8_t, std::uint8_t, std::uint8_t, const std::string&) {}
-// Waits for the pop-up messages.
-void Player::TargetSoftPopupWithTrumpet(std::uint8_t, std::uint8_t, std::uint8_t, const std::string&) {}
-// Waits for the pop-up sounds.
-void Player::TargetLootSound() {}
-// Waits for the pop-up sounds.
-void Player::TargethohohoSound() {}
-// Waits for the pop-up sounds.
-void Player::TargetCoinsSound() {}
 // Waits for the chat window.
 void Player::TargetAddGlobalMessage(const std::string&, const std::string&, bool, std::int32_t, std::uint8_t) {}
 // Waits for the chat window.
 void Player::TargetAddGlobalMessageInfo(const std::string&, const std::string&) {}
-// Waits for the rating invitation.
-void Player::TargetTriggerRatePopup() {}
 // Waits for loot boxes.
 void Player::TargetLootBoxOpen(const Item&, const Item&, std::int32_t) {}
 // Waits for the leaderboard window.
 void Player::TargetUpdateLeaderBoard(const std::vector<ScoreLeaderBoard>&, bool, bool) {}
-// Waits for the day clock.
-void Player::TargetSetNightMode(bool, double, double) {}
 // Waits for the premium shop.
 void Player::TargetSetPurchase(const std::vector<ShopAttribute>&, std::uint8_t) {}
 // Waits for the premium shop.
 void Player::TargetSetShopComponents(const std::vector<ShopComponents>&, double) {}
-// Waits for the ambient light.
-void Player::TargetSetAmbiantLight(std::uint8_t, bool) {}
 // Waits for the daily reward window.
 void Player::TargetDailyRewardLoot(const std::string&, std::int32_t) {}
 // Waits for the auction house windows.

@@ -8,6 +8,7 @@ void TextLabel::Fields(FieldVisitor& visitor) {
   visitor.Field("text", text);
   visitor.Field("color", color);
   visitor.Field("fontSize", fontSize);
+  visitor.Field("material", material);
 }
 
 }  // namespace engine

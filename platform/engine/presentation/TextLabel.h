@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/presentation/Material.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ class TextLabel : public Component {
   std::string text;
   Color color = Color::white();
   float fontSize = 1;
+  // The font's drawing settings; an "_UnderlayColor" is drawn as an outline.
+  Material material;
 
   void Fields(FieldVisitor& visitor) override;
 };

@@ -123,32 +123,54 @@ bool Scheduler::IsRunning(RoutineId id) const {
                      [&](const auto& r) { return r->id == id && r->root && !r->stopRequested && r->ownerLifetime->alive; });
 }
 
-void Scheduler::Invoke(Component& owner, std::string name, double delay, double repeatRate,
-                       std::function<void()> call) {
-  invocations_.push_back({&owner, owner.lifetime(), std::move(name), world_.time().time + std::max(0.0, delay),
-                          repeatRate, std::move(call), nextId_++});
+bool Scheduler::RunsLater(const Queued& a, const Queued& b) {
+  return a.due != b.due ? a.due > b.due : a.serial > b.serial;
 }
 
+void Scheduler::Queue(std::unique_ptr<Invocation> invocation) {
+  const double due = invocation->due;
+  const std::uint64_t serial = invocation->serial;
+  invocations_.push_back({due, serial, std::move(invocation)});
+  std::push_heap(invocations_.begin(), invocations_.end(), &RunsLater);
+}
+
+template <class Visit>
+void Scheduler::ForEachInvocation(Visit visit) const {
+  for (const Queued& queued : invocations_) visit(*queued.invocation);
+  if (running_) visit(*running_);
+}
+
+void Scheduler::Invoke(Component& owner, std::string name, double delay, double repeatRate,
+                       std::function<void()> call) {
+  Queue(std::make_unique<Invocation>(Invocation{&owner, owner.lifetime(), std::move(name),
+                                                world_.time().time + std::max(0.0, delay), repeatRate,
+                                                std::move(call), nextId_++}));
+}
+
+// A cancelled invocation stays queued, inert, until it would have been due.
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
-  for (auto& invocation : invocations_)
+  ForEachInvocation([&](Invocation& invocation) {
     if (invocation.owner == &owner && invocation.name == name) invocation.owner = nullptr;
+  });
 }
 
 void Scheduler::CancelInvokes(const Component& owner) {
-  for (auto& invocation : invocations_)
+  ForEachInvocation([&](Invocation& invocation) {
     if (invocation.owner == &owner) invocation.owner = nullptr;
+  });
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
-  return std::any_of(invocations_.begin(), invocations_.end(),
-                     [&](const Invocation& i) { return i.owner == &owner && i.name == name; });
+  bool found = false;
+  ForEachInvocation([&](const Invocation& invocation) {
+    found = found || (invocation.owner == &owner && invocation.name == name && invocation.ownerLifetime->alive);
+  });
+  return found;
 }
 
 void Scheduler::Step() {
   stepping_ = true;
   const double now = world_.time().time;
-  for (auto& invocation : invocations_)
-    if (!invocation.ownerLifetime->alive) invocation.owner = nullptr;
   for (auto& routine : routines_)
     if (routine->root && !routine->ownerLifetime->alive) {
       routine->stopRequested = true;  // its owner is gone: no fault to report
@@ -156,28 +178,39 @@ void Scheduler::Step() {
     }
 
   // Invocations due now, earliest first; one that fell behind catches up, bounded so a
-  // tiny rate cannot stall the frame.
-  std::vector<std::size_t> due;
-  for (std::size_t i = 0; i < invocations_.size(); ++i)
-    if (invocations_[i].owner && invocations_[i].due <= now) due.push_back(i);
-  std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
-    return invocations_[a].due < invocations_[b].due;
-  });
-  for (std::size_t index : due) {
+  // tiny rate cannot stall the frame. Those made during this step wait for the next.
+  const std::uint64_t madeBefore = nextId_;
+  std::vector<std::unique_ptr<Invocation>> later;
+  while (!invocations_.empty() && invocations_.front().due <= now) {
+    std::pop_heap(invocations_.begin(), invocations_.end(), &RunsLater);
+    std::unique_ptr<Invocation> invocation = std::move(invocations_.back().invocation);
+    invocations_.pop_back();
+    if (!invocation->owner || !invocation->ownerLifetime->alive) continue;
+    if (invocation->serial >= madeBefore) {
+      later.push_back(std::move(invocation));
+      continue;
+    }
+    running_ = invocation.get();
     constexpr int kMaxCatchUp = 1000;
     for (int calls = 0; calls < kMaxCatchUp; ++calls) {
-      Invocation& invocation = invocations_[index];
-      if (!invocation.owner || !invocation.ownerLifetime->alive || invocation.due > now) break;
-      Component* owner = invocation.owner;
-      std::string name = invocation.name;  // the call may add invocations and move this one
-      bool repeating = invocation.repeatRate > 0;
-      if (repeating) invocation.due += invocation.repeatRate;
-      auto call = repeating ? invocation.call : std::move(invocation.call);
-      if (!repeating) invocation.owner = nullptr;
-      LifeSteps::Guard(*owner, name, call);
+      if (!invocation->owner || !invocation->ownerLifetime->alive || invocation->due > now) break;
+      Component& owner = *invocation->owner;
+      if (invocation->repeatRate > 0) {
+        invocation->due += invocation->repeatRate;
+        LifeSteps::Guard(owner, invocation->name, invocation->call);
+      } else {
+        invocation->owner = nullptr;
+        const std::function<void()> call = std::move(invocation->call);
+        LifeSteps::Guard(owner, invocation->name, call);
+      }
     }
+    running_ = nullptr;
+    if (!invocation->owner || !invocation->ownerLifetime->alive) continue;
+    // Still behind after its catch-up: it goes on in the next frame.
+    if (invocation->due <= now) later.push_back(std::move(invocation));
+    else Queue(std::move(invocation));
   }
-  std::erase_if(invocations_, [](const Invocation& i) { return !i.owner; });
+  for (auto& invocation : later) Queue(std::move(invocation));
 
   // Routines started during this step wait for the next frame.
   std::size_t count = routines_.size();

@@ -58,6 +58,18 @@ class Scheduler {
     std::function<void()> call;
     std::uint64_t serial;
   };
+  // Its due time and serial kept beside it, so that ordering touches no invocation.
+  struct Queued {
+    double due;
+    std::uint64_t serial;
+    std::unique_ptr<Invocation> invocation;
+  };
+  // Earliest due first, then in the order they were made.
+  static bool RunsLater(const Queued& a, const Queued& b);
+  void Queue(std::unique_ptr<Invocation> invocation);
+  // Every invocation held, queued or running now.
+  template <class Visit>
+  void ForEachInvocation(Visit visit) const;
 
   // Resumes the routine when its wait has come (or unconditionally when starting);
   // returns false once it has ended.
@@ -69,7 +81,9 @@ class Scheduler {
 
   World& world_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
-  std::vector<Invocation> invocations_;
+  // A heap, so that a frame touches only the invocations that are due.
+  std::vector<Queued> invocations_;
+  Invocation* running_ = nullptr;
   std::uint64_t nextId_ = 1;
   bool stepping_ = false;
 };

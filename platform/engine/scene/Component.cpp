@@ -9,12 +9,12 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
 const std::string& Component::name() const { return owner_->name(); }
 
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  world().Restep(*this);
   if (!awoken_ || destroying_ || !owner_->activeInHierarchy()) return;
   if (value && !enableDelivered_) LifeSteps::Enable(*this);
   if (!value && enableDelivered_) LifeSteps::Disable(*this);
@@ -42,6 +42,23 @@ void Component::CancelInvoke(std::string_view name) { world().scheduler().Cancel
 void Component::CancelInvoke() { world().scheduler().CancelInvokes(*this); }
 bool Component::IsInvoking(std::string_view name) const { return world().scheduler().IsInvoking(*this, name); }
 
+void Component::Sleep(double until) { world().Sleep(*this, until); }
+
+void Component::Wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  world().Restep(*this);
+}
+
+void Component::FixedUpdate() { StepUnused(World::kFixedStep); }
+void Component::Update() { StepUnused(World::kUpdateStep); }
+void Component::LateUpdate() { StepUnused(World::kLateStep); }
+
+void Component::StepUnused(std::uint8_t step) {
+  unusedSteps_ |= step;
+  world().Restep(*this);
+}
+
 void Component::Fields(FieldVisitor&) {}
 bool Component::HandleMessage(std::string_view, const MessageArg&) { return false; }
 
@@ -62,6 +79,7 @@ void LifeSteps::Disable(Component& c) {
 
 void LifeSteps::Start(Component& c) {
   c.started_ = true;
+  c.world().Restep(c);
   Guard(c, "Start", [&] { c.Start(); });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,11 @@ class World;
 // A part of a scene object's behaviour. The engine calls its life steps in this
 // order: creation (Awake), enable, start (before its first frame step), the fixed,
 // per-frame and late-frame steps, disable, destruction; and trigger contacts.
+//
+// A class that does not override one of the fixed, per-frame and late-frame
+// steps costs that step nothing (the base step, which a class cannot call,
+// tells the world so the first time it runs). A component with nothing to do
+// may sleep: the per-frame step leaves it out until something wakes it.
 class Component : public Object {
  public:
   Component() = default;
@@ -29,7 +36,7 @@ class Component : public Object {
 
   SceneObject& sceneObject() const { return *owner_; }
   Transform& transform() const;
-  World& world() const;
+  World& world() const { return *world_; }
   // The scene object's name.
   const std::string& name() const;
 
@@ -59,6 +66,10 @@ class Component : public Object {
   void CancelInvoke();
   bool IsInvoking(std::string_view name) const;
 
+  // Back into the per-frame step: this frame's, when it has not reached the component yet.
+  void Wake();
+  bool isAsleep() const { return asleep_; }
+
   // The editor-set fields, described once for loading and copying.
   virtual void Fields(FieldVisitor& visitor);
   // A by-name message: true when this component has a handler of that name.
@@ -68,9 +79,6 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
@@ -79,18 +87,34 @@ class Component : public Object {
   // The object's layer changed.
   virtual void OnLayerChanged() {}
 
+  // Leaves the component out of the per-frame step until Wake, or until the
+  // world's real time (Time::unscaledTime) reaches `until`; its other steps go on.
+  void Sleep(double until = std::numeric_limits<double>::infinity());
+
  private:
   friend class SceneObject;
   friend class World;
   friend class LifeSteps;
 
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+  // The base of a step ran: the class does not override it.
+  void StepUnused(std::uint8_t step);
+
   SceneObject* owner_ = nullptr;
+  World* world_ = nullptr;  // the owner's, kept beside it: read in every step
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool destroying_ = false;
+  bool asleep_ = false;
+  std::uint8_t unusedSteps_ = 0;  // the world's step bits
   std::size_t worldIndex_ = 0;  // slot in the world's step list
+  double sleepUntil_ = 0;  // while asleep
+  // The earliest wake-up the world holds for this component; infinity for none.
+  double queuedWakeUp_ = std::numeric_limits<double>::infinity();
 };
 
 // The engine's side door to the life steps: the world and the physics layer call

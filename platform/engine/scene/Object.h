@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/scene/LifetimePool.h"
+
 namespace engine {
 
 // Shared between an object and every handle to it, so that handles read as none
@@ -17,7 +19,7 @@ struct Lifetime {
 // components and data assets.
 class Object {
  public:
-  Object() : lifetime_(std::make_shared<Lifetime>()) {}
+  Object() : lifetime_(std::allocate_shared<Lifetime>(LifetimeAllocator<Lifetime>{})) {}
   virtual ~Object() { lifetime_->alive = false; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;

@@ -23,22 +23,27 @@ void SceneObject::layer(int value) {
   }
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->sceneObject().activeSelf_) return false;
-  return true;
-}
-
 void SceneObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
-  bool wasActive = activeInHierarchy();
+  const bool wasActive = activeInHierarchy_;
   activeSelf_ = value;
   HierarchyChanged(wasActive);
 }
 
 void SceneObject::HierarchyChanged(bool wasActive) {
-  bool nowActive = activeInHierarchy();
-  if (wasActive != nowActive) PropagateActivation(nowActive);
+  // Every kept state is right before the activation steps run, which may read them.
+  RefreshActiveInHierarchy();
+  if (wasActive != activeInHierarchy_) PropagateActivation(activeInHierarchy_);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool active = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
+  // The descendants follow from this object's state, which was right before.
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (const auto& c : components_) world_.Restep(*c);
+  for (Transform* child : transform_.children()) child->sceneObject().RefreshActiveInHierarchy();
 }
 
 void SceneObject::PropagateActivation(bool nowActive) {
@@ -66,6 +71,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) { ret
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
+  attached.world_ = &world_;
   components_.push_back(std::move(component));
   world_.Register(attached);
   if (activeInHierarchy() && !destroying_) {

@@ -34,7 +34,7 @@ class SceneObject final : public Object {
   void isStatic(bool value) { isStatic_ = value; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation runs the creation step of components not yet created, then enable;
   // deactivation runs disable and stops their routines.
   void SetActive(bool value);
@@ -103,8 +103,11 @@ class SceneObject final : public Object {
   friend class World;
   friend class Transform;
   SceneObject(World& world, std::string name);
-  // After a change of parent: runs the activation steps if the active state changed.
+  // After a change of parent or of the own active flag: runs the activation
+  // steps if the active state in the hierarchy changed.
   void HierarchyChanged(bool wasActive);
+  // Works out the kept active state in the hierarchy again, here and below.
+  void RefreshActiveInHierarchy();
 
   Component& Attach(std::unique_ptr<Component> component);
   template <class T>
@@ -124,6 +127,7 @@ class SceneObject final : public Object {
   int layer_ = 0;
   bool isStatic_ = false;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // kept, so that the frame need not walk the parents
   bool destroying_ = false;
   std::size_t worldIndex_ = 0;  // slot in the world's list of objects
   Transform transform_{*this};

@@ -61,11 +61,12 @@ class Transform final : public Object {
   void DetachFromParent();
 
   SceneObject& owner_;
+  // Beside the pose, which every position read walks up through.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  std::vector<Transform*> children_;
 };
 
 }  // namespace engine

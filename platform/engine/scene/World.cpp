@@ -1,6 +1,9 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Log.h"
@@ -34,8 +37,13 @@ World::~World() {
   for (SceneObject* root : roots) DestroyNow(*root);
   objects_.clear();
   systems_.clear();
-  services_.clear();
+  services_.clear();  // a service going finds no other
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+}
+
+std::size_t World::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 World& World::Current() {
@@ -64,7 +72,65 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 void World::Register(Component& component) {
   component.worldIndex_ = components_.size();
   components_.push_back(&component);
+  steps_.push_back(0);
   pendingStart_.emplace_back(component);
+}
+
+void World::Restep(const Component& c) {
+  const std::size_t index = c.worldIndex_;
+  if (index >= components_.size() || components_[index] != &c) return;  // not registered, or gone
+  std::uint8_t steps = 0;
+  if (c.started_ && !c.destroying_ && c.enabled_ && c.owner_->activeInHierarchy()) {
+    steps = (kFixedStep | kUpdateStep | kLateStep) & ~c.unusedSteps_;
+    if (c.asleep_) steps &= ~kUpdateStep;
+  }
+  steps_[index] = steps;
+}
+
+void World::Sleep(Component& c, double until) {
+  c.asleep_ = true;
+  c.sleepUntil_ = until;
+  Restep(c);
+  // One wake-up is held per component at a time, unless a sooner one is asked for.
+  if (!(until < c.queuedWakeUp_)) return;
+  c.queuedWakeUp_ = until;
+  wakeUps_.push_back({until, Ref<Component>(c)});
+  std::push_heap(wakeUps_.begin(), wakeUps_.end(), [](const WakeUp& a, const WakeUp& b) { return a.at > b.at; });
+}
+
+void World::WakeDue() {
+  const auto later = [](const WakeUp& a, const WakeUp& b) { return a.at > b.at; };
+  const double now = time_.unscaledTime;
+  std::vector<WakeUp> again;
+  while (!wakeUps_.empty() && wakeUps_.front().at <= now) {
+    std::pop_heap(wakeUps_.begin(), wakeUps_.end(), later);
+    WakeUp due = std::move(wakeUps_.back());
+    wakeUps_.pop_back();
+    Component* c = due.component.get();
+    if (!c || due.at != c->queuedWakeUp_) continue;  // gone, or a sooner one came first
+    c->queuedWakeUp_ = std::numeric_limits<double>::infinity();
+    if (!c->asleep_) continue;
+    if (c->sleepUntil_ <= now) c->Wake();
+    else again.push_back({c->sleepUntil_, std::move(due.component)});  // it slept again, for longer
+  }
+  for (WakeUp& wakeUp : again) {
+    wakeUp.component->queuedWakeUp_ = wakeUp.at;
+    wakeUps_.push_back(std::move(wakeUp));
+    std::push_heap(wakeUps_.begin(), wakeUps_.end(), later);
+  }
+}
+
+std::vector<SceneObject*> World::MarkDestroying(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (SceneObject* o : subtree) {
+    o->destroying_ = true;
+    for (const auto& c : o->components()) {
+      c->destroying_ = true;
+      Restep(*c);
+    }
+  }
+  return subtree;
 }
 
 void World::Destroy(SceneObject& object, float delay) {
@@ -74,12 +140,7 @@ void World::Destroy(SceneObject& object, float delay) {
     return;
   }
   pendingDestroy_.push_back(&object);
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (SceneObject* o : subtree) {
-    o->destroying_ = true;
-    for (const auto& c : o->components()) c->destroying_ = true;
-  }
+  MarkDestroying(object);
 }
 
 void World::Destroy(Component& component, float delay) {
@@ -89,6 +150,7 @@ void World::Destroy(Component& component, float delay) {
     return;
   }
   component.destroying_ = true;
+  Restep(component);
   pendingDestroy_.push_back(&component);
 }
 
@@ -100,12 +162,8 @@ void World::DestroyImmediate(SceneObject& object) {
 }
 
 void World::DestroyNow(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (SceneObject* o : subtree) {
-    o->destroying_ = true;
-    for (const auto& c : o->components()) c->destroying_ = true;
-  }
+  ++destructions_;
+  const std::vector<SceneObject*> subtree = MarkDestroying(object);
   // Disable top-down as deactivation does, then the destruction steps.
   if (object.activeInHierarchy())
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -118,6 +176,7 @@ void World::DestroyNow(SceneObject& object) {
   for (SceneObject* o : subtree) {
     for (const auto& c : o->components()) {
       components_[c->worldIndex_] = nullptr;  // the scheduler drops its entries by itself
+      steps_[c->worldIndex_] = 0;
       componentsRemoved_ = true;
     }
     objects_[o->worldIndex_].reset();
@@ -126,10 +185,12 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::DestroyNow(Component& component) {
+  ++destructions_;
   SceneObject& owner = component.sceneObject();
   if (component.enableDelivered_) LifeSteps::Disable(component);
   if (component.awoken_) LifeSteps::Destroy(component);
   components_[component.worldIndex_] = nullptr;
+  steps_[component.worldIndex_] = 0;
   componentsRemoved_ = true;
   auto& list = owner.components_;
   std::erase_if(list, [&](const auto& c) { return c.get() == &component; });
@@ -157,11 +218,22 @@ void World::DestroyPending() {
     }
   }
   CompactObjects();
-  if (componentsRemoved_) {
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
-    componentsRemoved_ = false;
+  CompactComponents();
+}
+
+void World::CompactComponents() {
+  if (!componentsRemoved_) return;
+  componentsRemoved_ = false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]) continue;
+    components_[kept] = components_[i];
+    steps_[kept] = steps_[i];
+    components_[kept]->worldIndex_ = kept;
+    ++kept;
   }
+  components_.resize(kept);
+  steps_.resize(kept);
 }
 
 void World::CompactObjects() {
@@ -187,12 +259,33 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::ForEachActive(void (*step)(Component&)) {
-  std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || c->destroying_ || !c->enabled_ || !c->sceneObject().activeInHierarchy()) continue;
-    step(*c);
+void World::ForEachActive(StepBit bit, void (*step)(Component&)) {
+  // Components made during the pass have not started: the count is the pass's.
+  const std::size_t count = components_.size();
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  const std::uint64_t anyOfEight = kEveryByte * bit;
+  for (std::size_t i = 0; i < count;) {
+    // Eight components at a time while none of them takes the step.
+    if (i + 8 <= count) {
+      std::uint64_t eight;
+      std::memcpy(&eight, steps_.data() + i, sizeof eight);
+      if ((eight & anyOfEight) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    // A step may change what the others take: read again at each one.
+    if (steps_[i] & bit) {
+      // The steps are bound by fetching components from memory: ask for the
+      // head of one a little ahead while this one runs.
+      constexpr std::size_t kAhead = 4;
+      if (i + kAhead < count && (steps_[i + kAhead] & bit)) {
+        const char* ahead = reinterpret_cast<const char*>(components_[i + kAhead]);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+      }
+      step(*components_[i]);
+    }
+    ++i;
   }
 }
 
@@ -209,6 +302,7 @@ void World::Step() {
   time_.time += scaled;  // summed in double so that long runs keep their precision
   ++time_.frameCount;
 
+  WakeDue();
   ForEachSystem([&](WorldSystem& system) { system.BeginFrame(); });
   RunPendingStarts();
 
@@ -224,16 +318,16 @@ void World::Step() {
       time_.fixedTime += time_.fixedDeltaTime;
       time_.deltaTime = time_.fixedDeltaTime;
       time_.time = time_.fixedTime;
-      ForEachActive(&LifeSteps::FixedUpdate);
+      ForEachActive(kFixedStep, &LifeSteps::FixedUpdate);
       ForEachSystem([&](WorldSystem& system) { system.FixedStep(); });
     }
     time_.deltaTime = frameDelta;
     time_.time = frameTime;
   }
 
-  ForEachActive(&LifeSteps::Update);
+  ForEachActive(kUpdateStep, &LifeSteps::Update);
   scheduler_.Step();
-  ForEachActive(&LifeSteps::LateUpdate);
+  ForEachActive(kLateStep, &LifeSteps::LateUpdate);
   ForEachSystem([&](WorldSystem& system) { system.EndFrame(); });
 
   CollectDueDelayedDestroys();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "engine/runtime/Clock.h"
@@ -65,6 +66,9 @@ class World {
   void Destroy(Component& component, float delay = 0);
   // Destroys at once: for tear-down and tools, never from a life step.
   void DestroyImmediate(SceneObject& object);
+  // How many objects and components have been destroyed so far: pointers into
+  // the world found earlier still hold while this stays.
+  std::uint64_t destructions() const { return destructions_; }
 
   // One frame: read the clock, start new components, fixed steps, per-frame step,
   // invocations and routines, late-frame step, then destruction.
@@ -84,11 +88,12 @@ class World {
   // A per-world service created on first use; one that is a WorldSystem joins the frame.
   template <class T>
   T& Get() {
-    auto found = services_.find(std::type_index(typeid(T)));
-    if (found != services_.end()) return *static_cast<T*>(found->second.get());
+    if (T* found = Find<T>()) return *found;
     auto created = std::make_shared<T>(*this);
     T& service = *created;
-    services_.emplace(std::type_index(typeid(T)), created);
+    const std::size_t slot = ServiceSlot<T>();
+    if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+    services_[slot] = &service;
     serviceOrder_.push_back(created);
     if constexpr (std::is_base_of_v<WorldSystem, T>) {
       systems_.push_back(&service);
@@ -98,8 +103,8 @@ class World {
   }
   template <class T>
   T* Find() const {
-    auto found = services_.find(std::type_index(typeid(T)));
-    return found == services_.end() ? nullptr : static_cast<T*>(found->second.get());
+    const std::size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
 
   // Every object of the world, in creation order (children included).
@@ -128,19 +133,40 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class LifeSteps;
+
+  // The per-frame steps a component takes part in, one bit each.
+  enum StepBit : std::uint8_t { kFixedStep = 1, kUpdateStep = 2, kLateStep = 4 };
+
+  // Each service type has one slot in every world, numbered on first use in the process.
+  static std::size_t NextServiceSlot();
+  template <class T>
+  static std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+  }
 
   void Register(Component& component);
+  // Works out again which steps the component takes: after it started, was
+  // enabled or disabled, went to sleep or woke, was marked for destruction, or
+  // its object's active state in the hierarchy changed.
+  void Restep(const Component& component);
+  void Sleep(Component& component, double until);
+  void WakeDue();
   // By index: a system's step may create another system.
   template <class Step>
   void ForEachSystem(Step step) {
     for (std::size_t i = 0; i < systems_.size(); ++i) step(*systems_[i]);
   }
   void RunPendingStarts();
-  void ForEachActive(void (*step)(Component&));
+  void ForEachActive(StepBit bit, void (*step)(Component&));
+  // Marks the object and its descendants, children first; returns them in that order.
+  std::vector<SceneObject*> MarkDestroying(SceneObject& object);
   void DestroyPending();
   void DestroyNow(SceneObject& object);
   void DestroyNow(Component& component);
   void CollectDueDelayedDestroys();
+  void CompactComponents();
   void CompactObjects();
 
   std::string name_;
@@ -155,6 +181,7 @@ class World {
   Scheduler scheduler_{*this};
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;      // in creation order; stepped each frame
+  std::vector<std::uint8_t> steps_;         // beside each component, the steps it takes now
   std::vector<Ref<Component>> pendingStart_;  // a destroyed one reads as none and is dropped
   std::vector<Object*> pendingDestroy_;     // scene objects and components
   struct DelayedDestroy {
@@ -163,10 +190,16 @@ class World {
     double at;
   };
   std::vector<DelayedDestroy> delayedDestroy_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  struct WakeUp {
+    double at;
+    Ref<Component> component;
+  };
+  std::vector<WakeUp> wakeUps_;  // a heap, the earliest first
+  std::vector<void*> services_;  // by service slot
   std::vector<std::shared_ptr<void>> serviceOrder_;  // torn down in reverse
   std::vector<WorldSystem*> systems_;
   std::vector<const Scene*> loadedScenes_;
+  std::uint64_t destructions_ = 0;
   bool componentsRemoved_ = false;
   bool objectsRemoved_ = false;
 };

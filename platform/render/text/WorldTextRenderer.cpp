@@ -11,6 +11,9 @@
 #include "render/text/GlyphAtlas.h"
 
 namespace engine {
+namespace {
+constexpr const char* kUnderlay = "_UnderlayColor";
+}  // namespace
 
 WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
 
@@ -48,17 +51,31 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
   }
   SDL_FPoint centre = view.ToPixels(label.transform().position());
   centre = {view.Snap(centre.x), view.Snap(centre.y)};
-  Color tint = label.color;
+  const Color tint = label.color;
+  // An underlay colour is drawn as a one-pixel outline under the text.
+  if (label.material.HasValue(kUnderlay)) {
+    Color underlay = label.material.GetColor(kUnderlay);
+    underlay.a *= tint.a;
+    if (underlay.a > 0) {
+      const Color32 edge = ToBytes(underlay);
+      for (SDL_FPoint offset : {SDL_FPoint{-1, 0}, SDL_FPoint{1, 0}, SDL_FPoint{0, -1}, SDL_FPoint{0, 1}})
+        DrawGlyphs(cached, centre.x + offset.x, centre.y + offset.y, tint, &edge);
+    }
+  }
+  DrawGlyphs(cached, centre.x, centre.y, tint, nullptr);
+}
+
+void WorldTextRenderer::DrawGlyphs(const Cached& cached, float x, float y, Color tint, const Color32* only) {
   const ui::StyledText& styled = cached.styled;
   const auto& glyphs = cached.layout.glyphs();
   for (const ui::TextLayout::Line& line : cached.layout.lines()) {
-    float baseline = centre.y + line.top + line.ascent;
+    float baseline = y + line.top + line.ascent;
     for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
       const ui::TextLayout::Glyph& glyph = glyphs[i];
       const ui::TextStyle& style = styled.runs[glyph.run].style;
-      Color32 color = ToBytes(Multiply(Color::FromColor32(style.color), tint));
+      Color32 color = only ? *only : ToBytes(Multiply(Color::FromColor32(style.color), tint));
       atlas_.Draw(FontLibrary::kDefaultFont, ui::MakeFontStyle(style.bold, style.italic), style.size, glyph.codePoint,
-                  centre.x + line.left + glyph.x, baseline, color);
+                  x + line.left + glyph.x, baseline, color);
     }
   }
 }

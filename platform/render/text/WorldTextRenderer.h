@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Object.h"
 #include "ui/text/RichText.h"
 #include "ui/text/TextLayout.h"
@@ -37,6 +38,9 @@ class WorldTextRenderer {
     ui::StyledText styled;
     ui::TextLayout layout;
   };
+  // The laid-out text centred at (x, y) in pixels, in its own colours or all in `only`.
+  void DrawGlyphs(const Cached& cached, float x, float y, Color tint, const Color32* only);
+
   FontLibrary& fonts_;
   GlyphAtlas& atlas_;
   std::unordered_map<const TextLabel*, Cached> cache_;

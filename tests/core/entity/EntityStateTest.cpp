@@ -215,6 +215,38 @@ TEST(EntityStateTest, AServerWithoutObserversSkipsTheFrameButNotAHiddenOne) {
   EXPECT_TRUE(goblin.IsWorthUpdating());
 }
 
+TEST(EntityRestTest, AnIdleObservedMonsterRestsUntilAChangeOrItsBuffsEnd) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  Monster& other = worlds.Spawn<Monster>(worlds.data.goblin(), {3, 0, 0});
+  for (Monster* monster : {&goblin, &other}) {
+    monster->_stamina = {0, 0};
+    monster->_healthMax = {100, 0};
+    monster->_manaMax = {100, 0};
+    monster->health(100);
+    monster->mana(100);
+  }
+  worlds.Step(3);
+  EXPECT_TRUE(goblin.isAsleep());
+  goblin.AddOrRefreshBuff(Buff(0u, BuffDefinition("Giant"), 1, 0));
+  worlds.Step();
+  EXPECT_EQ(goblin.transform().localScale(), engine::Vector3(1.5f, 1.5f, 1)) << "the change woke it";
+  goblin.AddOrRefreshBuff(Buff(0u, BuffDefinition("Haste"), 1, worlds.serverWorld.time().unscaledTime));
+  worlds.Step();
+  EXPECT_TRUE(goblin.isAsleep()) << "nothing is due before the haste ends";
+  worlds.StepSeconds(2.5);
+  EXPECT_EQ(goblin.GetBuffIndexByName("Haste"), -1);
+  EXPECT_EQ(worlds.Copy<Monster>(0, goblin)->buffs.size(), 1);
+
+  goblin.target(&other);
+  worlds.Step();
+  EXPECT_EQ(goblin.lookDirection, engine::Vector2(1, 0));
+  other.transform().position({0, 3, 0});
+  worlds.Step();
+  EXPECT_EQ(goblin.lookDirection, engine::Vector2(0, 1)) << "a target is faced in every frame";
+}
+
 TEST(EntityStateTest, DeadMonstersHideNameAndLevelWhileDeadPlayersKeepTheirName) {
   test::EntityWorlds worlds(1);
   worlds.ConnectAll();

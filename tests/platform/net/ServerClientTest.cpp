@@ -77,6 +77,30 @@ TEST_F(ServerClientTest, AVariableChangeReachesBothClientsOnce) {
   EXPECT_EQ(unit.syncVarDirtyBits(), 0u);
 }
 
+TEST_F(ServerClientTest, ChangesArriveInSpawnOrderAndAnObjectGoneWithItsChangesSendsNone) {
+  std::vector<TestUnit*> units;
+  for (int i = 0; i < 4; ++i) units.push_back(&net.SpawnUnit(nullptr));
+  net.Step();
+  std::vector<std::uint32_t> arrived;
+  for (TestUnit* unit : units) {
+    TestUnit* copy = net.ClientComponent<TestUnit>(0, unit->netId());
+    ASSERT_NE(copy, nullptr);
+    copy->items.callback = [&arrived, id = unit->netId()](SyncOperation, int, const std::int32_t&,
+                                                           const std::int32_t&) { arrived.push_back(id); };
+  }
+  for (auto unit = units.rbegin(); unit != units.rend(); ++unit) (*unit)->items.Add(1);
+  const std::uint32_t first = units[0]->netId();
+  const std::uint32_t last = units[3]->netId();
+  // Both gone before the frame sends the changes.
+  net.server().Destroy(units[1]->sceneObject());
+  net.serverWorld.DestroyImmediate(units[2]->sceneObject());
+  net.Step(2);
+  EXPECT_EQ(arrived, (std::vector<std::uint32_t>{first, last}));
+  units[3]->health = 7;
+  net.Step(2);
+  EXPECT_EQ(net.ClientComponent<TestUnit>(1, last)->health.get(), 7) << "the list of changes goes on";
+}
+
 TEST_F(ServerClientTest, ListChangesArriveAsOperationsWithCallbacks) {
   TestUnit& unit = net.SpawnUnit(nullptr);
   net.Step();

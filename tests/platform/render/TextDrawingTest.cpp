@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Template.h"
 #include "engine/presentation/TextLabel.h"
+#include "engine/scene/World.h"
 #include "engine/runtime/Log.h"
 #include "render/scene/FrameRenderer.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -36,6 +40,31 @@ TEST_F(TextDrawing, ALabelIsCentredOnItsObjectInItsColours) {
   EXPECT_NEAR((red.top + red.bottom) / 2.0, 96, 4);
   EXPECT_GT(red.bottom - red.top, 8);
   EXPECT_LT(red.bottom - red.top, 16);
+}
+
+TEST_F(TextDrawing, AnUnderlayColourIsDrawnAsAnOutlineAroundTheText) {
+  UseResources();
+  const auto outlined = Template::Parse(nlohmann::json::parse(R"({"type": "Template", "components": [
+      {"type": "TextLabel", "text": "HH", "material": {"properties": ["_UnderlayColor"]}}]})"),
+                                        "outlined");
+  TextLabel& label = *world_.Instantiate(*outlined, {1, -1, 0}).GetComponent<TextLabel>();
+  const auto red = [](Color32 c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+  const auto white = [](Color32 c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+  FrameRenderer frame(renderer_);
+  frame.Draw(world_);
+  SDL_RenderFlush(renderer_);
+  EXPECT_EQ(FindInk(red).count, 0) << "declared without a colour: no outline";
+  label.material.SetColor("_UnderlayColor", Color::red());
+  frame.Draw(world_);
+  SDL_RenderFlush(renderer_);
+  const Ink edge = FindInk(red), text = FindInk(white);
+  ASSERT_GT(edge.count, 10);
+  ASSERT_GT(text.count, 10);
+  // Around the glyphs on every side (their soft edges count as either colour).
+  EXPECT_LE(edge.left, text.left + 1);
+  EXPECT_GE(edge.right, text.right - 1);
+  EXPECT_LE(edge.top, text.top + 1);
+  EXPECT_GE(edge.bottom, text.bottom - 1);
 }
 
 TEST_F(TextDrawing, ALabelIsLaidOutOncePerChange) {

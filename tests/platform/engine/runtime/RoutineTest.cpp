@@ -154,5 +154,23 @@ TEST_F(RoutineTest, InvocationsEndWithTheirOwner) {
   EXPECT_EQ(calls, before);
 }
 
+TEST_F(RoutineTest, DueInvocationsRunEarliestFirstAndOnesMadeByACallWaitForTheNextFrame) {
+  host.Invoke("Late", 0.2f, [&] { journal.push_back("Late"); });
+  host.Invoke("Early", 0.1f, [&] {
+    journal.push_back("Early");
+    host.Invoke("Made", 0, [&] { journal.push_back("Made"); });
+    host.CancelInvoke("Cancelled");
+  });
+  host.Invoke("Cancelled", 0.2f, [&] { journal.push_back("Cancelled"); });
+  host.Invoke("Early too", 0.1f, [&] { journal.push_back("Early too"); });
+  Frame(0.25);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Early", "Early too", "Late"}));
+  EXPECT_TRUE(host.IsInvoking("Made"));
+  EXPECT_FALSE(host.IsInvoking("Cancelled"));
+  Frame();
+  EXPECT_EQ(journal.back(), "Made");
+  EXPECT_FALSE(host.IsInvoking("Made"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -36,6 +36,13 @@ class Recorder : public Component {
   void OnDestroy() override { Note("OnDestroy"); }
 };
 
+// A recorder whose sleep the test controls.
+class Sleeper : public Recorder {
+ public:
+  using Recorder::Recorder;
+  using Component::Sleep;
+};
+
 class LifeStepsTest : public ::testing::Test {
  protected:
   void Frame(double seconds = 0.1) {
@@ -193,6 +200,60 @@ TEST_F(LifeStepsTest, EachWorldKeepsItsOwnTimeAndIsCurrentWhileItSteps) {
   other.Step();
   EXPECT_DOUBLE_EQ(seenTime, 0.25);
   EXPECT_DOUBLE_EQ(world.time().time, 0.0);
+}
+
+TEST_F(LifeStepsTest, ASleeperMissesOnlyItsFrameStepUntilItsTimeOrAWake) {
+  world.time().fixedDeltaTime = 0;
+  SceneObject& object = world.CreateObject("a");
+  auto& sleeper = object.AddComponent<Sleeper>(&journal);
+  const auto updates = [&] { return std::count(journal.begin(), journal.end(), "r.Update"); };
+  Frame();
+  sleeper.Sleep(world.time().unscaledTime + 0.25);
+  journal.clear();
+  Frame();
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.LateUpdate", "r.LateUpdate"}));
+  Frame();
+  EXPECT_EQ(updates(), 1) << "its time has come";
+  EXPECT_FALSE(sleeper.isAsleep());
+
+  sleeper.Sleep();
+  object.SetActive(false);
+  object.SetActive(true);
+  Frame();
+  EXPECT_EQ(updates(), 1) << "activation does not wake it";
+  sleeper.Wake();
+  Frame();
+  EXPECT_EQ(updates(), 2);
+}
+
+TEST_F(LifeStepsTest, AnObjectIsActiveAndSteppedOnlyWhileEveryAncestorIs) {
+  world.time().fixedDeltaTime = 0;
+  SceneObject& root = world.CreateObject("root");
+  SceneObject& middle = world.CreateObject("middle", &root.transform());
+  SceneObject& leaf = world.CreateObject("leaf", &middle.transform());
+  leaf.AddComponent<Recorder>(&journal);
+  Frame();
+  const auto stepped = [&] {
+    journal.clear();
+    Frame();
+    return std::count(journal.begin(), journal.end(), "r.Update") == 1;
+  };
+  root.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_FALSE(stepped());
+  middle.SetActive(false);
+  root.SetActive(true);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "its parent is still inactive";
+  EXPECT_FALSE(stepped());
+  leaf.transform().SetParent(&root.transform());
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_TRUE(stepped());
+  leaf.transform().SetParent(&middle.transform());
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  middle.SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_TRUE(stepped());
 }
 
 }  // namespace

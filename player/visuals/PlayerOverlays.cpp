@@ -1,0 +1,92 @@
+#include <optional>
+#include <string>
+
+#include "connection/NetworkManagerMMO.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "engine/presentation/TextLabel.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "events/CTFManager.h"
+#include "events/FootballManager.h"
+#include "net/NetworkClient.h"
+#include "net/NetworkIdentity.h"
+#include "player/Player.h"
+#include "player/visuals/LocalPlayer.h"
+
+namespace kv {
+namespace {
+
+constexpr const char* kUnderlay = "_UnderlayColor";
+
+void ShowIfChanged(engine::SceneObject* object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+// Team mates take the party colour while the viewer stands in the game's area.
+std::optional<engine::Color> TeamColor(const Player& player, const Player& local, bool localInArea,
+                                       const TeamGameManager* game, const Player& colours) {
+  if (!localInArea || !game) return std::nullopt;
+  return game->SameTeam(player.netId(), local.netId()) ? colours.nameOverlayPartyColor
+                                                       : colours.nameOverlayDefaultColor;
+}
+
+}  // namespace
+
+void Player::UpdateOverlays() {
+  Entity::UpdateOverlays();
+  if (!engine::NetworkClient::ActiveIn(world())) return;
+  if (levelUpOverlay) ShowIfChanged(&levelUpOverlay->sceneObject(), LastLevelUp + 3 > Now());
+  ShowIfChanged(m_IsWritingIndicator.get(), m_IsWriting);
+  ShowIfChanged(m_IsAFKIndicator.get(), m_IsAFK);
+
+  if (nameOverlay) {
+    const engine::NullableString& title = currentTitle.get();
+    std::string text = title ? *title : std::string();
+    if (!text.empty()) text += ' ';
+    text += name();
+    if (m_AdminLevel <= 1) text += " Lv. " + std::to_string(level.get());
+    nameOverlay->text = std::move(text);
+    if (const Player* local = LocalPlayer(world())) UpdateNameColor(local);
+    UpdateUnderlay();
+  }
+  if (m_AdminHide != adminHideCache) ApplyAdminHide();
+  if (guildOverlay) {
+    const Guild& joined = guild.get();
+    guildOverlay->text = joined.HasName() ? guildOverlayPrefix + joined.name + guildOverlaySuffix : std::string();
+  }
+}
+
+void Player::UpdateNameColor(const Player* local) {
+  const bool other = local != this;
+  std::optional<engine::Color> color;
+  if (IsMurderer()) color = nameOverlayMurdererColor;
+  if (!color && other) color = TeamColor(*this, *local, local->inFootball, NetworkManagerMMO::footballManager.get(), *this);
+  if (!color && other) color = TeamColor(*this, *local, local->inCTF, NetworkManagerMMO::ctfManager.get(), *this);
+  if (!color && m_Grade != 0) color = nameOverlayGrade1;
+  if (!color && other && guild.get().HasName() && local->guild.get().HasName() && guild.get().name == local->guild.get().name)
+    color = nameOverlayGuild;
+  if (!color && local->party.get().partyId > 0 && local->party.get().Contains(name())) color = nameOverlayPartyColor;
+  nameOverlay->color = color.value_or(nameOverlayDefaultColor);
+}
+
+void Player::UpdateUnderlay() {
+  // Materials are touched only on a change; with both turning on at once, peace's white wins.
+  if (const bool pvp = IsPvpOn(); pvp != cachePvpOn) {
+    cachePvpOn = pvp;
+    nameOverlay->material.SetColor(kUnderlay, pvp ? engine::Color::red() : engine::Color::black());
+  }
+  if (const bool peace = IsPeaceDefense(); peace != cachePeaceOn) {
+    cachePeaceOn = peace;
+    nameOverlay->material.SetColor(kUnderlay, peace ? engine::Color::white() : engine::Color::black());
+  }
+}
+
+void Player::ApplyAdminHide() {
+  const bool hidden = m_AdminHide;
+  for (engine::SpriteRenderer* sprite : sceneObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+    sprite->color.a = hidden ? 0.0f : 1.0f;
+  for (engine::TextLabel* label : sceneObject().GetComponentsInChildren<engine::TextLabel>(true)) label->enabled(!hidden);
+  adminHideCache = hidden;
+}
+
+}  // namespace kv

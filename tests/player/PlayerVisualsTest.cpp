@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "connection/NetworkManagerMMO.h"
+#include "engine/presentation/SpriteRenderer.h"
+#include "events/FootballManager.h"
+#include "engine/presentation/TextLabel.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "net/NetworkTime.h"
+#include "player/SubAnimation.h"
+#include "render/drawables/ParticleEmitter.h"
+#include "social/Guild.h"
+#include "social/Party.h"
+#include "tests/player/DollWorld.h"
+#include "tests/player/PlayerData.h"
+
+namespace kv {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+
+enum Slot { kHair, kHead, kChest, kWeapon, kShield, kCosmetic };
+
+class PlayerVisualsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    worlds.ConnectAll();
+    alice = &worlds.AddDoll(0, "Alice");
+    bob = &worlds.AddDoll(1, "Bob");
+    worlds.Step(2);
+  }
+  // What client 0 shows of the server's player.
+  Player& Seen(const Player& original) { return *worlds.Copy<Player>(0, original); }
+  void Wear(Player& player, int slot, const char* item, std::int32_t dye = 0) {
+    ItemSlot worn;
+    if (*item) {
+      worn = ItemSlot(test::ItemNamed(item), 1);
+      worn.item.dye = dye;
+    }
+    // A change of dye alone is no change to the list: empty the slot first.
+    player.equipment.Set(slot, ItemSlot());
+    player.equipment.Set(slot, worn);
+    worlds.Step();
+  }
+  bool Shown(const Player& player, int slot) { return !test::LayerSprites(player, slot).empty(); }
+
+  test::DollWorlds worlds;
+  Player* alice = nullptr;
+  Player* bob = nullptr;
+};
+
+TEST_F(PlayerVisualsTest, CoveringItemsHideTheLayersTheyCoverAndTakingThemOffShowsThemAgain) {
+  const struct {
+    const char* what;
+    int slot;
+    const char* item;
+    bool hair, head;
+  } steps[] = {
+      {"hair alone shows", kHair, "Long Hair", true, false},
+      {"a helmet that hides the hair", kHead, "Helmet", false, true},
+      {"a crown over the helmet hides it and keeps the hair hidden", kCosmetic, "Crown", false, false},
+      {"without the crown the helmet shows, the hair stays under it", kCosmetic, "", false, true},
+      {"a hat keeps the hair", kHead, "Hat", true, true},
+      {"a circlet hides the hat and shows the hair", kCosmetic, "Circlet", true, false},
+      {"without the circlet the hat is back", kCosmetic, "", true, true},
+  };
+  for (const auto& step : steps) {
+    Wear(*alice, step.slot, step.item);
+    EXPECT_EQ(Shown(Seen(*alice), kHair), step.hair) << step.what;
+    EXPECT_EQ(Shown(Seen(*alice), kHead), step.head) << step.what;
+  }
+  EXPECT_EQ(test::LayerSprites(Seen(*alice), kHead), std::vector<std::string>{"Hat"});
+}
+
+TEST_F(PlayerVisualsTest, AChestCoverHidesTheChestAndTheOtherClientSeesItToo) {
+  Wear(*bob, kChest, "Plate");
+  Wear(*bob, kCosmetic, "Robe");
+  EXPECT_FALSE(Shown(Seen(*bob), kChest));
+  EXPECT_FALSE(Shown(*worlds.Copy<Player>(1, *bob), kChest)) << "its own client";
+  Wear(*bob, kCosmetic, "");
+  EXPECT_EQ(test::LayerSprites(Seen(*bob), kChest), std::vector<std::string>{"Plate"});
+}
+
+TEST_F(PlayerVisualsTest, AnUndyedItemIsDrawnWhiteAndADyedOneInItsDye) {
+  Wear(*alice, kChest, "Plate", 0x3366CC);
+  const engine::SpriteRenderer& layer = *Seen(*alice).equipmentInfo[kChest].location->renderer;
+  EXPECT_EQ(layer.color, engine::Color::FromColor32({0x33, 0x66, 0xCC, 255}));
+  Wear(*alice, kChest, "Plate", 0);
+  EXPECT_EQ(layer.color, engine::Color::white());
+}
+
+TEST_F(PlayerVisualsTest, ACoverInTheHairSlotDoesNotRefreshItselfWithoutEnd) {
+  Wear(*alice, kHead, "Hat");
+  Wear(*alice, kHair, "Circlet");
+  EXPECT_EQ(test::LayerSprites(Seen(*alice), kHair), std::vector<std::string>{"Circlet"});
+  EXPECT_FALSE(Shown(Seen(*alice), kHead));
+}
+
+TEST_F(PlayerVisualsTest, AnItemsParticleEffectFollowsTheEquipmentAndAMissingEffectIsRefused) {
+  engine::SceneObject& sparkle = *Seen(*alice).particuleVisuals[0];
+  Wear(*alice, kWeapon, "Glow Blade");
+  EXPECT_TRUE(sparkle.activeSelf());
+  EXPECT_EQ(sparkle.GetComponent<engine::ParticleEmitter>()->startColor, engine::Color::red());
+  LogCapture log;
+  Wear(*alice, kWeapon, "Broken Blade");
+  Wear(*alice, kChest, "Plate");
+  EXPECT_FALSE(sparkle.activeSelf());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Alice: no particle effect 7"), 2u)
+      << "once on each client, not at every redraw";
+}
+
+TEST_F(PlayerVisualsTest, TheNameLineShowsTitleNameAndLevelButNoLevelForAdministrators) {
+  alice->currentTitle = std::string("Sir");
+  alice->level = 7;
+  worlds.Step();
+  EXPECT_EQ(Seen(*alice).nameOverlay->text, "Sir Alice Lv. 7");
+  alice->m_AdminLevel = 2;
+  alice->currentTitle = std::string();
+  worlds.Step();
+  EXPECT_EQ(Seen(*alice).nameOverlay->text, "Alice");
+}
+
+TEST_F(PlayerVisualsTest, NameColoursFollowTheViewersGuildAndPartyAndMurderersAreRed) {
+  for (Player* player : {alice, bob, &Seen(*alice), &Seen(*bob)}) test::GiveRules(*player);
+  const engine::Color party = alice->nameOverlayPartyColor;
+  bob->guild = Guild{"Ash", "", {}, 0, 1};
+  alice->guild = Guild{"Ash", "", {}, 0, 1};
+  worlds.Step();
+  EXPECT_EQ(Seen(*bob).nameOverlay->color, alice->nameOverlayGuild);
+  EXPECT_EQ(Seen(*alice).nameOverlay->color, alice->nameOverlayDefaultColor) << "the guild rule skips oneself";
+  alice->party = Party{1, {"Alice", "Bob"}};
+  worlds.Step();
+  EXPECT_EQ(Seen(*alice).nameOverlay->color, party) << "the party rule does not";
+  bob->AddOrRefreshBuff(Buff(0u, *bob->murdererBuff, 1, worlds.serverWorld.Get<engine::NetworkTime>().time()));
+  worlds.Step();
+  EXPECT_EQ(Seen(*bob).nameOverlay->color, engine::Color::red());
+}
+
+TEST_F(PlayerVisualsTest, InTheFootballAreaTeamsDecideTheColourBeforeTheGuild) {
+  auto& game = worlds.clientWorld(0).CreateObject("Football").AddComponent<FootballManager>();
+  NetworkManagerMMO::footballManager = &game;
+  Player& local = Seen(*alice);
+  Player& other = Seen(*bob);
+  for (Player* member : {alice, bob}) member->guild = Guild{"Ash", "", {}, 0, 1};
+  local.inFootball = true;
+  game.team1.Add(local.netId());
+  game.team2.Add(other.netId());
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, alice->nameOverlayDefaultColor) << "an enemy of one's own guild";
+  game.team2.Clear();
+  game.team1.Add(other.netId());
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, alice->nameOverlayPartyColor) << "a team mate";
+  local.inFootball = false;
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, alice->nameOverlayGuild) << "outside the area the guild counts";
+  NetworkManagerMMO::footballManager = nullptr;
+}
+
+TEST_F(PlayerVisualsTest, TheUnderlayTurnsRedForPvpAndWhiteForPeaceWhenBothComeAtOnce) {
+  for (Player* player : {alice, &Seen(*alice)}) test::GiveRules(*player);
+  const double now = worlds.serverWorld.Get<engine::NetworkTime>().time();
+  alice->AddOrRefreshBuff(Buff(0u, *alice->pvpBuff, 1, now));
+  worlds.Step();
+  const engine::Material& underlay = Seen(*alice).nameOverlay->material;
+  EXPECT_EQ(underlay.GetColor("_UnderlayColor"), engine::Color::red());
+  alice->RemoveBuff(alice->pvpBuff->name());
+  worlds.Step();
+  EXPECT_EQ(underlay.GetColor("_UnderlayColor"), engine::Color::black());
+  alice->AddOrRefreshBuff(Buff(0u, *alice->pvpBuff, 1, now));
+  alice->AddOrRefreshBuff(Buff(0u, *alice->peaceRespawn, 1, now));
+  worlds.Step();
+  EXPECT_EQ(underlay.GetColor("_UnderlayColor"), engine::Color::white());
+}
+
+TEST_F(PlayerVisualsTest, IndicatorsGuildTagAndAdministratorHideFollowTheState) {
+  alice->m_IsWriting = true;
+  alice->guild = Guild{"Ash", "", {}, 0, 1};
+  alice->m_AdminHide = true;
+  worlds.Step();
+  Player& seen = Seen(*alice);
+  EXPECT_TRUE(seen.m_IsWritingIndicator->activeSelf());
+  EXPECT_FALSE(seen.m_IsAFKIndicator->activeSelf());
+  EXPECT_EQ(seen.guildOverlay->text, "[Ash]");
+  const engine::SpriteRenderer& body = *seen.sceneObject().GetComponentInChildren<engine::SpriteRenderer>();
+  EXPECT_EQ(body.color.a, 0);
+  EXPECT_FALSE(seen.nameOverlay->enabled());
+  alice->m_AdminHide = false;
+  alice->guild = Guild{};
+  worlds.Step();
+  EXPECT_EQ(body.color.a, 1);
+  EXPECT_TRUE(seen.nameOverlay->enabled());
+  EXPECT_EQ(seen.guildOverlay->text, "");
+}
+
+}  // namespace
+}  // namespace kv
