@@ -29,6 +29,8 @@ namespace {
 
 constexpr const char* kPatcherScene = "Scenes/Patcher";
 constexpr const char* kGameScene = "Scenes/Game";
+// The ground of the world; a host's server loads it.
+constexpr const char* kGroundScene = "Scenes/Ground";
 constexpr std::size_t kAccountLength = 16;
 
 // The scene's objects, loaded into the world; none when there is no such scene.
@@ -93,6 +95,7 @@ bool ClientRun::LoadGame(engine::World& world) {
     if (object) world.Destroy(*object);
   patcherScene_.clear();
   if (Load(world, kGameScene).empty()) return false;
+  if (line_.mode == RunMode::Client && Load(world, kGroundScene).empty()) return false;
   auto* manager = world.FindObjectOfType<NetworkManagerMMO>(true);
   auto* login = world.FindObjectOfType<UILogin>(true);
   if (!manager || !login || !manager->authenticator()) {

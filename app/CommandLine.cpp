@@ -75,6 +75,7 @@ const char* CommandLine::Usage() {
          "  --login             client: sign in at once\n"
          "  --create NAME       client: create this character in the lobby (with --class N)\n"
          "  --play NAME         client: enter the world with this character\n"
+         "  --script FILE       client and host: timed key and click steps to play (see app/InputScript.h)\n"
          "  --help              this text\n"
          "  --version           the program's version\n";
 }
@@ -174,14 +175,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       windowed = true;
     } else if (argument == "--fullscreen") {
       line.fullscreen = windowed = true;
-    } else if (argument == "--screenshot") {
+    } else if (argument == "--screenshot" || argument == "--script") {
       const std::string* text = value();
       if (!text) return std::nullopt;
       if (text->empty()) {
-        problem = "--screenshot needs a file";
+        problem = argument + " needs a file";
         return std::nullopt;
       }
-      line.screenshot = *text;
+      (argument == "--screenshot" ? line.screenshot : line.script) = *text;
       windowed = true;
     } else {
       problem = "unknown argument " + argument;
@@ -198,7 +199,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     return std::nullopt;
   }
   if (windowed && line.mode == RunMode::Server) {
-    problem = "--window, --fullscreen and --screenshot are for the --client and --host runs";
+    problem = "--window, --fullscreen, --screenshot and --script are for the --client and --host runs";
     return std::nullopt;
   }
   return line;

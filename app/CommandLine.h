@@ -26,6 +26,7 @@ struct CommandLine {
   int windowHeight = 720;
   bool fullscreen = false;
   std::string screenshot;      // client and host: a PNG of the last frame; empty: none
+  std::string script;          // client and host: timed input to play (InputScript); empty: none
   // Server: its web host (server list, publicity image, update metadata and patch).
   std::uint16_t webPort = 7780;
   int updateStatus = 0;               // 0 none, 1 a content patch, 2 a new build

@@ -8,6 +8,7 @@
 
 #include "app/ClientRun.h"
 #include "app/GameTypes.h"
+#include "app/InputScript.h"
 #include "app/NetworkRun.h"
 #include "app/WindowRun.h"
 #include "core/support/TextFormat.h"
@@ -56,12 +57,22 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   engine::TlsTransport transport(NetworkRun::Settings(line));  // outlives the world that uses it
   std::optional<WindowRun> window;  // outlives the world too: its UI measures with the window's fonts
   std::optional<ClientRun> client;  // and the services its screens call
-  engine::World world(RunModeName(line.mode));
+  // Outlives the world too: the local player saves its bars as the world goes.
   std::optional<engine::Preferences> preferences;
+  engine::World world(RunModeName(line.mode));
   if (!line.preferences.empty()) world.preferences(preferences.emplace(line.preferences));
   Log::Info("stored preferences: {}", world.preferences().path().string());
   // Only the runs with a window start SDL's video and sound.
   if (line.mode != RunMode::Server && !window.emplace(line).Open(world)) return 1;
+  std::optional<InputScript> script;
+  if (!line.script.empty()) {
+    std::string problem;
+    script = InputScript::Load(line.script, problem);
+    if (!script) {
+      Log::Error("the input script {}: {}", line.script, problem);
+      return 1;
+    }
+  }
   if (line.mode != RunMode::Server && !client.emplace(line, transport).Start(world)) return 1;
   NetworkRun network(world, transport, line);
   if (!network.Start()) return 1;
@@ -75,6 +86,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
       Log::Info("the window was closed");
       break;
     }
+    if (script) script->Feed(world.input(), static_cast<double>(frames) / line.frameRate);
     world.Step();
     ++frames;
     if (window && !window->EndFrame(world, frames == line.frames)) exitCode = 1;

@@ -1,7 +1,13 @@
 #include "player/CameraMMO2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Fields.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "player/PixelDensityCamera.h"
 
 namespace kv {
 
@@ -18,6 +24,33 @@ engine::Routine CameraMMO2D::Check(float coeff) {
   offset = {0, 0};
 }
 
-void CameraMMO2D::Fields(engine::FieldVisitor& visitor) { visitor.Field("offset", offset); }
+engine::Vector2 CameraMMO2D::Follow(engine::Vector2 from, engine::Vector2 goal, float deltaTime) const {
+  const float t = std::clamp(deltaTime * damp, 0.0f, 1.0f);
+  engine::Vector2 p{from.x + (goal.x - from.x) * t, from.y + (goal.y - from.y) * t};
+  if (snapToGrid) {
+    const PixelDensityCamera* density = pixelDensity.get();
+    const float u = density ? density->pixelsToUnits * static_cast<float>(density->zoom) : 16.0f;
+    // Halves go to the even pixel.
+    p = {std::nearbyint(p.x * u) / u, std::nearbyint(p.y * u) / u};
+  }
+  return p;
+}
+
+void CameraMMO2D::LateUpdate() {
+  const engine::Transform* followed = target.get();
+  if (!followed) return;
+  const engine::Vector3 goal = followed->position();
+  const engine::Vector3 at = transform().position();
+  const engine::Vector2 p = Follow({at.x, at.y}, {goal.x + offset.x, goal.y + offset.y}, world().time().deltaTime);
+  transform().position({p.x, p.y, at.z});
+}
+
+void CameraMMO2D::Fields(engine::FieldVisitor& visitor) {
+  visitor.Field("pixelDensity", pixelDensity);
+  visitor.Field("snapToGrid", snapToGrid);
+  visitor.Field("target", target);
+  visitor.Field("offset", offset);
+  visitor.Field("damp", damp);
+}
 
 }  // namespace kv

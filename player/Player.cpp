@@ -11,7 +11,13 @@
 #include "engine/presentation/TextLabel.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/runtime/Preferences.h"
+#include "player/CameraMMO2D.h"
+#include "player/CopyPosition.h"
 #include "player/GameServer.h"
+#include "player/input/LocalPlayer.h"
+#include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
+#include "render/camera/Camera.h"
 #include "player/OnlinePlayers.h"
 #include "player/feedback/ClientAmbience.h"
 #include "world/Mount.h"
@@ -65,8 +71,6 @@ std::string Player::UpdateServer() {
   return server ? server->UpdateServer(*this) : "IDLE";
 }
 
-void Player::UpdateClient() { Utils::InvokeMany(this, "UpdateClient_"); }
-
 // --- Life steps ---
 
 void Player::Awake() {
@@ -93,14 +97,38 @@ void Player::OnStartClient() {
 }
 
 void Player::OnStartLocalPlayer() {
-  world().Get<ClientAmbience>().FindPopupWindows(world());
+  LocalPlayer& local = world().Get<LocalPlayer>();
+  local.player = this;
+  cam = engine::Camera::main();
   cmdPlayerInit.Send(*this);
+  if (engine::Camera* main = cam.get())
+    if (auto* follower = main->GetComponent<CameraMMO2D>()) {
+      follower->target = &transform();
+      local.cameraMMO2D = follower;
+    }
+  if (engine::SceneObject* minimap = world().FindWithTag("MinimapCamera"))
+    if (auto* copier = minimap->GetComponent<CopyPosition>()) copier->target = &transform();
+  world().Get<ClientAmbience>().FindPopupWindows(world());
+  LoadSkillbar();
+  LoadItembar();
+  // A receipt is sent once, whatever the server makes of it.
+  engine::Preferences& preferences = world().preferences();
+  if (const std::string receipt = preferences.GetString("LastReceipt"); !receipt.empty()) {
+    cmdReceiptFromTransaction.Send(*this, receipt);
+    preferences.SetString("LastReceipt", "");
+  }
   Utils::InvokeMany(this, "OnStartLocalPlayer_");
 }
 
 void Player::LateUpdate() { Utils::InvokeMany(this, "LateUpdate_"); }
 
 void Player::OnDestroy() {
+  if (LocalPlayer* local = world().Find<LocalPlayer>(); local && local->player == this) {
+    SaveSkillbar();
+    SaveItembar();
+    local->player = nullptr;
+    local->cameraMMO2D = nullptr;
+  }
   if (!registeredName_.empty()) onlinePlayers().Remove(registeredName_, *this);
   Utils::InvokeMany(this, "OnDestroy_");
 }
@@ -132,6 +160,13 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("peaceTonicSuper", peaceTonicSuper);
   visitor.Field("peaceRespawn", peaceRespawn);
   visitor.Field("interactionRange", interactionRange);
+  visitor.Field("rubberbanding", rubberbanding);
+  visitor.Field("targetNearestKey", targetNearestKey);
+  visitor.Field("cancelActionKey", cancelActionKey);
+  visitor.Field("localPlayerClickThrough", localPlayerClickThrough);
+  visitor.Field("attackToMoveRangeRatio", attackToMoveRangeRatio);
+  visitor.Field("skillbar", skillbar);
+  visitor.Field("itembar", itembar);
   visitor.Field("m_PlayerSyncToOwner", m_PlayerSyncToOwner);
   visitor.Field("activeQuestLimit", activeQuestLimit);
   visitor.Field("m_MaxFriendsNb", m_MaxFriendsNb);

@@ -10,6 +10,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Message.h"
 
 #include "core/entity/Entity.h"
@@ -20,14 +21,15 @@
 #include "player/AnimationDisableGob.h"
 #include "player/EquipmentInfo.h"
 #include "player/ExperienceType.h"
+#include "player/hotbars/SkillbarEntry.h"
 #include "player/PlayerSyncToOwner.h"
 #include "player/dragdrop/CraftingState.h"
-#include "player/dragdrop/SkillbarEntry.h"
 #include "player/remote/CallRules.h"
 #include "social/Guild.h"
 #include "social/Party.h"
 
 namespace engine {
+class Camera;
 class NetworkIdentity;
 class SceneObject;
 class TextLabel;
@@ -42,6 +44,7 @@ struct GameServerSlot;
 class ItemDrop;
 class Monster;
 class Mount;
+class NetworkNavMeshAgentRubberbanding2D;
 class OnlinePlayers;
 class Pet;
 struct ItemAuctionHouse;
@@ -336,6 +339,44 @@ class Player : public Entity {
   void ItemPickup();
   void SetTargetItem(ItemDrop* item);
 
+  // --- Movement, input, targeting and skill use (player/input) ---
+  engine::Ref<NetworkNavMeshAgentRubberbanding2D> rubberbanding;
+  // The local player's camera, through which a click finds the ground.
+  engine::Ref<engine::Camera> cam;
+  engine::KeyCode targetNearestKey = engine::KeyCode::Tab;
+  engine::KeyCode cancelActionKey = engine::KeyCode::Escape;
+  // A click passes through the own character.
+  bool localPlayerClickThrough = true;
+  // The share of a skill's cast range at which an approach stops.
+  float attackToMoveRangeRatio = 0.8f;
+  // The skill to use once the target is in range, and the one asked for during a cast; -1 for none.
+  std::int32_t useSkillWhenCloser = -1;
+  std::int32_t pendingSkill = -1;
+  engine::Vector2 pendingDestination;
+  bool pendingDestinationValid = false;
+  engine::Vector3 pendingVelocity;
+  bool pendingVelocityValid = false;
+  // The state seen at the previous client step; none before the first.
+  std::optional<std::string> stateCache;
+
+  // Client only. A skill asked for during a cast waits for its end; one out of
+  // range is walked to first.
+  void TryUseSkill(int skillIndex, bool ignoreState = false);
+  void OnSkillCastFinished(const Skill& skill);
+  void SelectionHandling();
+  void WASDHandling();
+  void TargetNearest();
+
+  // --- Hot bars (player/hotbars), kept per character in the stored preferences ---
+  std::vector<SkillbarEntry> skillbar = SkillbarEntry::Defaults();
+  std::vector<std::string> itembar = std::vector<std::string>(2);
+  // The slot, or none with a warning for an index from a slot name or a template.
+  SkillbarEntry* SkillbarSlot(int index);
+  void LoadSkillbar();
+  void LoadItembar();
+  void SaveSkillbar();
+  void SaveItembar();
+
   // --- What the server state machine tests (no side effects unless stated) ---
   bool EventDied() const;
   bool EventTargetDisappeared() const;
@@ -407,8 +448,6 @@ class Player : public Entity {
   void StartPaperDoll();
 
   // --- Drag-and-drop routing (player/dragdrop/) ---
-  // The skill bar: a skill's or an item's name per slot, "" for an empty one.
-  std::vector<SkillbarEntry> skillbar;
   CraftingState craftingState = CraftingState::None;
   // Held, an inventory drop onto another item does not swap.
   std::vector<engine::KeyCode> inventorySplitKeys{engine::KeyCode::LeftShift, engine::KeyCode::RightShift};
@@ -668,7 +707,7 @@ class Player : public Entity {
   static const Command<&Player::CmdSwapInventoryEquip, Inventory, Equipment> cmdSwapInventoryEquip;
   static const Command<&Player::CmdMergeInventoryEquip, Inventory, Equipment> cmdMergeInventoryEquip;
   static const Command<&Player::CmdMergeEquipInventory, Equipment, Inventory> cmdMergeEquipInventory;
-  static const Command<&Player::CmdUseSkill, call_rules::SkillIndex, call_rules::Finite> cmdUseSkill;
+  static const Command<&Player::CmdUseSkill, call_rules::SkillIndex, call_rules::Direction> cmdUseSkill;
   static const Command<&Player::CmdUpgradeSkill, call_rules::SkillIndex> cmdUpgradeSkill;
   static const Command<&Player::CmdLearnSkill, call_rules::SkillIndex> cmdLearnSkill;
   static const Command<&Player::CmdAbandonQuest, call_rules::NonNegative> cmdAbandonQuest;
@@ -722,8 +761,8 @@ class Player : public Entity {
   static const Command<&Player::CmdPartySetGoldShare, Any> cmdPartySetGoldShare;
   static const Command<&Player::CmdPetUnsummon> cmdPetUnsummon;
   static const Command<&Player::CmdNpcReviveSummonable, Inventory> cmdNpcReviveSummonable;
-  static const Command<&Player::CmdSetTarget, Any> cmdSetTarget;
-  static const Command<&Player::CmdSetLookDirection, call_rules::Finite> cmdSetLookDirection;
+  static const Command<&Player::CmdSetTarget, call_rules::Observed> cmdSetTarget;
+  static const Command<&Player::CmdSetLookDirection, call_rules::Direction> cmdSetLookDirection;
   static const Command<&Player::CmdChestOpen, Any> cmdChestOpen;
   static const Command<&Player::CmdInteractWithInteractable, Any> cmdInteractWithInteractable;
   static const Command<&Player::CmdGetFlag, Any> cmdGetFlag;
@@ -803,6 +842,17 @@ class Player : public Entity {
   void OnStartLocalPlayer() override;
 
  private:
+  // The client step of the local player, by state.
+  void UpdateLocalInput();
+  void SkillbarHotkeys();
+  void ApproachForSkill();
+  // A click on the ground walks there; on another living thing, targets it.
+  void ClickAt(engine::Vector2 point);
+  bool CastingWithCastBar() const;
+  bool EventSkillRequestFor(int skillIndex) const;
+  // States this client did not know, each logged once.
+  std::set<std::string> unknownStatesLogged_;
+
   bool HasActiveBuffOf(const BuffSkill* definition) const;
   // Joins the registry of online players under the current name.
   void RegisterOnline();

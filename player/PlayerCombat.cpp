@@ -15,6 +15,7 @@
 #include "player/NavMeshAgent2D.h"
 #include "player/OnlinePlayers.h"
 #include "player/Player.h"
+#include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "player/Ratio.h"
 #include "social/GuildSystem.h"
 #include "world/Monster.h"
@@ -153,6 +154,8 @@ void Player::OnDeath() {
   }
   const std::int64_t loss = Ratio::Scaled(Ratio::Millionths(deathExperienceLossPercent), experienceMax()).Nearest();
   SetExperience(WholeNumber::AddSaturated(experience(), -loss));
+  // The owner stops where the server has it.
+  if (NetworkNavMeshAgentRubberbanding2D* movement = rubberbanding.get()) movement->ResetMovement();
   Utils::InvokeMany(this, "OnDeath_");
 }
 

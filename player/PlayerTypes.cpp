@@ -8,13 +8,17 @@
 #include "player/AnimationDisableGob.h"
 #include "player/AnimationEffect.h"
 #include "player/CameraMMO2D.h"
+#include "player/CopyPosition.h"
 #include "player/CurveVelocity.h"
 #include "player/ExperienceType.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshObstacle2D.h"
 #include "player/NavMeshPathfindingIterationsPerFrame.h"
 #include "player/Player.h"
+#include "player/PixelDensityCamera.h"
 #include "player/PlayerSyncToOwner.h"
+#include "player/movement/NetworkNavMeshAgent2D.h"
+#include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "player/SubAnimation.h"
 #include "player/effects/AnimationRemoveGob.h"
 #include "player/effects/SFXPlay.h"
@@ -63,6 +67,11 @@ void RegisterPlayerTypes() {
       .Method("OnDragAndClear_ExampleSlot", &Player::OnDragAndClear_ExampleSlot);
   engine::Types::Register<CurveVelocity, engine::Component>("CurveVelocity");
   engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
+  engine::Types::Register<CopyPosition, engine::Component>("CopyPosition");
+  engine::Types::Register<PixelDensityCamera, engine::Component>("PixelDensityCamera");
+  engine::Types::Register<NetworkNavMeshAgent2D, NetworkBehaviourNonAlloc>("NetworkNavMeshAgent2D");
+  engine::Types::Register<NetworkNavMeshAgentRubberbanding2D, NetworkBehaviourNonAlloc>(
+      "NetworkNavMeshAgentRubberbanding2D");
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");
   engine::Types::Register<AnimationDisableGob, engine::Component>("AnimationDisableGob");
   engine::Types::Register<AnimationEffect, engine::Component>("AnimationEffect");

@@ -39,6 +39,13 @@ bool StandInRun::Start() {
     Log::Error("server: the scene has no NetworkManagerMMO");
     return false;
   }
+  // The ground the players walk on, in a host too (whose manager comes with its screens).
+  const auto* ground = engine::Resources::Load<engine::Scene>("Scenes/Ground");
+  if (!ground) {
+    Log::Error("server: no scene Scenes/Ground in {}", engine::Resources::root().string());
+    return false;
+  }
+  world_.LoadScene(*ground);
   try {
     auto database = std::make_unique<AccountDatabase>(DatabaseFile(settings_.dataFolder));
     LobbyServer& lobby = manager->sceneObject().AddComponent<LobbyServer>();

@@ -8,6 +8,7 @@
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshPath2D.h"
 #include "player/NavMeshUtils2D.h"
+#include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 
 namespace kv {
 
@@ -27,9 +28,15 @@ bool TeleportationSkill::Apply(Entity& caster, int skillLevel, Entity*) const {
   if (!agent->CalculatePath(landing, path) || path.status != engine::NavMeshPathStatus::PathComplete) return false;
 
   const engine::Vector2 before = SkillGeometry::PositionOf(caster);
+  // Every observer, the caster's own client included, jumps with it.
+  auto* movement = caster.GetComponent<NetworkNavMeshAgentRubberbanding2D>();
   agent->Warp(landing);
+  if (movement) movement->SendWarped(landing);
   SpawnEffectCaster(caster);
-  if (!agent->isOnNavMesh()) agent->Warp(before);
+  if (!agent->isOnNavMesh()) {
+    agent->Warp(before);
+    if (movement) movement->SendWarped(before);
+  }
   return true;
 }
 

@@ -6,7 +6,8 @@
 #include <fmt/format.h>
 
 #include "economy/SyncListItemDelivery.h"
-
+#include "net/NetworkConnection.h"
+#include "net/NetworkIdentity.h"
 #include "player/ExperienceType.h"
 #include "player/Player.h"
 
@@ -104,6 +105,20 @@ std::string Finite::Refusal(const Player&, engine::Vector2 value) {
 
 std::string Finite::Refusal(const Player&, double value) {
   return std::isfinite(value) ? std::string() : "a number that is not finite";
+}
+
+std::string Direction::Refusal(const Player& player, engine::Vector2 value) {
+  if (std::string refusal = Finite::Refusal(player, value); !refusal.empty()) return refusal;
+  const float length = value.magnitude();
+  if (std::fabs(length - 1) <= kTolerance) return {};
+  return fmt::format("a direction of length {}", length);
+}
+
+std::string Observed::Refusal(const Player& player, engine::NetworkIdentity* identity) {
+  if (!identity) return {};
+  const engine::NetworkConnection* connection = player.connectionToClient();
+  if (connection && connection->observing().contains(identity)) return {};
+  return fmt::format("object {} is not observed by the player's connection", identity->netId());
 }
 
 std::string TrainingType::Refusal(const Player&, std::int8_t value) {

@@ -7,6 +7,10 @@
 #include "engine/math/Vector2.h"
 #include "net/RemoteCall.h"
 
+namespace engine {
+class NetworkIdentity;
+}
+
 namespace kv {
 
 class Player;
@@ -68,6 +72,16 @@ struct Positive {
 struct Finite {
   static std::string Refusal(const Player& player, engine::Vector2 value);
   static std::string Refusal(const Player& player, double value);
+};
+// A direction: finite and of length 1 (within kTolerance); the bodies keep it to the four.
+struct Direction {
+  static constexpr float kTolerance = 0.1f;
+  static std::string Refusal(const Player& player, engine::Vector2 value);
+};
+// An object the player's connection observes, or none: a client cannot reach
+// what it has never been shown by knowing its id.
+struct Observed {
+  static std::string Refusal(const Player& player, engine::NetworkIdentity* identity);
 };
 // A trained skill, or -1 for none.
 struct TrainingType {

@@ -38,7 +38,8 @@ class PlayerDragAndDropTest : public ::testing::Test {
     alice.equipment.Set(0, ItemSlot(test::ItemNamed("Circlet"), 1));
     worlds.Step(2);
     player = worlds.Copy<Player>(0, alice);
-    player->skillbar.resize(3);
+    // Three empty slots, whatever the start restored.
+    player->skillbar.assign(3, SkillbarEntry{});
     player->craftingIndices = {-1, -1};
     sent = &worlds.RecordCommands();
   }

@@ -29,6 +29,8 @@
 #include "net/MessageBatch.h"
 #include "net/NetworkMessages.h"
 #include "player/Player.h"
+#include "player/movement/NetworkNavMeshAgent2D.h"
+#include "player/movement/NetworkNavMeshAgentRubberbanding2D.h"
 #include "social/Friend.h"
 #include "social/Guild.h"
 #include "social/GuildMember.h"
@@ -49,8 +51,12 @@ struct Kind {
   void (*add)(SceneObject&);
 };
 constexpr Kind kKinds[] = {
-    {[](SceneObject& o) { o.AddComponent<Player>(); }},
     {[](SceneObject& o) {
+      o.AddComponent<NetworkNavMeshAgentRubberbanding2D>();
+      o.AddComponent<Player>();
+    }},
+    {[](SceneObject& o) {
+      o.AddComponent<NetworkNavMeshAgent2D>();
       o.AddComponent<Monster>();
       o.AddComponent<NetworkName>();
     }},

@@ -138,6 +138,9 @@ EntityWorlds::EntityWorlds(int clientCount, const EntityData::MoreData& more)
   for (int i = 0; i < clientCount; ++i) {
     clientTransports_.push_back(std::make_unique<engine::LoopbackTransport>());
     clientWorlds_.push_back(std::make_unique<engine::World>("client" + std::to_string(i + 1), clock));
+    clientPreferences_.push_back(std::make_unique<engine::Preferences>(
+        engine::Resources::root() / ("client" + std::to_string(i + 1) + ".preferences")));
+    clientWorlds_.back()->preferences(*clientPreferences_.back());
     auto& client = clientWorlds_.back()->Get<engine::NetworkClient>();
     client.RegisterPrefab(data.goblin());
     client.RegisterPrefab(data.hero());

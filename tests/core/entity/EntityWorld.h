@@ -13,6 +13,7 @@
 #include "player/Player.h"
 #include "player/PlayerSyncToOwner.h"
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/Preferences.h"
 #include "engine/scene/World.h"
 #include "net/LoopbackTransport.h"
 #include "net/NetworkClient.h"
@@ -106,6 +107,8 @@ class EntityWorlds {
  private:
   engine::NetworkIdentity* CopyIdentity(int i, std::uint32_t netId);
   std::vector<std::unique_ptr<engine::LoopbackTransport>> clientTransports_;
+  // Each client keeps its preferences in the test's own folder.
+  std::vector<std::unique_ptr<engine::Preferences>> clientPreferences_;
   std::vector<std::unique_ptr<engine::World>> clientWorlds_;
 };
 

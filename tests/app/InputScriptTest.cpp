@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/InputScript.h"
+#include "engine/input/Input.h"
+
+namespace kv {
+namespace {
+
+TEST(InputScript, PlaysItsStepsWhenTheyAreDue) {
+  std::string problem;
+  auto script = InputScript::Parse("# walk right, then click\n0.5 key D down\n\n1.0 key D up\n1.0 click 320 180\n",
+                                   problem);
+  ASSERT_TRUE(script) << problem;
+  engine::Input input;
+  script->Feed(input, 0.4);
+  EXPECT_FALSE(input.GetKey(engine::KeyCode::D));
+  script->Feed(input, 0.5);
+  EXPECT_TRUE(input.GetKey(engine::KeyCode::D));
+  input.EndFrame();
+  script->Feed(input, 1.0);
+  EXPECT_FALSE(input.GetKey(engine::KeyCode::D));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_EQ(input.mousePosition().x, 320);
+  input.EndFrame();
+  script->Feed(input, 1.1);
+  EXPECT_FALSE(input.GetMouseButton(0));
+  EXPECT_TRUE(script->finished());
+}
+
+TEST(InputScript, RefusesWhatItCannotPlay) {
+  for (const char* text : {"1 key NoSuchKey down\n", "1 key D sideways\n", "1 click 3\n", "2 key D down\n1 key D up\n",
+                           "soon key D down\n", "1 jump\n"}) {
+    std::string problem;
+    EXPECT_FALSE(InputScript::Parse(text, problem)) << text;
+    EXPECT_NE(problem.find("line "), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace kv
