@@ -6,6 +6,7 @@
 #include "core/support/Extensions.h"
 #include "player/Player.h"
 #include "server/StandInBank.h"
+#include "server/StandInServer.h"
 #include "tests/core/entity/EntityWorld.h"
 #include "tests/inventory/ItemWorlds.h"
 
@@ -37,6 +38,18 @@ TEST(StandInBankTest, AnExtensionAddsItsEmptySlotsUpToTheMaximumAndUsesUpOneDeed
   EXPECT_FALSE(StandInBank::Extend(hero, Deed("Bank Deed"), 0)) << "past the maximum";
   EXPECT_EQ(hero.inventory[0].amount, 1);
   EXPECT_EQ(hero.inventoryBankSize(), 20);
+}
+
+TEST(StandInBankTest, TheBankSortIsTheStandInsToDo) {
+  test::ServerOnlyWorld world{test::WriteItemWorldData};
+  StandInServer::InstallIn(world.world);
+  Player& hero = world.Make<Player>();
+  StandInBank::Size(hero);
+  hero.inventoryBank().Set(2, {test::ItemNamed("Herb"), 2});
+  hero.inventoryBank().Set(4, {test::ItemNamed("Herb"), 3});
+  hero.CmdSortInventoryBank();
+  EXPECT_EQ(test::Describe(hero.inventoryBank()[0]), "5 Herb");
+  EXPECT_EQ(hero.inventoryBank()[1].amount, 0);
 }
 
 }  // namespace
