@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace kv {
 namespace {
@@ -11,6 +12,26 @@ bool ParseNumber(const std::string& text, Number& out) {
   const char* end = text.data() + text.size();
   auto result = std::from_chars(text.data(), end, out);
   return result.ec == std::errc() && result.ptr == end;
+}
+
+// The options that take a text, and the field each sets.
+struct TextOption {
+  std::string_view name;
+  std::string CommandLine::*field;
+  bool clientOnly;
+};
+constexpr TextOption kTextOptions[] = {
+    {"--resources", &CommandLine::resources, false},        {"--preferences", &CommandLine::preferences, false},
+    {"--address", &CommandLine::address, false},            {"--data", &CommandLine::dataFolder, false},
+    {"--trust", &CommandLine::trust, false},                {"--server-list", &CommandLine::serverList, true},
+    {"--account", &CommandLine::account, true},             {"--password", &CommandLine::password, true},
+    {"--create", &CommandLine::createCharacter, true},      {"--play", &CommandLine::playCharacter, true},
+};
+
+const TextOption* FindTextOption(std::string_view argument) {
+  for (const TextOption& option : kTextOptions)
+    if (option.name == argument) return &option;
+  return nullptr;
 }
 
 }  // namespace
@@ -46,6 +67,14 @@ const char* CommandLine::Usage() {
          "  --window WxH        client and host: the window's size (default 1280x720)\n"
          "  --fullscreen        client and host: fill the screen\n"
          "  --screenshot FILE   client and host: write the last frame as a PNG (with --frames)\n"
+         "  --server-list URL   client: the server list, an https address (default\n"
+         "                      https://127.0.0.1:7780/kesdrin/serverKesdrin.json)\n"
+         "  --account NAME      client: the account to sign in with (default: your login name)\n"
+         "  --password TEXT     client: its password\n"
+         "  --accept-update     client: take the patch the update check offers\n"
+         "  --login             client: sign in at once\n"
+         "  --create NAME       client: create this character in the lobby (with --class N)\n"
+         "  --play NAME         client: enter the world with this character\n"
          "  --help              this text\n"
          "  --version           the program's version\n";
 }
@@ -54,6 +83,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   CommandLine line;
   int modes = 0;
   bool windowed = false;  // an option of the window was given
+  bool clientOnly = false;  // an option of the client's screens was given
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     auto value = [&]() -> const std::string* {
@@ -70,20 +100,31 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.help = true;
     } else if (argument == "--version") {
       line.version = true;
-    } else if (argument == "--resources" || argument == "--preferences" || argument == "--address" ||
-               argument == "--data" || argument == "--trust") {
+    } else if (const TextOption* option = FindTextOption(argument)) {
       const std::string* text = value();
       if (!text) return std::nullopt;
       if (text->empty()) {
         problem = argument + " needs a value";
         return std::nullopt;
       }
-      std::string& target = argument == "--resources"     ? line.resources
-                            : argument == "--preferences" ? line.preferences
-                            : argument == "--address"     ? line.address
-                            : argument == "--data"        ? line.dataFolder
-                                                          : line.trust;
-      target = *text;
+      if (option->field == &CommandLine::serverList && !text->starts_with("https://")) {
+        problem = "--server-list takes an https address";
+        return std::nullopt;
+      }
+      line.*option->field = *text;
+      clientOnly = clientOnly || option->clientOnly;
+    } else if (argument == "--login") {
+      line.autoLogin = clientOnly = true;
+    } else if (argument == "--accept-update") {
+      line.acceptUpdate = clientOnly = true;
+    } else if (argument == "--class") {
+      const std::string* text = value();
+      if (!text) return std::nullopt;
+      if (!ParseNumber(*text, line.createClass) || line.createClass < 0) {
+        problem = "--class takes the index of a class, from 0";
+        return std::nullopt;
+      }
+      clientOnly = true;
     } else if (argument == "--release-notes" || argument == "--patch") {
       const std::string* text = value();
       if (!text) return std::nullopt;
@@ -149,6 +190,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if (modes > 1) {
     problem = "choose one of --server, --client and --host";
+    return std::nullopt;
+  }
+  if (clientOnly && line.mode != RunMode::Client) {
+    problem = "--server-list, --account, --password, --accept-update, --login, --create, --class and --play are for "
+              "the --client run";
     return std::nullopt;
   }
   if (windowed && line.mode == RunMode::Server) {

@@ -32,6 +32,18 @@ struct CommandLine {
   std::string releaseNotes;
   std::vector<std::string> patchFiles;  // below the resources folder
 
+  // Client: where the server list is (https), and what the login sends, since a
+  // desktop has no sign-in.
+  std::string serverList = "https://127.0.0.1:7780/kesdrin/serverKesdrin.json";
+  std::string account;         // empty: the user's login name, reduced to what an account may hold
+  std::string password;
+  // Client: what the screens do by themselves, for runs without a player.
+  bool acceptUpdate = false;   // take the patch the update check offers
+  bool autoLogin = false;      // sign in as soon as a server is chosen
+  std::string createCharacter; // create this character in the lobby when the account has none of the name
+  int createClass = 0;         // its class, by index of the creation window's list
+  std::string playCharacter;   // enter the world with this character
+
   // The command line, or the reason it is not understood.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& problem);
   static const char* Usage();

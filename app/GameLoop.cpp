@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/ClientRun.h"
 #include "app/GameTypes.h"
 #include "app/NetworkRun.h"
 #include "app/WindowRun.h"
@@ -54,15 +55,16 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
 
   engine::TlsTransport transport(NetworkRun::Settings(line));  // outlives the world that uses it
   std::optional<WindowRun> window;  // outlives the world too: its UI measures with the window's fonts
+  std::optional<ClientRun> client;  // and the services its screens call
   engine::World world(RunModeName(line.mode));
   std::optional<engine::Preferences> preferences;
   if (!line.preferences.empty()) world.preferences(preferences.emplace(line.preferences));
   Log::Info("stored preferences: {}", world.preferences().path().string());
   // Only the runs with a window start SDL's video and sound.
   if (line.mode != RunMode::Server && !window.emplace(line).Open(world)) return 1;
+  if (line.mode != RunMode::Server && !client.emplace(line, transport).Start(world)) return 1;
   NetworkRun network(world, transport, line);
   if (!network.Start()) return 1;
-  bool networkLost = false;
   const auto frameLength = std::chrono::duration<double>(1.0 / line.frameRate);
   auto nextFrame = std::chrono::steady_clock::now();
   long long frames = 0;
@@ -76,14 +78,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
     world.Step();
     ++frames;
     if (window && !window->EndFrame(world, frames == line.frames)) exitCode = 1;
-    // A window stays open without its server, as a client does on its screens.
-    if (!networkLost && !network.Check()) {
-      networkLost = true;
-      if (!window) {
-        exitCode = 1;
-        break;
-      }
-    }
+    if (client) client->Check(world);
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
     auto now = std::chrono::steady_clock::now();
     if (nextFrame < now) nextFrame = now;  // fell behind: do not try to catch up

@@ -60,30 +60,8 @@ bool NetworkRun::Start() {
     standIn_ = std::make_unique<StandInRun>(world_, web);
     if (!standIn_->Start()) return false;
     if (line_.mode == RunMode::Host) world_.Get<engine::NetworkClient>().ConnectHost();
-    return true;
   }
-  Log::Info("client: connecting to {}:{} (TLS)", line_.address, line_.port);
-  auto& client = world_.Get<engine::NetworkClient>();
-  // The server says why it refuses a client (a full server) before any login.
-  client.RegisterHandler<ErrorMsg>(
-      [&client](const ErrorMsg& message) {
-        Log::Warning("client: the server says \"{}\"", message.text);
-        if (message.causesDisconnect) client.Disconnect();
-      },
-      false);
-  client.Connect(transport_, line_.address, line_.port);
-  return true;
-}
-
-bool NetworkRun::Check() {
-  if (line_.mode != RunMode::Client) return true;
-  auto& client = world_.Get<engine::NetworkClient>();
-  if (client.isConnected() && !clientWasConnected_) Log::Info("client: connected to {}:{}", line_.address, line_.port);
-  if (!client.active()) {
-    Log::Error(clientWasConnected_ ? "client: the server closed the connection" : "client: cannot reach the server");
-    return false;
-  }
-  clientWasConnected_ = client.isConnected();
+  // A client connects from its login screen, to the server it chooses there.
   return true;
 }
 

@@ -12,8 +12,9 @@ class World;
 
 namespace kv {
 
-// The networking of a run over TCP with TLS: a server listens, a client connects
-// to it, a host serves its own client in the same world as well as remote ones.
+// The networking of a run over TCP with TLS: a server listens, a host serves its
+// own client in the same world as well as remote ones. A client's login screen
+// connects it.
 // The transport must outlive the world, whose server and client hold on to it.
 class NetworkRun {
  public:
@@ -27,9 +28,6 @@ class NetworkRun {
 
   // False, with the reason logged, when the server cannot listen.
   bool Start();
-  // Once a frame: reports connections that came and went. False once a client
-  // run has lost its server (or never reached it).
-  bool Check();
 
  private:
   engine::World& world_;
@@ -37,7 +35,6 @@ class NetworkRun {
   engine::TlsTransport& transport_;
   // The stand-in for the game server, in a server or host run.
   std::unique_ptr<StandInRun> standIn_;
-  bool clientWasConnected_ = false;
 };
 
 }  // namespace kv

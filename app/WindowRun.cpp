@@ -1,19 +1,14 @@
 #include "app/WindowRun.h"
 
 #include "audio/AudioListener.h"
-#include "engine/assets/Resources.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Preferences.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "render/window/Screen.h"
 #include "ui/UiSystem.h"
 #include "ui/events/EventSystem.h"
 
 namespace kv {
-namespace {
-constexpr const char* kSampleScene = "Scenes/Sample";
-}  // namespace
 
 WindowRun::WindowRun(const CommandLine& line) : line_(line) {}
 
@@ -27,8 +22,6 @@ bool WindowRun::Open(engine::World& world) {
   // The stored "Sound" setting holds from the first frame: 0 pauses every sound.
   engine::AudioListener::pause(world.preferences().GetInt("Sound", 1) == 0);
   mixer_.Open();
-  if (const auto* scene = engine::Resources::Load<engine::Scene>(kSampleScene)) world.LoadScene(*scene);
-  else engine::Log::Warning("window: no scene \"{}\" to show", kSampleScene);
   return true;
 }
 

@@ -17,13 +17,13 @@ namespace kv {
 
 // The window of the client and host runs: it feeds the world's input and its
 // UI from the window's events, draws the world's cameras and canvases after each
-// step and plays its sounds. It shows the sample scene until the game's own
-// screens come. The UI measures with its fonts: it must outlive the world.
+// step and plays its sounds; the client run puts the screens in the world. The
+// UI measures with its fonts: it must outlive the world.
 class WindowRun {
  public:
   explicit WindowRun(const CommandLine& line);
 
-  // Opens the window and the sound and loads the sample scene into the world.
+  // Opens the window and the sound.
   // False, with the reason logged, when no window can be opened.
   bool Open(engine::World& world);
   // Before the world's step. False once the window has been closed.

@@ -89,15 +89,4 @@ void NetworkManagerMMO::OnServerAddPlayer(engine::NetworkConnection&) {
   engine::Log::Warning("Use the CharacterSelectMsg instead");
 }
 
-void NetworkManagerMMO::Fields(engine::FieldVisitor& visitor) {
-  engine::NetworkManager::Fields(visitor);
-  visitor.Field("playerBody", playerBody);
-  visitor.Field("playerBeard", playerBeard);
-  visitor.Field("playerHair", playerHair);
-  visitor.Field("playerClassInfo", playerClassInfo);
-  visitor.Field("characterLimit", characterLimit);
-  visitor.Field("characterNameMaxLength", characterNameMaxLength);
-  visitor.Field("saveInterval", saveInterval);
-}
-
 }  // namespace kv

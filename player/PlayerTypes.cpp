@@ -27,7 +27,10 @@ void RegisterPlayerTypes() {
       "NavMeshPathfindingIterationsPerFrame");
   RegisterEntityTypes();
   engine::Types::Register<ExperienceType>("ExperienceType");
+  engine::Types::Register<PlayerSyncToOwner, NetworkBehaviourNonAlloc>("PlayerSyncToOwner");
+  // Its stats and training read the owner-only state from the first frame.
   engine::Types::Register<Player, Entity>("Player")
+      .Requires<PlayerSyncToOwner>()
       .Method("Awake_Example", &Player::Awake_Example)
       .Method("OnStartLocalPlayer_Example", &Player::OnStartLocalPlayer_Example)
       .Method("OnStartServer_Example", &Player::OnStartServer_Example)
@@ -42,7 +45,6 @@ void RegisterPlayerTypes() {
       .Method("OnLevelUp_Example", &Player::OnLevelUp_Example)
       .Method("OnDragAndDrop_InventorySlot_ExampleSlot", &Player::OnDragAndDrop_InventorySlot_ExampleSlot)
       .Method("OnDragAndClear_ExampleSlot", &Player::OnDragAndClear_ExampleSlot);
-  engine::Types::Register<PlayerSyncToOwner, NetworkBehaviourNonAlloc>("PlayerSyncToOwner");
   engine::Types::Register<CurveVelocity, engine::Component>("CurveVelocity");
   engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
   engine::Types::Register<SubAnimation, engine::Component>("SubAnimation");

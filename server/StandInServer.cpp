@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "connection/NetworkManagerMMO.h"
 #include "core/items/EquipmentItem.h"
 #include "core/items/ExtendBankItem.h"
 #include "core/skills/BuffSkill.h"
@@ -99,9 +100,11 @@ void StandInServer::CmdSkipTutorial(Player& player) {
 
 void StandInServer::CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, std::int32_t beardIndex,
                                        std::int32_t hairIndex) {
-  const EquipmentItem* body = Look(playerBody, bodyIndex);
-  const EquipmentItem* beard = Look(playerBeard, beardIndex);
-  const EquipmentItem* hair = Look(playerHair, hairIndex);
+  // The looks the character creation offers, by index.
+  const auto* looks = dynamic_cast<const NetworkManagerMMO*>(engine::NetworkManager::singleton(player.world()));
+  const EquipmentItem* body = looks ? Look(looks->playerBody, bodyIndex) : nullptr;
+  const EquipmentItem* beard = looks ? Look(looks->playerBeard, beardIndex) : nullptr;
+  const EquipmentItem* hair = looks ? Look(looks->playerHair, hairIndex) : nullptr;
   if (!body || !beard || !hair) {
     engine::Log::Warning("CmdUpdateHairDress refused: no look {}, {}, {}", bodyIndex, beardIndex, hairIndex);
     return;

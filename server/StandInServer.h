@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "player/GameServer.h"
 
@@ -12,8 +11,6 @@ class World;
 
 namespace kv {
 
-class EquipmentItem;
-
 // The stand-in for the game server outside the game: the player's server state
 // machine and the bodies of the commands the game leaves to that server. Each
 // body checks again on the server what the client checked (state, level,
@@ -21,11 +18,6 @@ class EquipmentItem;
 // relies on; a refused command changes nothing.
 class StandInServer : public GameServer {
  public:
-  // The looks of the hairdresser by index: bodies, beards and hairs.
-  std::vector<const EquipmentItem*> playerBody;
-  std::vector<const EquipmentItem*> playerBeard;
-  std::vector<const EquipmentItem*> playerHair;
-
   // Installs a new stand-in as the world's game server and returns it.
   static StandInServer& InstallIn(engine::World& world);
 

@@ -5,6 +5,7 @@
 // server runs their frame and sends what changes.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,14 +115,18 @@ void BM_ServerFramePlayers(benchmark::State& state) {
     askAgain();
     worlds.Frames(1);
   }
+  // That the casters do cast: how many are at it in a frame, on average.
+  std::int64_t castingFrames = 0;
   for (auto _ : state) {
     askAgain();
     worlds.clock.Advance(kFrame);
     worlds.server.Step();
     state.PauseTiming();
+    for (int i = 0; i < casting; ++i) castingFrames += players[i]->state() == "CASTING";
     worlds.client.Step();
     state.ResumeTiming();
   }
+  state.counters["casting"] = benchmark::Counter(static_cast<double>(castingFrames), benchmark::Counter::kAvgIterations);
   state.counters["player"] =
       benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
+#include "player/ExperienceType.h"
 #include "player/Player.h"
 #include "server/StandInBank.h"
 
@@ -21,6 +22,9 @@ constexpr const char* kInventory = "inventory";
 constexpr const char* kEquipment = "equipment";
 constexpr const char* kBank = "bank";
 constexpr const char* kPetBag = "petBag";
+constexpr const char* kTraining = "training";
+constexpr const char* kSkillExperiences = "skillExperiences";
+constexpr const char* kSkillLevels = "skillLevels";
 
 template <class T, class Adjust>
 std::vector<std::uint8_t> Encode(const std::vector<T>& items, Adjust adjust) {
@@ -54,6 +58,13 @@ void Fill(engine::SyncList<T>& list, std::vector<T> items, Adjust adjust) {
 double Remaining(double end, double now) { return std::max(0.0, end - now); }
 
 void ForgetWorld(ItemSlot& slot) { slot.item.summoned = {}; }
+constexpr auto kAsTheyAre = [](auto&) {};
+
+// The trained skill, or -1 for none (a record from before training was kept, too).
+std::int8_t TrainingIndex(const std::vector<std::int32_t>& training) {
+  if (training.empty() || training[0] < -1 || training[0] >= static_cast<std::int32_t>(ExperienceType::MAX)) return -1;
+  return static_cast<std::int8_t>(training[0]);
+}
 
 // The player's numbers and the record's fields they are kept in, paired once for
 // both directions (health and mana apart: they come back after the equipment).
@@ -95,10 +106,13 @@ CharacterRecord CharacterSnapshot::Capture(const Player& player, std::int64_t id
   });
   record.lists[kInventory] = Encode(player.inventory.items(), ForgetWorld);
   record.lists[kEquipment] = Encode(player.equipment.items(), ForgetWorld);
-  if (player.m_PlayerSyncToOwner) {
-    record.lists[kBank] = Encode(player.inventoryBank().items(), ForgetWorld);
-    record.lists[kPetBag] = Encode(player.inventoryPet().items(), ForgetWorld);
-  }
+  record.lists[kBank] = Encode(player.inventoryBank().items(), ForgetWorld);
+  record.lists[kPetBag] = Encode(player.inventoryPet().items(), ForgetWorld);
+  // The owner-only training and talent points.
+  const std::vector<std::int32_t> training{player.skillExperienceIndex(), player.talentPoint()};
+  record.lists[kTraining] = Encode(training, kAsTheyAre);
+  record.lists[kSkillExperiences] = Encode(player.skillExperienceList().items(), kAsTheyAre);
+  record.lists[kSkillLevels] = Encode(player.skillLevelList().items(), kAsTheyAre);
   return record;
 }
 
@@ -110,6 +124,9 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   std::vector<ItemSlot> equipment = Decode<ItemSlot>(record, kEquipment);
   std::vector<ItemSlot> bank = Decode<ItemSlot>(record, kBank);
   std::vector<ItemSlot> petBag = Decode<ItemSlot>(record, kPetBag);
+  std::vector<std::int32_t> training = Decode<std::int32_t>(record, kTraining);
+  std::vector<std::int64_t> skillExperiences = Decode<std::int64_t>(record, kSkillExperiences);
+  std::vector<std::uint8_t> skillLevels = Decode<std::uint8_t>(record, kSkillLevels);
   player.sceneObject().name(record.name);
   player.account = record.account;
   player.className = record.className;
@@ -125,13 +142,15 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   Fill(player.buffs, std::move(buffs), [now](Buff& buff) {
     if (buff.buffTimeEnd != -1) buff.buffTimeEnd = now + buff.buffTimeEnd;
   });
-  Fill(player.inventory, std::move(inventory), [](ItemSlot&) {});
-  Fill(player.equipment, std::move(equipment), [](ItemSlot&) {});
-  if (player.m_PlayerSyncToOwner) {
-    Fill(player.inventoryBank(), std::move(bank), [](ItemSlot&) {});
-    Fill(player.inventoryPet(), std::move(petBag), [](ItemSlot&) {});
-    StandInBank::Size(player);
-  }
+  Fill(player.inventory, std::move(inventory), kAsTheyAre);
+  Fill(player.equipment, std::move(equipment), kAsTheyAre);
+  Fill(player.inventoryBank(), std::move(bank), kAsTheyAre);
+  Fill(player.inventoryPet(), std::move(petBag), kAsTheyAre);
+  StandInBank::Size(player);
+  Fill(player.skillExperienceList(), std::move(skillExperiences), kAsTheyAre);
+  Fill(player.skillLevelList(), std::move(skillLevels), kAsTheyAre);
+  player.skillExperienceIndex(TrainingIndex(training));
+  if (training.size() > 1) player.talentPoint(training[1]);
   // After the equipment, which may raise the maxima.
   player.health(record.health);
   player.mana(record.mana);

@@ -25,6 +25,7 @@
 #include "player/Player.h"
 #include "server/StandInBank.h"
 #include "server/lobby/CharacterSnapshot.h"
+#include "services/SynchronizationContext.h"
 
 namespace kv {
 namespace {
@@ -53,7 +54,8 @@ void LobbyServer::Open(std::unique_ptr<AccountDatabase> database, std::unique_pt
   database_ = std::move(database);
   identity_ = std::move(identity);
   settings_ = settings;
-  workers_ = std::make_unique<WorkerQueue>(settings.hashThreads);
+  workers_ = std::make_unique<engine::WorkerQueue>(settings.hashThreads,
+                                                     world().Get<engine::SynchronizationContext>().poster());
   lastSave_ = Now();
   auto& server = world().Get<engine::NetworkServer>();
   // Connections wait for their login, which only the lobby accepts.
@@ -88,7 +90,6 @@ double LobbyServer::Now() const { return world().Get<engine::NetworkTime>().time
 
 void LobbyServer::Update() {
   if (!open()) return;
-  workers_->RunFinished();
   // The interval as it is now, so that a change takes effect at once.
   if (Now() < lastSave_ + std::max(manager_->saveInterval, 1.0f)) return;
   SaveAll();
@@ -163,6 +164,8 @@ void LobbyServer::OnCreate(engine::NetworkConnection& connection, const Characte
     if (database_->NameTaken(message.name)) return Refuse(connection, "Name already taken", false);
     Player& player = manager.CreateCharacter(*prototype, body, beard, hair, message.name, *account, classInfo->name);
     StandInBank::Size(player);
+    // A new character's kills feed its level until it chooses a skill to train.
+    player.skillExperienceIndex(-1);
     const double now = Now();
     for (const ScriptableSkill* skill : player.skillTemplates)
       if (skill) player.skills.Add(Skill(skill, now));

@@ -12,7 +12,7 @@
 #include "engine/scene/Object.h"
 #include "server/accounts/AccountDatabase.h"
 #include "server/accounts/IdentityCheck.h"
-#include "server/accounts/WorkerQueue.h"
+#include "services/WorkerQueue.h"
 
 namespace engine {
 class NetworkConnection;
@@ -92,7 +92,7 @@ class LobbyServer : public engine::Component {
   NetworkAuthenticatorMMO* authenticator_ = nullptr;
   std::unique_ptr<AccountDatabase> database_;
   std::unique_ptr<IdentityCheck> identity_;
-  std::unique_ptr<WorkerQueue> workers_;
+  std::unique_ptr<engine::WorkerQueue> workers_;
   LobbySettings settings_;
   // Login checks under way, by connection id.
   std::map<int, std::string> checking_;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <optional>
 
@@ -54,15 +55,19 @@ void LobbyServer::OnLogin(engine::NetworkConnection& connection, const LoginMsg&
   }
   checking_[id] = message.account;
   // Hashing takes long: a worker does it, the frame goes on.
-  workers_->Post([this, id, account = message.account, password = message.password, stored,
-                  iterations = settings_.passwordIterations]() -> WorkerQueue::Continuation {
+  // The continuation runs at a later frame's start: the lobby may be gone by then.
+  workers_->Post([lobby = engine::Ref<LobbyServer>(this), id, account = message.account, password = message.password,
+                  stored, iterations = settings_.passwordIterations]() -> engine::WorkerQueue::Continuation {
+    std::function<bool()> storeAccount;
+    bool matched = true;
     if (stored) {
-      const bool matched = stored->Matches(password);
-      return [this, id, account, matched] { FinishLogin(id, account, {}, matched); };
+      matched = stored->Matches(password);
+    } else {
+      StoredPassword made = StoredPassword::Make(password, iterations);
+      storeAccount = [lobby, account, made] { return lobby->database_->AddAccount(account, made); };
     }
-    StoredPassword made = StoredPassword::Make(password, iterations);
-    return [this, id, account, made] {
-      FinishLogin(id, account, [this, account, made] { return database_->AddAccount(account, made); }, true);
+    return [lobby, id, account, storeAccount, matched] {
+      if (lobby && lobby->open()) lobby->FinishLogin(id, account, storeAccount, matched);
     };
   });
 }

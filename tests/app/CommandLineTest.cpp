@@ -51,6 +51,26 @@ TEST(CommandLineTest, WindowOptions) {
   EXPECT_FALSE(plain->fullscreen);
 }
 
+TEST(CommandLineTest, TheClientsLoginOptions) {
+  std::string problem;
+  auto scripted = CommandLine::Parse({"--client", "--server-list", "https://10.0.0.2:7780/kesdrin/serverKesdrin.json",
+                                      "--account", "aria", "--password", "correct horse", "--login", "--create", "Aria",
+                                      "--class", "2", "--play", "Aria"},
+                                     problem);
+  ASSERT_TRUE(scripted) << problem;
+  EXPECT_EQ(scripted->serverList, "https://10.0.0.2:7780/kesdrin/serverKesdrin.json");
+  EXPECT_EQ(scripted->account, "aria");
+  EXPECT_EQ(scripted->password, "correct horse");
+  EXPECT_TRUE(scripted->autoLogin);
+  EXPECT_EQ(scripted->createCharacter, "Aria");
+  EXPECT_EQ(scripted->createClass, 2);
+  EXPECT_EQ(scripted->playCharacter, "Aria");
+  auto plain = CommandLine::Parse({"--client"}, problem);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->serverList, "https://127.0.0.1:7780/kesdrin/serverKesdrin.json") << "the local server's web host";
+  EXPECT_FALSE(plain->autoLogin);
+}
+
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> refused = {
       {"--bogus"}, {"--server", "--client"}, {"--rate"}, {"--rate", "0"}, {"--rate", "fast"},
@@ -59,7 +79,8 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
       {"--client", "--window", "640x-1"}, {"--client", "--window", "64x99999"}, {"--client", "--screenshot", ""},
       {"--screenshot", "a.png"}, {"--server", "--fullscreen"},
       {"--update-status", "3"}, {"--update-status", "-1"}, {"--web-port", "70000"},
-      {"--patch"},
+      {"--patch"}, {"--client", "--server-list", "http://127.0.0.1/serverKesdrin.json"}, {"--account", "aria"},
+      {"--host", "--login"}, {"--client", "--class", "-1"},
   };
   for (const auto& arguments : refused) {
     std::string problem;

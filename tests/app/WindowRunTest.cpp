@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/ProgramRun.h"
+
 extern char** environ;
 
 namespace kv {
@@ -29,66 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program as a child process with the environment changed as given (an
-// empty value removes the variable); its output goes to the log file.
-int RunProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& changes,
-               const fs::path& log) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    std::string text = *entry;
-    if (!changes.contains(text.substr(0, text.find('=')))) environment.push_back(text);
-  }
-  for (const auto& [name, value] : changes)
-    if (!value.empty()) environment.push_back(name + "=" + value);
-  std::vector<std::string> argv{KV_PROGRAM};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  auto pointers = [](std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (auto& t : texts) out.push_back(t.data());
-    out.push_back(nullptr);
-    return out;
-  };
-  auto argp = pointers(argv), envp = pointers(environment);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  int started = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -2;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-}
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A port nobody listens on (the client finds no server and stays on its window).
-int FreePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+using test::FreePort;
 
 // An X server of its own on a free display number: one whose lock file is not
 // there and whose socket nobody answers on, in the file system nor in the
@@ -166,9 +109,9 @@ class WindowRunTest : public ::testing::Test {
     // apart from ours; the drawing code's own leaks are checked in its tests in-process.
     changes["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1";
     changes["SDL_AUDIODRIVER"] = "dummy";
-    return RunProgram(arguments, changes, folder_ / "log.txt");
+    return test::ProgramRun(arguments, changes, folder_ / "log.txt").Wait();
   }
-  std::string log() const { return Read(folder_ / "log.txt"); }
+  std::string log() const { return test::ReadFile(folder_ / "log.txt"); }
 
   // The screenshot is the window's size and shows a picture, not one colour.
   void ExpectPicture(const fs::path& file, int width, int height) {

@@ -151,6 +151,20 @@ TEST(PlayerSyncToOwnerTest, NoTemplateCanShareItWithEveryObserver) {
   EXPECT_EQ(PlayerSyncToOwner().syncMode, engine::SyncMode::Owner);
 }
 
+TEST(PlayerSyncToOwnerTest, APlayerTemplateWithoutItIsRefusedAsItLoads) {
+  RegisterGameTypes();
+  const auto document = nlohmann::json::parse(R"({"type": "Template", "components": [
+      {"type": "NetworkIdentity"}, {"type": "Player"}]})");
+  try {
+    engine::Template::Parse(document, "Templates/Forgetful");
+    ADD_FAILURE() << "loaded";
+  } catch (const engine::AssetError& error) {
+    EXPECT_NE(std::string(error.what()).find("a Player needs a PlayerSyncToOwner on the same object"), std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find("Templates/Forgetful"), std::string::npos) << error.what();
+  }
+}
+
 TEST_F(PlayerRemoteTest, EachWorldKnowsItsOwnOnlinePlayers) {
   EXPECT_EQ(alice->onlinePlayers().Find("Alice"), alice);
   EXPECT_EQ(alice->onlinePlayers().Find("Bob"), bob);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "connection/CharacterCreateMsg.h"
 #include "connection/CharacterSelectMsg.h"
@@ -25,6 +27,12 @@ void Play(Player& player, double now) {
   player.level = 3;
   player._experience = 41;
   player.strengthBase = 2;
+  player.skillExperienceIndex(2);
+  player.talentPoint(4);
+  player.skillExperienceList().Add(0);
+  player.skillExperienceList().Add(650);
+  player.skillLevelList().Add(1);
+  player.skillLevelList().Add(3);
   player.inventory.Set(2, player.inventory[0]);
   Skill skill;
   skill.hash = Extensions::GetStableHashCode("Strike");
@@ -46,6 +54,10 @@ void ExpectPlayed(const Player& player, double now) {
   EXPECT_EQ(player.level.get(), 3);
   EXPECT_EQ(player._experience.get(), 41);
   EXPECT_EQ(player.strengthBase.get(), 2);
+  EXPECT_EQ(player.skillExperienceIndex(), 2);
+  EXPECT_EQ(player.talentPoint(), 4);
+  EXPECT_EQ(player.skillExperienceList().items(), (std::vector<std::int64_t>{0, 650}));
+  EXPECT_EQ(player.skillLevelList().items(), (std::vector<std::uint8_t>{1, 3}));
   ASSERT_EQ(player.inventory.size(), 4);
   EXPECT_EQ(player.inventory[2].item.name(), "Potion");
   ASSERT_EQ(player.skills.size(), 1);
@@ -67,6 +79,7 @@ class CharacterPersistenceTest : public ::testing::Test {
     world.Send(0, CharacterSelectMsg{0});
     Player* player = world.ServerPlayer(0);
     EXPECT_NE(player, nullptr);
+    EXPECT_EQ(player->skillExperienceIndex(), -1) << "a new character trains nothing yet";
     Play(*player, Now(world));
     return *player;
   }

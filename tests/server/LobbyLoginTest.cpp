@@ -5,6 +5,8 @@
 
 #include "connection/CharacterSelectMsg.h"
 #include "connection/CharacterCreateMsg.h"
+#include "connection/LoginMsg.h"
+#include "engine/runtime/Application.h"
 #include "core/support/Utils.h"
 #include "net/NetworkClient.h"
 #include "server/accounts/AccountDatabase.h"
@@ -117,6 +119,21 @@ TEST_F(LobbyLoginTest, TheServerKeepsASaltedHashOfTheReceivedHashNeverTheHashIts
     bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   EXPECT_EQ(bytes.find(Utils::PBKDF2Hash("secret", world.authenticator->passwordSalt + "alice")), std::string::npos);
+}
+
+// A login check finishes on a worker and is answered at a later frame's start.
+TEST_F(LobbyLoginTest, ALobbyThatGoesWhileALoginIsCheckedAnswersNothing) {
+  world.net.client(0).Connect(world.net.clientTransport(0), "127.0.0.1", engine::nettest::kPort);
+  for (int frame = 0; frame < 20 && !world.net.client(0).isConnected(); ++frame) world.Step();
+  const std::string salt = world.authenticator->passwordSalt + "alice";
+  world.net.client(0).Send(LoginMsg{"", "alice", Utils::PBKDF2Hash("secret", salt),
+                                    std::string(engine::Application::version())});
+  world.Step();
+  world.lobby->WaitForLoginChecks();
+  engine::Destroy(*world.lobby);
+  world.Step(5);
+  EXPECT_EQ(world.heard[0].loginSuccesses, 0);
+  EXPECT_TRUE(world.heard[0].lists.empty());
 }
 
 }  // namespace

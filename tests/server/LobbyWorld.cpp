@@ -25,7 +25,8 @@ std::string ClassTemplate(const std::string& name, int id) {
     {"type": "NetworkIdentity", "assetId": "6a1c0d2e-1b2c-4d3e-8f40-00000000000)" + std::to_string(id) + R"("},
     {"type": "Player", "inventorySize": 4, "defaultItems": [{"item": "Potion", "amount": 3}],
      "equipmentInfo": [{"requiredCategory": "Weapon"}, {"requiredCategory": "Body"},
-                       {"requiredCategory": "Beard"}, {"requiredCategory": "Hair"}]}]})";
+                       {"requiredCategory": "Beard"}, {"requiredCategory": "Hair"}]},
+    {"type": "PlayerSyncToOwner"}]})";
 }
 
 std::string Look(const std::string& category) {

@@ -2,15 +2,21 @@
 // and look direction of CmdUseSkill, the queued requests, the stun and the death.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "core/skills/ScriptableSkill.h"
 #include "core/support/Extensions.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "net/NetworkStartPosition.h"
 #include "net/NetworkTime.h"
+#include "player/NavMeshAgent2D.h"
 #include "server/StandInServer.h"
 #include "tests/player/PlayerWorld.h"
+#include "tests/player/WalkerScene.h"
 #include "world/Monster.h"
 
 namespace kv {
@@ -50,6 +56,8 @@ class PlayerStateMachineTest : public ::testing::Test {
     worlds.Step(3);
   }
 
+  // Outlives the worlds that load it.
+  std::unique_ptr<engine::Scene> town;
   test::PlayerWorlds worlds;
   Player* alice = nullptr;
   Monster* goblin = nullptr;
@@ -141,6 +149,31 @@ TEST_F(PlayerStateMachineTest, TheDeadWaitForTheirRespawnAtTheNearestStartPositi
   EXPECT_GT(alice->lastRespawnTime, asked);
   EXPECT_LE(alice->lastRespawnTime, Now());
   EXPECT_EQ(alice->transform().position(), (engine::Vector3{5, 5, 0}));
+}
+
+TEST_F(PlayerStateMachineTest, AWalkerMovesUntilItArrivesAndStopsWhereItDies) {
+  town = engine::Scene::Parse(nlohmann::json::parse(kWalkerTown), "walker-town.json");
+  worlds.serverWorld.LoadScene(*town);
+  Player& walker = worlds.AddChampion(1, "Walker", {2, 5, 0});
+  walker.agent = &walker.sceneObject().AddComponent<NavMeshAgent2D>();
+  walker.health(100);
+  worlds.Step(2);
+  walker.agent->destination({5, 5});
+  worlds.Step(3);
+  EXPECT_EQ(walker.state(), "MOVING");
+  worlds.StepSeconds(5);
+  EXPECT_EQ(walker.state(), "IDLE");
+
+  walker.agent->destination({9, 5});
+  worlds.Step(3);
+  ASSERT_EQ(walker.state(), "MOVING");
+  walker.health(0);
+  worlds.Step();
+  EXPECT_EQ(walker.state(), "DEAD");
+  const engine::Vector3 fell = walker.transform().position();
+  worlds.StepSeconds(2);
+  EXPECT_FALSE(walker.IsMoving());
+  EXPECT_EQ(walker.transform().position(), fell);
 }
 
 TEST_F(PlayerStateMachineTest, TheCommandsOfADeadPlayerChangeNothing) {

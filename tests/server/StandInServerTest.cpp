@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/NetworkManagerMMO.h"
 #include "core/items/EquipmentItem.h"
 #include "core/items/ScriptableItem.h"
 #include "core/support/Extensions.h"
@@ -123,9 +124,10 @@ TEST_F(StandInServerTest, TheTutorialIsSkippedToTheSecondLevelOnce) {
 }
 
 TEST_F(StandInServerTest, AHaircutTakesATicketAndChangesTheLooksAtTheBarber) {
-  server.playerBody = {&Look("Shield")};
-  server.playerBeard = {&Look("Helm")};
-  server.playerHair = {&Look("Helm"), &Look("Shield")};
+  auto& looks = worlds.serverWorld.CreateObject("NetworkManager").AddComponent<NetworkManagerMMO>();
+  looks.playerBody = {&Look("Shield")};
+  looks.playerBeard = {&Look("Helm")};
+  looks.playerHair = {&Look("Helm"), &Look("Shield")};
   alice->equipmentInfo.push_back({"Beard", {}, {}});
   alice->equipmentInfo.push_back({"Hair", {}, {}});
   for (std::size_t i = 0; i < alice->equipmentInfo.size(); ++i) alice->equipment.Add(ItemSlot());

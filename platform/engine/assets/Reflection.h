@@ -38,6 +38,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Object>()> create;  // empty for abstract and value types
   void* (*toBase)(void*) = nullptr;                  // this type's pointer as its base's
   std::deque<MethodInfo> methods;  // stable addresses: hook lists keep pointers
+  // Components an object must carry beside one of this type; a template without
+  // them is refused as it loads.
+  std::vector<const TypeInfo*> requiredComponents;
 
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -115,6 +118,15 @@ class TypeBuilder {
   template <class R, class... P>
   TypeBuilder& StaticMethod(std::string name, R (*function)(P...), bool isPrivate = false) {
     if (fresh_) AddMethod(std::move(name), true, isPrivate, Function<R, P...>{function});
+    return *this;
+  }
+
+  // A component that must sit on the same object; registered before T.
+  template <class U>
+  TypeBuilder& Requires() {
+    const TypeInfo* required = Types::Of<U>();
+    if (!required) throw std::logic_error("type " + info_.name + " requires a type not registered yet");
+    if (fresh_) info_.requiredComponents.push_back(required);
     return *this;
   }
 

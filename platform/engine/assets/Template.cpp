@@ -35,6 +35,12 @@ std::string NodeWhere(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
 
+bool HasComponent(const Template::Node& node, const TypeInfo& wanted) {
+  for (const auto& c : node.components)
+    if (c.type->IsA(wanted)) return true;
+  return false;
+}
+
 // At load: a reference must name a node that has what the field holds. The
 // component created for checking is a stand-in, so the answer is a placeholder.
 class NodeChecker final : public ObjectResolver {
@@ -52,9 +58,7 @@ class NodeChecker final : public ObjectResolver {
     }
     if (slot.wanted != typeid(SceneObject) && slot.wanted != typeid(Transform)) {
       const TypeInfo* wanted = Types::Find(std::type_index(slot.wanted));
-      bool has = false;
-      for (const auto& c : node->components) has = has || (wanted && c.type->IsA(*wanted));
-      if (!has) {
+      if (!wanted || !HasComponent(*node, *wanted)) {
         problem = "the object at \"" + std::string(path) + "\" has no component of the field's kind";
         return nullptr;
       }
@@ -163,6 +167,11 @@ void CheckFields(const Template::Node& root, const Template::Node& node, const s
                  const std::string& where) {
   for (std::size_t i = 0; i < node.components.size(); ++i) {
     const auto& c = node.components[i];
+    for (const TypeInfo* type = c.type; type; type = type->base)
+      for (const TypeInfo* required : type->requiredComponents)
+        if (!HasComponent(node, *required))
+          JsonFieldReader::Fail(file, ComponentWhere(where, i, *c.type),
+                                "a " + c.type->name + " needs a " + required->name + " on the same object");
     std::unique_ptr<Object> probe = c.type->create();
     auto* component = dynamic_cast<Component*>(probe.get());
     if (!component)

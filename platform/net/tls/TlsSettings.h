@@ -31,6 +31,10 @@ struct TlsSettings {
   // socket, so a flood cannot hold up the others.
   std::size_t receivePacketsPerPoll = 64;
   std::size_t receiveBytesPerPoll = 64 * 1024;
+  // Time one Poll may spend in the transport's own work (handshakes are the
+  // dear part); what is left runs in the next Poll, so a crowd connecting at
+  // once spreads over frames instead of stalling one.
+  std::chrono::microseconds pollTimeBudget{8000};
   // Bytes waiting to go out on one connection; a peer that lets more pile up is dropped.
   std::size_t sendQueueLimit = 4 * 1024 * 1024;
   // Connections the server holds at once (handshakes included), in all and per remote address.

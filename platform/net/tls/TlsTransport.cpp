@@ -354,13 +354,14 @@ void TlsTransport::Retire(std::shared_ptr<TlsConnection> connection) {
   if (!connection->closed()) leaving_.push_back(std::move(connection));
 }
 
-void TlsTransport::RunHandlers() {
-  for (int i = 0; i < kMaxHandlersPerPoll && context_.poll_one() > 0; ++i) {
+void TlsTransport::RunHandlers(TlsConnection::Clock::time_point until) {
+  for (int i = 0; i < kMaxHandlersPerPoll && (i == 0 || TlsConnection::Clock::now() < until) && context_.poll_one() > 0; ++i) {
   }
 }
 
 void TlsTransport::Poll() {
   ThrottledLog::Scope throttled(peerLines_, Now());
+  const TlsConnection::Clock::time_point until = TlsConnection::Clock::now() + settings_.pollTimeBudget;
   // Each server connection gets a new budget, and hands over what it kept from
   // the last Poll first. A callback may end connections: ids are looked up again.
   std::vector<int> ids;
@@ -369,13 +370,14 @@ void TlsTransport::Poll() {
     if (auto entry = serverConnections_.find(id); entry != serverConnections_.end()) Budget(*entry->second.connection);
   // Time-outs are judged after what arrived was read, so a long frame does not
   // count as silence; what they end is reported within the same Poll.
-  RunHandlers();
+  RunHandlers(until);
   TlsConnection::Clock::time_point now = TlsConnection::Clock::now();
   for (auto& [id, entry] : serverConnections_) entry.connection->CheckTime(now);
   if (client_) client_->CheckTime(now);
   for (const auto& connection : leaving_) connection->CheckTime(now);
   std::erase_if(leaving_, [](const auto& connection) { return connection->closed(); });
-  RunHandlers();
+  // What the time-outs ended is reported now even when the budget is spent.
+  RunHandlers(std::max(until, now + settings_.pollTimeBudget / 8));
   // What was held back comes out within a second or so, even when nothing follows.
   peerLines_.Flush(Now());
   acceptProblems_.Flush(Now());

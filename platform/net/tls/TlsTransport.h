@@ -84,7 +84,7 @@ class TlsTransport final : public Transport {
   TlsConnection::Events ServerConnectionEvents(int connectionId);
   void ServerConnectionEnded(int connectionId, const std::string& problem);
   TlsConnection::Events ClientConnectionEvents();
-  void RunHandlers();
+  void RunHandlers(TlsConnection::Clock::time_point until);
   void Retire(std::shared_ptr<TlsConnection> connection);
 
   TlsSettings settings_;

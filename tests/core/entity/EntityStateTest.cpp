@@ -10,6 +10,7 @@
 #include "events/CTFZone.h"
 #include "hud/UISettings.h"
 #include "hud/UISoftPopup.h"
+#include "ui/widgets/Text.h"
 #include "engine/runtime/Log.h"
 #include "engine/presentation/TextLabel.h"
 #include "net/NetworkReader.h"
@@ -304,6 +305,7 @@ TEST_F(EntityZoneTest, EnteringAndLeavingZonesSetsAndClearsTheirFlagsWithAPopupF
   worlds.ConnectAll();
   engine::World& client = worlds.clientWorld(0);
   auto& popup = client.CreateObject("Popup").AddComponent<UISoftPopup>();
+  popup.messageText = client.CreateObject("Message", &popup.transform()).AddComponent<ui::Text>();
   Player& hero = worlds.AddPlayer(0, {20, 0, 0});
   worlds.Step(2);
   Player* copy = worlds.Copy<Player>(0, hero);
@@ -322,8 +324,8 @@ TEST_F(EntityZoneTest, EnteringAndLeavingZonesSetsAndClearsTheirFlagsWithAPopupF
   moveTo({0, 0, 0});
   EXPECT_TRUE(copy->inOpenPvpZone && copy->inSafeZone && copy->inCTF);
   EXPECT_TRUE(copy->inPvpArea());
-  EXPECT_EQ(popup.message(), "Open PVP Area");
-  EXPECT_EQ(popup.color(), engine::Color::FromColor32({214, 68, 43, 255}));
+  EXPECT_EQ(popup.messageText->text, "Open PVP Area");
+  EXPECT_EQ(popup.messageText->color, engine::Color::FromColor32({214, 68, 43, 255}));
   EXPECT_TRUE(hero.inOpenPvpZone && hero.inCTF);
   moveTo({20, 0, 0});
   EXPECT_FALSE(copy->inOpenPvpZone || copy->inSafeZone);

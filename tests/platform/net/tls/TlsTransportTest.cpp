@@ -229,6 +229,27 @@ TEST_F(TlsTransportTest, AConnectionHandsOverNoMoreThanItsBudgetPerPoll) {
   }
 }
 
+// A spent time budget defers the transport's work to later Polls and never stops it.
+TEST_F(TlsTransportTest, ACrowdConnectingAtOnceIsServedHoweverSmallTheTimeBudget) {
+  settings.pollTimeBudget = 0us;
+  StartServer();
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < 12; ++i) clients.push_back(Connect());
+  for (auto& client : clients) {
+    ASSERT_TRUE(PollUntil([&] { return client->log.clientConnected == 1; }, *server, *client));
+    ASSERT_TRUE(client->transport.ClientSend(Pattern(200, 7)));
+  }
+  ASSERT_TRUE(PollUntil([&] {
+    server->Poll();
+    for (auto& client : clients) client->Poll();
+    std::size_t got = 0;
+    for (const auto& [id, packets] : serverLog->received) got += packets.size();
+    return got == clients.size();
+  }));
+  EXPECT_EQ(serverLog->connected.size(), clients.size());
+  EXPECT_TRUE(serverLog->disconnected.empty());
+}
+
 TEST_F(TlsTransportTest, WhatAHeldBackConnectionSendsWaitsUntilItIsLetGo) {
   StartServer();
   std::unique_ptr<Client> client = Connected();

@@ -1,13 +1,14 @@
-#include "server/accounts/WorkerQueue.h"
+#include "services/WorkerQueue.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/runtime/Log.h"
 
-namespace kv {
+namespace engine {
 
-WorkerQueue::WorkerQueue(unsigned threads) {
+WorkerQueue::WorkerQueue(unsigned threads, SynchronizationContext::Poster mainThread)
+    : mainThread_(std::move(mainThread)) {
   for (unsigned i = 0; i < (threads == 0 ? 1 : threads); ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -24,8 +25,8 @@ WorkerQueue::~WorkerQueue() {
 void WorkerQueue::Post(Job job) {
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     jobs_.push_back(std::move(job));
-    ++pending_;
   }
   wake_.notify_one();
 }
@@ -45,31 +46,16 @@ void WorkerQueue::Work() {
     try {
       next = job();
     } catch (const std::exception& error) {
-      // Told on the game's thread, as the log is the game's.
-      next = [what = std::string(error.what())] { engine::Log::Error("a background job failed: {}", what); };
+      // Told on the main thread, as the log is the game's.
+      next = [what = std::string(error.what())] { Log::Error("a background job failed: {}", what); };
     }
     {
       std::lock_guard lock(mutex_);
       --running_;
-      finished_.push_back(next ? std::move(next) : Continuation([] {}));
+      if (next && !stopping_) mainThread_.Post(std::move(next));
     }
     idle_.notify_all();
   }
-}
-
-void WorkerQueue::RunFinished() {
-  std::vector<Continuation> ready;
-  {
-    std::lock_guard lock(mutex_);
-    ready.swap(finished_);
-    pending_ -= ready.size();
-  }
-  for (Continuation& next : ready) next();
-}
-
-std::size_t WorkerQueue::pending() const {
-  std::lock_guard lock(mutex_);
-  return pending_;
 }
 
 void WorkerQueue::WaitIdle() {
@@ -77,4 +63,4 @@ void WorkerQueue::WaitIdle() {
   idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
 
-}  // namespace kv
+}  // namespace engine

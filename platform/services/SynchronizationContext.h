@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class World;
+
+// The main thread's queue of continuations (world.Get<SynchronizationContext>()):
+// outside work on other threads posts what must touch game state, and the world
+// runs it at the start of its next frame, in the order posted. A continuation
+// posted from a continuation runs in the following frame, on the same queue.
+//
+// Workers hold a Poster, which outlives the world harmlessly: once the world is
+// gone, what they post is dropped.
+class SynchronizationContext final : public WorldSystem {
+ public:
+  using Continuation = std::function<void()>;
+
+  class Poster {
+   public:
+    Poster() = default;
+    // Safe from any thread.
+    void Post(Continuation continuation) const;
+    explicit operator bool() const { return queue_ != nullptr; }
+
+   private:
+    friend class SynchronizationContext;
+    struct Queue {
+      std::mutex mutex;
+      std::vector<Continuation> pending;
+      bool open = true;
+    };
+    explicit Poster(std::shared_ptr<Queue> queue) : queue_(std::move(queue)) {}
+    std::shared_ptr<Queue> queue_;
+  };
+
+  explicit SynchronizationContext(World& world);
+  ~SynchronizationContext() override;
+
+  Poster poster() const { return Poster(queue_); }
+  void Post(Continuation continuation) const { poster().Post(std::move(continuation)); }
+  // Runs what was posted before now; a continuation that raises is logged.
+  void RunPending();
+
+  void BeginFrame() override { RunPending(); }
+
+ private:
+  World& world_;
+  std::shared_ptr<Poster::Queue> queue_;
+};
+
+}  // namespace engine
