@@ -1,8 +1,5 @@
 #include "server/StandInBank.h"
 
-#include "core/items/ExtendBankItem.h"
-#include "inventory/operations/ItemSlotMoves.h"
-#include "inventory/slots/SlotList.h"
 #include "player/Player.h"
 
 namespace kv {
@@ -18,18 +15,6 @@ void StandInBank::Size(Player& player) {
   SyncListItemSlot& pets = player.inventoryPet();
   if (pets.empty())
     for (int i = 0; i < player.inventoryPetSize; ++i) pets.Add(ItemSlot());
-}
-
-bool StandInBank::Extend(Player& player, const ExtendBankItem& item, int inventoryIndex) {
-  if (!player.m_PlayerSyncToOwner || !SlotList::InRange(player.inventory, inventoryIndex) ||
-      player.inventory[inventoryIndex].amount <= 0)
-    return false;
-  SyncListItemSlot& bank = player.inventoryBank();
-  if (item.extendValue <= 0 || item.extendValue > kMaxSize - bank.size()) return false;
-  for (int i = 0; i < item.extendValue; ++i) bank.Add(ItemSlot());
-  player.inventoryBankSize(bank.size());
-  ItemSlotMoves::TakeOne(player.inventory, inventoryIndex);
-  return true;
 }
 
 }  // namespace kv

@@ -4,7 +4,6 @@
 
 #include "connection/NetworkManagerMMO.h"
 #include "core/items/EquipmentItem.h"
-#include "core/items/ExtendBankItem.h"
 #include "core/skills/BuffSkill.h"
 #include "core/support/Utils.h"
 #include "engine/runtime/Log.h"
@@ -14,7 +13,6 @@
 #include "physics/Collider2D.h"
 #include "player/Player.h"
 #include "server/PlayerStateMachine.h"
-#include "server/StandInBank.h"
 #include "server/items/StandInItemUses.h"
 #include "world/Npc.h"
 
@@ -117,11 +115,6 @@ void StandInServer::CmdUpdateHairDress(Player& player, std::int32_t bodyIndex, s
 }
 
 bool StandInServer::UseItem(Player& player, const UsableItem& item, std::int32_t inventoryIndex) {
-  if (const auto* extension = dynamic_cast<const ExtendBankItem*>(&item)) {
-    if (!StandInBank::Extend(player, *extension, inventoryIndex)) return false;
-    item.UsableItem::Use(player, inventoryIndex);
-    return true;
-  }
   return StandInItemUses::Use(player, item, inventoryIndex);
 }
 

@@ -1,6 +1,7 @@
 #include "inventory/operations/InventorySort.h"
 
 #include <algorithm>
+#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -33,53 +34,56 @@ class Sorter {
  public:
   explicit Sorter(const SyncListItemSlot& slots) : items_(slots.begin(), slots.end()) {
     entries_.reserve(items_.size());
+    const std::int32_t blankHash = InventorySort::NameSortHash("");
     for (std::size_t i = 0; i < items_.size(); ++i) {
       const ItemSlot& slot = items_[i];
-      Entry entry{0, nullptr, 0, std::max(slot.amount, 0), 0, static_cast<int>(i)};
       // An item without a definition (foreign data) sorts by the empty name and never merges.
-      if (const ScriptableItem* data = slot.amount > 0 ? ScriptableItem::Find(slot.item.hash) : nullptr) {
-        entry.hash = InventorySort::NameSortHash(data->name());
-        entry.kind = &typeid(*data);
-        entry.front = FrontClassesOf(data);
-        entry.maxStack = data->maxStack;
-      } else {
-        entry.hash = InventorySort::NameSortHash("");
-      }
+      const ScriptableItem* data = slot.amount > 0 ? ScriptableItem::Find(slot.item.hash) : nullptr;
+      Entry entry = data ? Describe(*data) : Entry{blankHash, 0, 0, 0, 0, 0};
+      entry.amount = std::max(slot.amount, 0);
+      entry.item = static_cast<int>(i);
       entries_.push_back(entry);
     }
   }
 
   int size() const { return static_cast<int>(entries_.size()); }
 
-  // The first stage, knowing that no pair below `from` would act; returns the
-  // lowest slot it changed (size() when none).
-  int Basic(int from) {
+  // The first stage, knowing that only the pairs (i - 1, i) with i from `from`
+  // to `last` may act (a change makes its neighbours eligible again); returns
+  // the lowest slot it changed (size() when none).
+  int Basic(int from, int last) {
     const int n = size();
     int lowest = n;
     if (n < 2) return lowest;
+    last = std::min(last, n - 1);
     int compactFrom = from;
     int orderFrom = from;
+    const auto changedAt = [&](int i) {
+      lowest = std::min(lowest, i - 1);
+      last = std::max(last, std::min(n - 1, i + 1));
+    };
     for (;;) {
       bool changed = false;
-      for (int i = compactFrom; i < n && !changed; ++i) {
+      for (int i = compactFrom; i <= last && !changed; ++i) {
         if (!Occupied(i) || Occupied(i - 1)) continue;
         Swap(i);
         compactFrom = std::max(1, i - 1);
         orderFrom = std::min(orderFrom, compactFrom);
-        lowest = std::min(lowest, i - 1);
+        changedAt(i);
         changed = true;
       }
       if (changed) continue;
       compactFrom = n;
-      for (int i = orderFrom; i < n && !changed; ++i) {
+      for (int i = orderFrom; i <= last && !changed; ++i) {
         if (!Occupied(i) || !Occupied(i - 1)) continue;
         const Entry& later = entries_[static_cast<std::size_t>(i)];
         const Entry& earlier = entries_[static_cast<std::size_t>(i - 1)];
         if (later.hash > earlier.hash && later.kind == earlier.kind) Swap(i);
         else if (later.hash != earlier.hash || !Merge(i)) continue;
         orderFrom = std::max(1, i - 1);
-        compactFrom = orderFrom;
-        lowest = std::min(lowest, i - 1);
+        // Only a merge that emptied slot i leaves a gap, before slot i + 1.
+        compactFrom = Occupied(i) ? n : i + 1;
+        changedAt(i);
         changed = true;
       }
       if (!changed) return lowest;
@@ -87,16 +91,26 @@ class Sorter {
   }
 
   // A front pass: every occupied `front` item after an occupied other item
-  // changes place with it, and the first stage runs again.
+  // changes place with it, and the first stage runs again. When an item moves on
+  // after a swap that changed nothing else, only its new neighbour before it is
+  // new to it, and an item of another class never acts on it.
   void Front(std::uint8_t front) {
     const int n = size();
     int from = 1;
+    int lastSwap = -1;
+    bool quiet = false;
     for (bool swapped = true; swapped;) {
       swapped = false;
       for (int i = from; i < n && !swapped; ++i) {
         if (!Occupied(i) || !Occupied(i - 1) || !Holds(i, front) || Holds(i - 1, front)) continue;
         Swap(i);
-        from = std::max(1, std::min(i - 1, Basic(std::max(1, i - 1))));
+        const bool movesOn = quiet && i == lastSwap - 1;
+        int lowest = n;
+        if (!movesOn) lowest = Basic(std::max(1, i - 1), i + 1);
+        else if (i >= 2 && Holds(i - 2, front)) lowest = Basic(i - 1, i - 1);
+        quiet = lowest == n;
+        lastSwap = i;
+        from = std::max(1, std::min(i - 1, lowest));
         swapped = true;
       }
     }
@@ -118,14 +132,27 @@ class Sorter {
  private:
   struct Entry {
     std::int32_t hash;
-    // The exact class of the definition; none without one.
-    const std::type_info* kind;
+    // The exact class of the definition, numbered from 1 in the order met; 0 without one.
+    std::int32_t kind;
     std::uint8_t front;
     std::int32_t amount;
     std::int32_t maxStack;
     // Which copied slot holds the item.
     int item;
   };
+
+  // What the walks read of a definition, found once per definition.
+  Entry Describe(const ScriptableItem& data) {
+    for (const auto& [known, entry] : definitions_)
+      if (known == &data) return entry;
+    const std::type_index kind(typeid(data));
+    auto found = std::ranges::find(kinds_, kind);
+    if (found == kinds_.end()) found = kinds_.insert(kinds_.end(), kind);
+    const Entry entry{InventorySort::NameSortHash(data.name()), static_cast<std::int32_t>(found - kinds_.begin()) + 1,
+                      FrontClassesOf(&data), 0, data.maxStack, 0};
+    definitions_.emplace_back(&data, entry);
+    return entry;
+  }
 
   bool Occupied(int i) const { return entries_[static_cast<std::size_t>(i)].amount > 0; }
   bool Holds(int i, std::uint8_t front) const { return (entries_[static_cast<std::size_t>(i)].front & front) != 0; }
@@ -136,11 +163,12 @@ class Sorter {
     Entry& from = entries_[static_cast<std::size_t>(i)];
     Entry& onto = entries_[static_cast<std::size_t>(i - 1)];
     if (!from.kind || !onto.kind) return false;
-    const Item& moving = items_[static_cast<std::size_t>(from.item)].item;
-    if (!moving.StacksWith(items_[static_cast<std::size_t>(onto.item)].item)) return false;
+    // A full stack takes nothing, whatever it holds: no need to compare the items.
     const std::int64_t room = std::max<std::int64_t>(std::int64_t{onto.maxStack} - onto.amount, 0);
     const auto moved = static_cast<std::int32_t>(std::min<std::int64_t>(from.amount, room));
     if (moved == 0) return false;
+    const Item& moving = items_[static_cast<std::size_t>(from.item)].item;
+    if (!moving.StacksWith(items_[static_cast<std::size_t>(onto.item)].item)) return false;
     onto.amount += moved;
     from.amount -= moved;
     return true;
@@ -148,6 +176,8 @@ class Sorter {
 
   std::vector<ItemSlot> items_;
   std::vector<Entry> entries_;
+  std::vector<std::pair<const ScriptableItem*, Entry>> definitions_;
+  std::vector<std::type_index> kinds_;
 };
 
 }  // namespace
@@ -171,13 +201,13 @@ std::int32_t InventorySort::NameSortHash(std::string_view text) {
 
 void InventorySort::SortBasic(SyncListItemSlot& slots) {
   Sorter sorter(slots);
-  sorter.Basic(1);
+  sorter.Basic(1, sorter.size() - 1);
   sorter.WriteTo(slots);
 }
 
 void InventorySort::Sort(SyncListItemSlot& slots) {
   Sorter sorter(slots);
-  sorter.Basic(1);
+  sorter.Basic(1, sorter.size() - 1);
   for (std::uint8_t front : {kWarp, kMount, kEquipment, kPotion}) sorter.Front(front);
   sorter.WriteTo(slots);
 }

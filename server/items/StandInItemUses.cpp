@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/items/DyeItem.h"
+#include "core/items/ExtendBankItem.h"
 #include "core/tables/WholeNumber.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/World.h"
@@ -103,10 +104,23 @@ bool Dye(Player& player, const DyeItem& item, int index) {
   return true;
 }
 
+// The bank grows by the item's slots, up to a bound that no data can pass.
+bool Extend(Player& player, const ExtendBankItem& item, int index) {
+  constexpr int kMostBankSlots = 300;
+  if (!player.m_PlayerSyncToOwner || item.extendValue <= 0) return false;
+  SyncListItemSlot& bank = player.inventoryBank();
+  if (std::int64_t{bank.size()} + item.extendValue > kMostBankSlots) return false;
+  for (std::int32_t i = 0; i < item.extendValue; ++i) bank.Add(ItemSlot());
+  player.inventoryBankSize(bank.size());
+  ItemSlotMoves::TakeOne(player.inventory, index);
+  return true;
+}
+
 bool Effect(Player& player, const UsableItem& item, int index) {
   if (const auto* summon = dynamic_cast<const SummonObjectItem*>(&item)) return Summon(player, *summon, index);
   if (const auto* box = dynamic_cast<const LootBoxItem*>(&item)) return Open(player, *box, index);
   if (const auto* dye = dynamic_cast<const DyeItem*>(&item)) return Dye(player, *dye, index);
+  if (const auto* extend = dynamic_cast<const ExtendBankItem*>(&item)) return Extend(player, *extend, index);
   if (const auto* grade = dynamic_cast<const PlayerGradeItem*>(&item)) return Grade(player, *grade, index);
   if (const auto* money = dynamic_cast<const MoneyItem*>(&item)) return Pay(player, *money, index);
   PlayerSyncToOwner* owner = player.m_PlayerSyncToOwner.get();
