@@ -56,6 +56,9 @@ Item ItemDrop::DroppedItem() const {
 
 void ItemDrop::Start() {
   if (engine::NetworkClient::ActiveIn(world())) client_ = &world().Get<engine::NetworkClient>();
+  // A server alone draws nothing: its drops keep no sprites or label to step each frame.
+  else
+    for (engine::Transform* part : transform().children()) world().Destroy(part->sceneObject());
   if (!Definition() || !data->image) return;
   startingPoint = Flat(transform().position());
   for (engine::SpriteRenderer* sprite : {itemSprite.get(), itemSpriteOver.get()})

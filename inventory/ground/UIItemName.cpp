@@ -20,9 +20,13 @@
 namespace kv {
 
 void UIItemName::Start() {
+  // Nobody reads a label where no client runs: a server's drops spend nothing on it.
+  if (!engine::NetworkClient::ActiveIn(world())) {
+    enabled(false);
+    return;
+  }
   const ScriptableItem* data = item ? item->Definition() : nullptr;
   if (!data) return;
-  mainCamera = engine::Camera::main();
   if (itemName) {
     const std::int32_t amount = item->amount;
     itemName->text = amount == 1 ? item->name() : item->name() + " x" + std::to_string(amount);
@@ -54,6 +58,9 @@ void UIItemName::Show() {
     return;
   }
   if (engine::SceneObject* panel = Panel(); panel && !panel->activeSelf()) panel->SetActive(true);
+  // Found when first shown: a search of the world per drop as it starts would
+  // cost every drop as much as there are objects.
+  if (!mainCamera) mainCamera = engine::Camera::main();
   if (mainCamera) label->transform().position(mainCamera->WorldToScreenPoint(transform().position()));
 }
 

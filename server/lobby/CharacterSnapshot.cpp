@@ -106,10 +106,8 @@ CharacterRecord CharacterSnapshot::Capture(const Player& player, std::int64_t id
   });
   record.lists[kInventory] = Encode(player.inventory.items(), ForgetWorld);
   record.lists[kEquipment] = Encode(player.equipment.items(), ForgetWorld);
-  if (player.m_PlayerSyncToOwner) {
-    record.lists[kBank] = Encode(player.inventoryBank().items(), ForgetWorld);
-    record.lists[kPetBag] = Encode(player.inventoryPet().items(), ForgetWorld);
-  }
+  record.lists[kBank] = Encode(player.inventoryBank().items(), ForgetWorld);
+  record.lists[kPetBag] = Encode(player.inventoryPet().items(), ForgetWorld);
   // The owner-only training and talent points.
   const std::vector<std::int32_t> training{player.skillExperienceIndex(), player.talentPoint()};
   record.lists[kTraining] = Encode(training, kAsTheyAre);
@@ -146,15 +144,13 @@ void CharacterSnapshot::Restore(const CharacterRecord& record, Player& player, d
   });
   Fill(player.inventory, std::move(inventory), kAsTheyAre);
   Fill(player.equipment, std::move(equipment), kAsTheyAre);
+  Fill(player.inventoryBank(), std::move(bank), kAsTheyAre);
+  Fill(player.inventoryPet(), std::move(petBag), kAsTheyAre);
+  StandInBank::Size(player);
   Fill(player.skillExperienceList(), std::move(skillExperiences), kAsTheyAre);
   Fill(player.skillLevelList(), std::move(skillLevels), kAsTheyAre);
   player.skillExperienceIndex(TrainingIndex(training));
   if (training.size() > 1) player.talentPoint(training[1]);
-  if (player.m_PlayerSyncToOwner) {
-    Fill(player.inventoryBank(), std::move(bank), kAsTheyAre);
-    Fill(player.inventoryPet(), std::move(petBag), kAsTheyAre);
-    StandInBank::Size(player);
-  }
   // After the equipment, which may raise the maxima.
   player.health(record.health);
   player.mana(record.mana);

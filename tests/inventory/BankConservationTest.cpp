@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -46,12 +47,10 @@ TEST(BankConservationTest, RandomCommandsNeitherMakeNorLoseNorChangeUnits) {
     hero.inventoryPet().Add(slot);
 
   std::mt19937 random(23);
+  // Two beyond either end of the list, and the extremes now and then.
   const auto index = [&random](int size) {
-    const int pick = static_cast<int>(random() % 20);
-    if (pick == 0) return static_cast<int>(random());
-    if (pick == 1) return -1;
-    if (pick == 2) return size;
-    return static_cast<int>(random() % static_cast<unsigned>(size));
+    if (random() % 50 == 0) return random() % 2 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return std::uniform_int_distribution<int>(-2, size + 1)(random);
   };
   const int inv = hero.inventory.size();
   const int bank = hero.inventoryBank().size();
