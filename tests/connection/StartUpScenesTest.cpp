@@ -16,6 +16,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "ui/widgets/Graphic.h"
 
 namespace kv {
 namespace {
@@ -59,6 +60,10 @@ TEST_F(StartUpScenesTest, TheGameSceneWiresTheLoginTheLobbyAndTheCreationWindowT
   ASSERT_NE(login, nullptr);
   EXPECT_TRUE(login->manager && login->auth && login->loginButton && login->selectServerText && login->labelServer &&
               login->contentServerList && login->mainCanvas && login->fetchingServer && login->retryButton);
+  // Hidden in the lobby and the world, the panel takes everything the login screen draws with it.
+  ASSERT_TRUE(login->panel);
+  for (const auto* graphic : login->sceneObject().GetComponentsInChildren<ui::Graphic>(true))
+    EXPECT_TRUE(graphic->transform().IsChildOf(login->panel->transform())) << graphic->sceneObject().name();
   auto* lobby = world.FindObjectOfType<UICharacterSelection>(true);
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(lobby->manager && lobby->uiCharacterCreation && lobby->uiConfirmation && lobby->startButton &&
