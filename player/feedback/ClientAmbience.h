@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/math/Color.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -17,7 +16,8 @@ class UISoftPopup;
 // What a client keeps between the server's pop-up and ambience calls: the
 // pop-up windows (looked up once the local player starts: a pop-up that comes
 // before that is lost), the last ambient light level and whether the rating
-// invitation was shown. One per client world.
+// invitation was shown. One per client world; the ambient light itself is the
+// world's drawing setting.
 struct ClientAmbience {
   explicit ClientAmbience(engine::World& world);
 
@@ -25,7 +25,6 @@ struct ClientAmbience {
   engine::Ref<UIPopupTerritory> uiPopupTerritory;
   // 235 until the first level arrives.
   std::uint8_t lightAmbiant = 235;
-  engine::Color ambientLight = engine::Color::white();
   // Read once from the stored "HasAlreadyRateKvr".
   bool hasRateApp = false;
 

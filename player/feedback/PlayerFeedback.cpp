@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/presentation/AudioSource.h"
+#include "engine/presentation/RenderSettings.h"
 #include "engine/runtime/Preferences.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -84,7 +85,7 @@ void Player::TargetSetAmbiantLight(std::uint8_t nb, bool first) {
     if (light) light->SetActive(false);
   }
   ambience.lightAmbiant = nb;
-  ambience.ambientLight = engine::Color::FromColor32({nb, nb, nb, 255});
+  world().Get<engine::RenderSettings>().ambientLight = engine::Color::FromColor32({nb, nb, nb, 255});
 }
 
 void Player::TargetTriggerRatePopup() {

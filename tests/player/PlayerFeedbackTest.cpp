@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/presentation/AudioSource.h"
+#include "engine/presentation/RenderSettings.h"
 #include "engine/runtime/Preferences.h"
 #include "engine/scene/SceneObject.h"
 #include "hud/UIRateApp.h"
@@ -102,7 +103,9 @@ TEST_F(PlayerFeedbackTest, TheOwnLightFollowsTheAmbientLevelAcross180) {
             (std::vector<bool>{false, true, false, false, true}));
   EXPECT_EQ(LightsFor({{179, true}, {180, false}}), (std::vector<bool>{true, false}));
   EXPECT_EQ(LightsFor({{181, true}, {180, false}}), (std::vector<bool>{false, true}));
-  EXPECT_EQ(worlds.clientWorld(0).Get<ClientAmbience>().ambientLight, engine::Color::FromColor32({180, 180, 180, 255}));
+  EXPECT_EQ(worlds.clientWorld(0).Get<engine::RenderSettings>().ambientLight,
+            engine::Color::FromColor32({180, 180, 180, 255}))
+      << "the world's sprites are drawn in the last level";
 }
 
 TEST_F(PlayerFeedbackTest, TheRatingInvitationOpensOnceAndIsRemembered) {

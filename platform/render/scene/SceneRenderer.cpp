@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/presentation/RenderSettings.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/presentation/TextLabel.h"
 #include "engine/scene/SceneObject.h"
@@ -99,6 +100,8 @@ void SceneRenderer::Collect(const World& world) {
 
 void SceneRenderer::Draw(const World& world) {
   stats_ = {};
+  const auto* settings = world.Find<RenderSettings>();
+  ambient_ = settings ? settings->ambientLight : Color::white();
   context_.BeginFrame();
   Collect(world);
   for (Camera* camera : Camera::allCameras(world)) {
@@ -153,7 +156,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const ViewTransfo
   SDL_FPoint centre{pivotX * dest.w, pivotY * dest.h};
   double angle = -static_cast<double>(transform.rotation().eulerAngles().z);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  Color32 tint = ToBytes(Multiply(renderer.color, MaterialTint(material)));
+  Color32 tint = ToBytes(Multiply(Multiply(renderer.color, MaterialTint(material)), ambient_));
   SDL_SetTextureColorMod(sprite.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(sprite.texture, tint.a);
   SDL_RenderCopyExF(context_.renderer(), sprite.texture, &sprite.source, &dest, angle, &centre,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "render/drawables/Mesh2D.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ class SceneRenderer {
   std::vector<Item> items_;  // reused each frame
   Mesh2D mesh_;
   Stats stats_;
+  // The world's ambient light, for this frame's sprites.
+  Color ambient_ = Color::white();
   std::size_t scenesRead_ = 0;  // the world's scenes whose sorting layers are taken
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/presentation/RenderSettings.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Layers.h"
@@ -82,6 +83,15 @@ TEST_F(SpriteDrawing, TintAndMaterialColourMultiply) {
   renderer.material.SetColor("_Color", {1, 0, 1, 1});
   Draw();
   EXPECT_EQ(Pixel(80, 80), kBlue);
+}
+
+TEST_F(SpriteDrawing, TheAmbientLightMultipliesEverySprite) {
+  MakeImage("Sprites/white", 16, 16, kWhite);
+  UseResources();
+  Place("white", {0, 0}).color = {1, 0.5f, 1, 1};
+  world_.Get<RenderSettings>().ambientLight = Color::FromColor32({128, 128, 128, 255});
+  Draw();
+  EXPECT_EQ(Pixel(80, 80), (Color32{128, 64, 128, 255}));
 }
 
 TEST_F(SpriteDrawing, TheMaskColourCoversTheSpriteByItsAmount) {
