@@ -1,9 +1,12 @@
 #include "server/PlayerStateMachine.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "core/skills/TargetDamageSkill.h"
 #include "core/support/Extensions.h"
 #include "core/support/Utils.h"
+#include "core/tables/WholeNumber.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -41,6 +44,26 @@ bool CancelsTargets(Player& player) {
   if (!player.EventCancelAction()) return false;
   ClearTargets(player);
   return true;
+}
+
+// Finishes the cast. A single-target hit is the game server's to resolve: the
+// caster's damage and the skill's, through the damage rules; a hit on a player is
+// logged, who hit whom with what for how much.
+void FinishCast(Player& player, const Skill& skill) {
+  Entity* target = player.target();
+  player.FinishCastSkill(skill);
+  const auto* hurting = dynamic_cast<const TargetDamageSkill*>(&skill.data());
+  // A cast that failed its last checks has let its skill go.
+  if (!hurting || player.currentSkill == -1 || !target || !player.CanAttack(target)) return;
+  const std::int64_t before = target->health();
+  const std::int32_t amount = WholeNumber::Clamp<std::int32_t>(std::int64_t{player.damage()} +
+                                                               hurting->CalculateDamageSkill(skill.level, player));
+  player.DealDamageAt(target, amount, hurting->stunChance.Get(skill.level), hurting->stunTime.Get(skill.level), false,
+                      false);
+  hurting->SpawnEffectTarget(target);
+  if (dynamic_cast<const Player*>(target))
+    engine::Log::Info("hit: {} hit {} with {} for {} ({} health left)", player.name(), target->name(), skill.name(),
+                      before - target->health(), target->health());
 }
 
 }  // namespace
@@ -95,7 +118,7 @@ std::string PlayerStateMachine::UpdateServer_CASTING(Player& player) {
     return "IDLE";
   }
   if (player.EventSkillFinished()) {
-    player.FinishCastSkill(skill);
+    FinishCast(player, skill);
     player.currentSkill = -1;
     if (Entity* next = player.nextTarget()) {
       player.target(next);

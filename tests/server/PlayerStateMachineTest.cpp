@@ -9,12 +9,14 @@
 
 #include "core/skills/ScriptableSkill.h"
 #include "core/support/Extensions.h"
+#include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "net/NetworkStartPosition.h"
 #include "net/NetworkTime.h"
 #include "player/NavMeshAgent2D.h"
 #include "server/StandInServer.h"
+#include "tests/core/definitions/DefinitionFixture.h"
 #include "tests/player/PlayerWorld.h"
 #include "tests/player/WalkerScene.h"
 #include "world/Monster.h"
@@ -58,7 +60,12 @@ class PlayerStateMachineTest : public ::testing::Test {
 
   // Outlives the worlds that load it.
   std::unique_ptr<engine::Scene> town;
-  test::PlayerWorlds worlds;
+  // "Jab" hurts one target, which the game server resolves.
+  test::PlayerWorlds worlds{2, [](const test::TempResources& resources) {
+                              resources.Write("Skills/Test/Jab", R"({"type": "TargetDamageSkill",
+                                  "damage": {"baseValue": 30}, "castTime": {"baseValue": 0.5},
+                                  "castRange": {"baseValue": 3}})");
+                            }};
   Player* alice = nullptr;
   Monster* goblin = nullptr;
 };
@@ -102,6 +109,22 @@ TEST_F(PlayerStateMachineTest, ACastEndsOnlyWithItsOwnSkillAndHandsOverTheQueued
   EXPECT_LT(goblin->health(), 1000);
   EXPECT_EQ(alice->target(), &second);
   EXPECT_EQ(alice->nextTarget(), nullptr);
+}
+
+TEST_F(PlayerStateMachineTest, ASingleTargetHitLandsAtTheEndOfTheCastAndAHitOnAPlayerIsLogged) {
+  alice->skills.Add(Learned("Jab"));
+  Player& bob = worlds.AddChampion(1, "Bob", {1, 0, 0});
+  alice->inPvpZone = true;
+  worlds.StepSeconds(10);  // past the newcomer's respawn protection
+  engine::LogCapture log;
+  Use(2, bob);
+  ASSERT_EQ(alice->state(), "CASTING");
+  const std::int32_t before = bob.health();
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "hit: ")) << "not before the cast ends";
+  worlds.StepSeconds(1);
+  EXPECT_EQ(alice->state(), "IDLE");
+  EXPECT_LT(bob.health(), before);
+  EXPECT_EQ(log.Count(engine::LogLevel::Info, "hit: Alice hit Bob with Jab for "), 1u);
 }
 
 TEST_F(PlayerStateMachineTest, AStunOrACancelEndsTheCastWithoutItsEffect) {
