@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "connection/NetworkManagerMMO.h"
 #include "engine/presentation/SpriteRenderer.h"
+#include "player/GameServer.h"
 #include "events/FootballManager.h"
 #include "engine/presentation/TextLabel.h"
 #include "engine/runtime/Log.h"
@@ -195,6 +197,34 @@ TEST_F(PlayerVisualsTest, IndicatorsGuildTagAndAdministratorHideFollowTheState) 
   EXPECT_EQ(body.color.a, 1);
   EXPECT_TRUE(seen.nameOverlay->enabled());
   EXPECT_EQ(seen.guildOverlay->text, "");
+}
+
+// The server's step of a player whose health is gone is "DEAD".
+class HealthGameServer : public GameServer {
+ public:
+  std::string UpdateServer(Player& player) override { return player.health() == 0 ? "DEAD" : "IDLE"; }
+};
+
+TEST_F(PlayerVisualsTest, DyingTakesOffEveryEquipmentLayerOnEveryClientAndComingBackPutsThemOn) {
+  GameServer::Install(worlds.serverWorld, std::make_unique<HealthGameServer>());
+  Wear(*alice, kChest, "Plate");
+  auto layers = [&](int client) {
+    std::vector<bool> active;
+    for (const EquipmentInfo& slot : worlds.Copy<Player>(client, *alice)->equipmentInfo)
+      if (slot.location) active.push_back(slot.location->sceneObject().activeSelf());
+    return active;
+  };
+  const std::vector<bool> all(5, true), none(5, false);
+  ASSERT_EQ(layers(0), all);
+  alice->health(0);
+  worlds.Step(2);
+  EXPECT_EQ(layers(0), none) << "its own client";
+  EXPECT_EQ(layers(1), none) << "the other client";
+  alice->health(50);
+  worlds.Step(2);
+  EXPECT_EQ(layers(0), all);
+  EXPECT_EQ(layers(1), all);
+  EXPECT_EQ(test::LayerSprites(Seen(*alice), kChest), std::vector<std::string>{"Plate"}) << "dressed as before";
 }
 
 }  // namespace
