@@ -66,7 +66,7 @@ const char* CommandLine::Usage() {
          "  --frames N          stop after N frames\n"
          "  --window WxH        client and host: the window's size (default 1280x720)\n"
          "  --fullscreen        client and host: fill the screen\n"
-         "  --screenshot FILE   client and host: write the last frame as a PNG (with --frames)\n"
+         "  --screenshot FILE   client and host: write the last frame as a PNG (after --frames or a stop)\n"
          "  --server-list URL   client: the server list, an https address (default\n"
          "                      https://127.0.0.1:7780/kesdrin/serverKesdrin.json)\n"
          "  --account NAME      client: the account to sign in with (default: your login name)\n"
@@ -75,7 +75,8 @@ const char* CommandLine::Usage() {
          "  --login             client: sign in at once\n"
          "  --create NAME       client: create this character in the lobby (with --class N)\n"
          "  --play NAME         client: enter the world with this character\n"
-         "  --script FILE       client and host: timed key and click steps to play (see app/InputScript.h)\n"
+         "  --script FILE       client and host: timed key and click steps, timed from the entry into the world\n"
+         "                      (see app/InputScript.h)\n"
          "  --help              this text\n"
          "  --version           the program's version\n";
 }

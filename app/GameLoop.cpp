@@ -11,6 +11,7 @@
 #include "app/InputScript.h"
 #include "app/NetworkRun.h"
 #include "app/WindowRun.h"
+#include "connection/NetworkManagerMMO.h"
 #include "core/support/TextFormat.h"
 #include "engine/runtime/Application.h"
 #include "engine/assets/Asset.h"
@@ -81,20 +82,26 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
   long long frames = 0;
   int exitCode = 0;
   Log::Info("running the frame loop at {} frames per second", line.frameRate);
-  while (stopSignal == 0 && !engine::Application::quitRequested() && (line.frames < 0 || frames < line.frames)) {
+  // The script's clock starts once the local player stands in the world: how long
+  // the sign-in takes does not shift its steps.
+  std::optional<double> scriptStart;
+  for (bool last = line.frames == 0; !last;) {
     if (window && !window->BeginFrame(world)) {
       Log::Info("the window was closed");
       break;
     }
-    if (script) script->Feed(world.input(), static_cast<double>(frames) / line.frameRate);
+    if (script && !scriptStart && NetworkManagerMMO::LocalPlayer(world)) scriptStart = world.time().time;
+    if (scriptStart) script->Feed(world.input(), world.time().time - *scriptStart);
     world.Step();
     ++frames;
-    if (window && !window->EndFrame(world, frames == line.frames)) exitCode = 1;
+    // A stop by signal or by the game still draws this frame, and writes its screenshot.
+    last = (line.frames >= 0 && frames >= line.frames) || stopSignal != 0 || engine::Application::quitRequested();
+    if (window && !window->EndFrame(world, last)) exitCode = 1;
     if (client) client->Check(world);
     nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength);
     auto now = std::chrono::steady_clock::now();
     if (nextFrame < now) nextFrame = now;  // fell behind: do not try to catch up
-    std::this_thread::sleep_until(nextFrame);
+    if (!last) std::this_thread::sleep_until(nextFrame);
   }
   if (stopSignal != 0) Log::Info("stopping on signal {}", static_cast<int>(stopSignal));
   Log::Info("stopped after {} frames", frames);

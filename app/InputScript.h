@@ -15,8 +15,9 @@ class Input;
 
 namespace kv {
 
-// Timed input that drives a client run without a player at the keys, one step
-// a line:
+// Timed input that drives a client run without a player at the keys, in seconds
+// of the world's clock from the frame the local player stands in the world; one
+// step a line:
 //   <seconds> key <KeyName> down|up
 //   <seconds> click <x> <y>        (screen pixels from the bottom-left corner)
 // Blank lines and lines that begin with '#' are skipped; steps come in time order.

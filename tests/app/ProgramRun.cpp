@@ -70,18 +70,30 @@ int ProgramRun::Wait(std::chrono::seconds deadline) {
   return status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -3;
 }
 
-int ProgramRun::Stop() {
+void ProgramRun::AskToStop() {
   if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+int ProgramRun::Stop() {
+  AskToStop();
   return Wait(std::chrono::seconds(60));
 }
 
 bool ProgramRun::WaitForLog(const std::string& text, std::chrono::seconds deadline) {
+  return WaitFor([&](const std::string& log) { return log.find(text) != std::string::npos; }, deadline);
+}
+
+bool ProgramRun::WaitForLog(const std::regex& line, std::chrono::seconds deadline) {
+  return WaitFor([&](const std::string& log) { return std::regex_search(log, line); }, deadline);
+}
+
+bool ProgramRun::WaitFor(const std::function<bool(const std::string&)>& found, std::chrono::seconds deadline) {
   const auto until = std::chrono::steady_clock::now() + deadline;
   while (std::chrono::steady_clock::now() < until) {
-    if (log().find(text) != std::string::npos) return true;
+    if (found(log())) return true;
     if (pid_ <= 0 || waitpid(pid_, &status_, WNOHANG) != 0) {
       pid_ = 0;
-      return log().find(text) != std::string::npos;
+      return found(log());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

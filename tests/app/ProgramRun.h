@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,11 +29,17 @@ class ProgramRun {
   int Wait(std::chrono::seconds deadline = std::chrono::minutes(3));
   // Asks it to stop (SIGTERM) and waits.
   int Stop();
+  // Asks it to stop and goes on: several runs stop at once.
+  void AskToStop();
   // Whether the log holds the text by the deadline (false at once once it ended without it).
   bool WaitForLog(const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(60));
+  // The same for a line that matches.
+  bool WaitForLog(const std::regex& line, std::chrono::seconds deadline = std::chrono::seconds(60));
   std::string log() const;
 
  private:
+  bool WaitFor(const std::function<bool(const std::string&)>& found, std::chrono::seconds deadline);
+
   pid_t pid_ = 0;
   int status_ = -1;
   std::filesystem::path log_;

@@ -1,59 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "app/ClientRun.h"
-#include "tests/app/ProgramRun.h"
+#include "tests/app/ServerAndClients.h"
 
 namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ProgramRun;
 
-// A server run with its web host, and client runs of the real program that sign
-// in to it over TLS, scripted by their options and drawing offscreen.
-class SignInEndToEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("kv-signin-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  std::unique_ptr<ProgramRun> Server(std::vector<std::string> update = {}) {
-    std::vector<std::string> arguments{"--server", "--port", std::to_string(port), "--web-port", std::to_string(webPort),
-                                       "--data", (folder / "server").string(), "--preferences",
-                                       (folder / "server.json").string(), "--rate", "60"};
-    arguments.insert(arguments.end(), update.begin(), update.end());
-    return std::make_unique<ProgramRun>(arguments, Environment(), folder / "server.log");
-  }
-  std::unique_ptr<ProgramRun> Client(const std::string& name, std::vector<std::string> script) {
-    std::vector<std::string> arguments{
-        "--client", "--port", std::to_string(port), "--server-list",
-        "https://127.0.0.1:" + std::to_string(webPort) + "/kesdrin/serverKesdrin.json", "--trust",
-        (folder / "server" / "local-ca.pem").string(), "--data", (folder / name).string(), "--preferences",
-        (folder / (name + ".json")).string(), "--account", "aria", "--password", "correct horse", "--rate", "60",
-        "--window", "640x360"};
-    arguments.insert(arguments.end(), script.begin(), script.end());
-    return std::make_unique<ProgramRun>(arguments, Environment(), folder / (name + ".log"));
-  }
-  static std::map<std::string, std::string> Environment() {
-    // SDL's graphics libraries leave blocks the leak check cannot tell from ours;
-    // the screens' own code is checked in-process by their tests.
-    return {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"},
-            {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}};
-  }
-
-  fs::path folder;
-  int port = test::FreePort();
-  int webPort = test::FreePort();
-};
+// Signing in, the lobby and the patcher, through the real program's runs.
+class SignInEndToEndTest : public test::ServerAndClients {};
 
 TEST_F(SignInEndToEndTest, AClientSignsInCreatesACharacterAndEntersTheWorldWhereASecondIsRefused) {
   auto server = Server();

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/app/ServerAndClients.h"
+#include "tests/app/Screenshot.h"
+#include "tests/app/Xvfb.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+// Two players under one X server: Bren walks into the arena and stands; Aria,
+// played by a script, walks after him, clicks him and attacks with the skill bar's
+// first key. Clicks are screen pixels of a 640 x 360 window, 32 to a unit, with
+// the camera on the clicking player; both start in the town square at (0, 0).
+class FightEndToEndTest : public test::ServerAndClients {
+ protected:
+  fs::path Script(const std::string& name, const std::string& steps) {
+    const fs::path file = folder / (name + ".script");
+    std::ofstream(file) << steps;
+    return file;
+  }
+  std::unique_ptr<test::ProgramRun> Player(const std::string& name, const std::string& steps) {
+    const fs::path shot = folder / (name + ".png");
+    return Client(name,
+                  {"--login", "--create", name, "--play", name, "--script", Script(name, steps).string(), "--screenshot",
+                   shot.string()},
+                  name, x.display());
+  }
+
+  test::Xvfb x;
+};
+
+TEST_F(FightEndToEndTest, APlayerWalksIntoTheArenaAndHitsTheOtherWhoseClientShowsTheDamage) {
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+  auto server = Server();
+  ASSERT_TRUE(server->WaitForLog("web host: serving")) << server->log();
+
+  // Bren: 8 units east to the arena's gate, 9 more to (17, 0) inside. The first
+  // click waits for the camera to come from the lobby to the player.
+  auto bren = Player("Bren", "3 click 576 180\n6.5 click 608 180\n");
+  ASSERT_TRUE(bren->WaitForLog("script: Bren stands in the world", seconds(90))) << bren->log();
+  // Aria, once Bren stands there: to (15, 0) in the arena, a click on Bren two
+  // units east, then the first skill, again after each cast and cooldown, until
+  // one hit is not a miss.
+  std::string aria = "3 click 544 180\n6.5 click 576 180\n10 click 384 180\n";
+  auto at = [](int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); };
+  for (int down = 105; down < 105 + 12 * 12; down += 12)
+    aria += at(down) + " key Alpha1 down\n" + at(down + 1) + " key Alpha1 up\n";
+  auto ariaRun = Player("Aria", aria);
+  ASSERT_TRUE(ariaRun->WaitForLog("script: Aria stands in the world", seconds(90))) << ariaRun->log();
+
+  EXPECT_TRUE(server->WaitForLog(std::regex("hit: Aria hit Bren with Normal Attack \\(Warrior\\) for [1-9]"), seconds(60)))
+      << server->log() << "\n--- Aria ---\n" << ariaRun->log() << "\n--- Bren ---\n" << bren->log();
+  // Stopped at once, each writes the frame it shows, the damage number still rising.
+  bren->AskToStop();
+  ariaRun->AskToStop();
+  EXPECT_EQ(bren->Stop(), 0) << bren->log();
+  EXPECT_EQ(ariaRun->Stop(), 0) << ariaRun->log();
+  EXPECT_TRUE(test::IsPicture(folder / "Bren.png", 640, 360)) << bren->log();
+  EXPECT_TRUE(test::IsPicture(folder / "Aria.png", 640, 360)) << ariaRun->log();
+  EXPECT_EQ(server->Stop(), 0) << server->log();
+}
+
+}  // namespace
+}  // namespace kv
