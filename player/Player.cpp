@@ -117,6 +117,7 @@ void Player::OnStartLocalPlayer() {
     cmdReceiptFromTransaction.Send(*this, receipt);
     preferences.SetString("LastReceipt", "");
   }
+  StartRoutine(UpdateTransparencyObjects());
   Utils::InvokeMany(this, "OnStartLocalPlayer_");
 }
 

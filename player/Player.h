@@ -377,6 +377,13 @@ class Player : public Entity {
   void SaveSkillbar();
   void SaveItembar();
 
+  // --- Scenery in front of the local player turns see-through (player/presentation/) ---
+  // The mask of the "TransparencyObject" layer; 0 until first needed.
+  static inline std::int32_t layerTransparencyObject = 0;
+  static constexpr int kTransparencyOverlapSize = 150;
+  // Every 0.3 s while this is the local player: the scenery within 8 of it checks itself.
+  engine::Routine UpdateTransparencyObjects();
+
   // --- What the server state machine tests (no side effects unless stated) ---
   bool EventDied() const;
   bool EventTargetDisappeared() const;
@@ -846,8 +853,12 @@ class Player : public Entity {
   void UpdateLocalInput();
   void SkillbarHotkeys();
   void ApproachForSkill();
-  // A click on the ground walks there; on another living thing, targets it.
+  // A click on the ground walks there; on another living thing, targets it; on a drop, fetches it.
   void ClickAt(engine::Vector2 point);
+  void WalkTo(engine::Vector2 point, float stoppingDistance);
+  void WalkToPickUp(ItemDrop& drop);
+  // The drop walked to is asked for once the walk has ended within reach of it.
+  void PickUpOnArrival();
   bool CastingWithCastBar() const;
   bool EventSkillRequestFor(int skillIndex) const;
   // States this client did not know, each logged once.
