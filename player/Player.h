@@ -33,6 +33,7 @@ class Camera;
 class NetworkIdentity;
 class SceneObject;
 class TextLabel;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -358,6 +359,15 @@ class Player : public Entity {
   bool pendingVelocityValid = false;
   // The state seen at the previous client step; none before the first.
   std::optional<std::string> stateCache;
+  // The target marker's template and its single instance.
+  const engine::Template* indicatorPrefab = nullptr;
+  engine::Ref<engine::SceneObject> indicator;
+
+  // The marker on `parent` (made when there is none), or on the ground at `pos`.
+  void SetIndicatorViaParent(engine::Transform& parent);
+  void SetIndicatorViaPosition(engine::Vector2 pos);
+  // A marker left on the ground goes.
+  void ClearIndicatorIfNoParent();
 
   // Client only. A skill asked for during a cast waits for its end; one out of
   // range is walked to first.

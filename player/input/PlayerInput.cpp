@@ -144,9 +144,13 @@ void Player::ClickAt(Vector2 point) {
     Entity* entity = hit->GetComponentInParent<Entity>();
     if (!entity || (entity == this && localPlayerClickThrough)) continue;
     if (auto* other = dynamic_cast<Player*>(entity); other && other != this) world().Get<LocalPlayer>().Inspect(*other);
-    if (entity != this && entity->health() > 0) cmdSetTarget.Send(*this, &entity->netIdentity());
+    if (entity != this && entity->health() > 0) {
+      SetIndicatorViaParent(entity->transform());
+      cmdSetTarget.Send(*this, &entity->netIdentity());
+    }
     return;
   }
+  SetIndicatorViaPosition(point);
   WalkTo(point, 0);
 }
 
@@ -176,6 +180,7 @@ void Player::WASDHandling() {
   if (joystick != Vector2::zero()) direction = joystick;
   if (direction == Vector2::zero()) return;
   if (direction.magnitude() > 1) direction = direction.normalized();
+  ClearIndicatorIfNoParent();
   NavMeshAgent2D* walker = agent.get();
   Extensions::ResetMovement(walker);
   const Vector2 velocity = direction * speed();
@@ -205,7 +210,9 @@ void Player::TargetNearest() {
       best = distance;
     }
   }
-  if (nearest) cmdSetTarget.Send(*this, &nearest->netIdentity());
+  if (!nearest) return;
+  SetIndicatorViaParent(nearest->transform());
+  cmdSetTarget.Send(*this, &nearest->netIdentity());
 }
 
 void Player::SkillbarHotkeys() {

@@ -3,8 +3,12 @@
 // a ground item is walked to and asked for on arrival.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Template.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -152,6 +156,31 @@ TEST_F(SelectionTest, AClickOnAGroundItemWalksToItAndAnotherClickOrEscapeForgets
   worlds.Step();
   Client().input().SetKey(engine::KeyCode::Escape, false);
   EXPECT_EQ(Own().targetItem.get(), nullptr);
+}
+
+TEST_F(SelectionTest, TheMarkerSitsOnWhatWasClickedAndOneOnTheGroundGoesWithKeyMovement) {
+  const auto marker = engine::Template::Parse(nlohmann::json::parse(R"({"type": "Template", "components": []})"), "m");
+  Own().indicatorPrefab = marker.get();
+  ClickAt({5, 8});
+  engine::Ref<engine::SceneObject> shown = Own().indicator;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->transform().parent(), nullptr);
+  EXPECT_EQ(shown->transform().position(), engine::Vector3(5, 8, 0));
+  ClickAt({6.5f, 5});
+  EXPECT_EQ(Own().indicator, shown) << "one marker, moved";
+  EXPECT_EQ(shown->transform().parent(), &BobSeen().transform());
+  engine::Input& input = Client().input();
+  input.SetAxis("Horizontal", 1);
+  worlds.Step();
+  EXPECT_TRUE(shown) << "a marker on a target stays";
+  input.SetAxis("Horizontal", 0);
+  ClickAt({5, 8});
+  EXPECT_EQ(shown->transform().parent(), nullptr);
+  input.SetAxis("Horizontal", 1);
+  worlds.Step();
+  input.SetAxis("Horizontal", 0);
+  worlds.Step();
+  EXPECT_FALSE(shown) << "walking by keys takes the marker off the ground";
 }
 
 }  // namespace
