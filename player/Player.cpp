@@ -117,6 +117,7 @@ void Player::OnStartLocalPlayer() {
     cmdReceiptFromTransaction.Send(*this, receipt);
     preferences.SetString("LastReceipt", "");
   }
+  StartRoutine(UpdateTransparencyObjects());
   Utils::InvokeMany(this, "OnStartLocalPlayer_");
 }
 
@@ -124,6 +125,7 @@ void Player::LateUpdate() { Utils::InvokeMany(this, "LateUpdate_"); }
 
 void Player::OnDestroy() {
   if (LocalPlayer* local = world().Find<LocalPlayer>(); local && local->player == this) {
+    if (engine::SceneObject* marker = indicator.get()) world().Destroy(*marker);
     SaveSkillbar();
     SaveItembar();
     local->player = nullptr;
@@ -191,6 +193,7 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("pvpBuff", pvpBuff);
   visitor.Field("petLooterBuff", petLooterBuff);
   visitor.Field("corpsePrefab", corpsePrefab);
+  visitor.Field("indicatorPrefab", indicatorPrefab);
   visitor.Field("guildOverlay", guildOverlay);
   visitor.Field("guildOverlayPrefix", guildOverlayPrefix);
   visitor.Field("guildOverlaySuffix", guildOverlaySuffix);

@@ -33,6 +33,7 @@ class Camera;
 class NetworkIdentity;
 class SceneObject;
 class TextLabel;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -358,6 +359,15 @@ class Player : public Entity {
   bool pendingVelocityValid = false;
   // The state seen at the previous client step; none before the first.
   std::optional<std::string> stateCache;
+  // The target marker's template and its single instance.
+  const engine::Template* indicatorPrefab = nullptr;
+  engine::Ref<engine::SceneObject> indicator;
+
+  // The marker on `parent` (made when there is none), or on the ground at `pos`.
+  void SetIndicatorViaParent(engine::Transform& parent);
+  void SetIndicatorViaPosition(engine::Vector2 pos);
+  // A marker left on the ground goes.
+  void ClearIndicatorIfNoParent();
 
   // Client only. A skill asked for during a cast waits for its end; one out of
   // range is walked to first.
@@ -376,6 +386,13 @@ class Player : public Entity {
   void LoadItembar();
   void SaveSkillbar();
   void SaveItembar();
+
+  // --- Scenery in front of the local player turns see-through (player/presentation/) ---
+  // The mask of the "TransparencyObject" layer; 0 until first needed.
+  static inline std::int32_t layerTransparencyObject = 0;
+  static constexpr int kTransparencyOverlapSize = 150;
+  // Every 0.3 s while this is the local player: the scenery within 8 of it checks itself.
+  engine::Routine UpdateTransparencyObjects();
 
   // --- What the server state machine tests (no side effects unless stated) ---
   bool EventDied() const;
@@ -846,8 +863,12 @@ class Player : public Entity {
   void UpdateLocalInput();
   void SkillbarHotkeys();
   void ApproachForSkill();
-  // A click on the ground walks there; on another living thing, targets it.
+  // A click on the ground walks there; on another living thing, targets it; on a drop, fetches it.
   void ClickAt(engine::Vector2 point);
+  void WalkTo(engine::Vector2 point, float stoppingDistance);
+  void WalkToPickUp(ItemDrop& drop);
+  // The drop walked to is asked for once the walk has ended within reach of it.
+  void PickUpOnArrival();
   bool CastingWithCastBar() const;
   bool EventSkillRequestFor(int skillIndex) const;
   // States this client did not know, each logged once.

@@ -10,6 +10,7 @@
 #include "player/CameraMMO2D.h"
 #include "player/CopyPosition.h"
 #include "player/CurveVelocity.h"
+#include "player/DefaultVelocity.h"
 #include "player/ExperienceType.h"
 #include "player/NavMeshAgent2D.h"
 #include "player/NavMeshObstacle2D.h"
@@ -29,9 +30,14 @@
 #include "player/effects/SpawnerNetworkGob.h"
 #include "player/effects/TemporaryGob.h"
 #include "player/effects/TemporaryNetworkGob.h"
+#include "player/presentation/CircleRenderer.h"
+#include "player/presentation/SortByDepth.h"
+#include "player/presentation/TargetFollower.h"
+#include "player/presentation/TransparencyObject.h"
 #include "player/visuals/DelayedChange.h"
 #include "player/visuals/HealthBar.h"
 #include "player/visuals/SpriteSkin.h"
+#include "player/visuals/TextMeshCopyText.h"
 #include "player/visuals/TextMeshFadeAlpha.h"
 #include "player/visuals/TextMeshScaleSize.h"
 
@@ -66,6 +72,12 @@ void RegisterPlayerTypes() {
       .Method("OnDragAndDrop_InventorySlot_ExampleSlot", &Player::OnDragAndDrop_InventorySlot_ExampleSlot)
       .Method("OnDragAndClear_ExampleSlot", &Player::OnDragAndClear_ExampleSlot);
   engine::Types::Register<CurveVelocity, engine::Component>("CurveVelocity");
+  engine::Types::Register<DefaultVelocity, engine::Component>("DefaultVelocity");
+  engine::Types::Register<SortByDepth, engine::Component>("SortByDepth");
+  engine::Types::Register<TransparencyObject, engine::Component>("TransparencyObject");
+  engine::Types::Register<CircleRenderer, engine::Component>("CircleRenderer");
+  engine::Types::Register<TargetFollower, engine::Component>("TargetFollower");
+  engine::Types::Register<TextMeshCopyText, engine::Component>("TextMeshCopyText");
   engine::Types::Register<CameraMMO2D, engine::Component>("CameraMMO2D");
   engine::Types::Register<CopyPosition, engine::Component>("CopyPosition");
   engine::Types::Register<PixelDensityCamera, engine::Component>("PixelDensityCamera");

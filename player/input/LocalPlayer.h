@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class Camera;
@@ -26,6 +27,14 @@ class LocalPlayer {
   CameraMMO2D* cameraMMO2D = nullptr;
   // Written each frame by the joystick panel; zero when released.
   engine::Vector2 joystick;
+  // The other player being inspected: his body and equipment pieces are on the
+  // "PlayerInspect" layer, which the inspection window's camera draws.
+  engine::Ref<Player> m_InspectedPlayer;
+
+  // Inspects `other`; the one inspected before goes back to the "Player" layer.
+  void Inspect(Player& other);
+  // Puts the inspected player back on the "Player" layer and forgets him.
+  void EndInspection();
 
   // The ground point under a screen point, through the player's camera; none
   // without a camera.

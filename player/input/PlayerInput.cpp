@@ -1,6 +1,7 @@
 // The player's client step: the local player's keys, clicks, touches and
 // joystick, the nearest target and the skill use that walks into range first.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/skills/ScriptableSkill.h"
@@ -10,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
+#include "inventory/ground/ItemDrop.h"
 #include "net/NetworkIdentity.h"
 #include "physics/Collider2D.h"
 #include "physics/Physics2D.h"
@@ -27,6 +29,9 @@ using engine::Vector2;
 
 // How near a click must come to a collider to hit it.
 constexpr float kClickRadius = 0.05f;
+// A drop is asked for from this close (the collider distance); the walk to one stops short of it.
+constexpr float kPickupReach = 1.0f;
+constexpr float kPickupStop = 0.5f;
 
 bool IsFreeState(const std::string& state) {
   return state == "IDLE" || state == "MOVING" || state == "MOVING_AND_CASTING";
@@ -64,7 +69,9 @@ void Player::UpdateLocalInput() {
     if (input.GetKeyDown(cancelActionKey)) {
       if (NavMeshAgent2D* walker = agent.get()) walker->ResetPath();
       cmdCancelAction.Send(*this);
+      targetItem = nullptr;
     }
+    PickUpOnArrival();
     ApproachForSkill();
   } else if (now == "CASTING" || now == "STUNNED") {
     SelectionHandling();
@@ -78,6 +85,16 @@ void Player::UpdateLocalInput() {
   }
 }
 
+void Player::PickUpOnArrival() {
+  ItemDrop* drop = targetItem.get();
+  if (!drop || !EventMoveEnd()) return;
+  const std::optional<float> reach = drop->ReachFrom(*this);
+  if (!reach || *reach > kPickupReach) return;
+  // Asked once: the server takes it or refuses, and a refusal is not retried each frame.
+  targetItem = nullptr;
+  SetTargetItem(drop);
+}
+
 void Player::ApproachForSkill() {
   if (useSkillWhenCloser == -1) return;
   Entity* current = target();
@@ -88,8 +105,7 @@ void Player::ApproachForSkill() {
   const float range = skills[useSkillWhenCloser].castRange() * attackToMoveRangeRatio;
   const engine::Collider2D* own = collider.get();
   const engine::Collider2D* other = current->collider.get();
-  NavMeshAgent2D* walker = agent.get();
-  if (!own || !other || !walker) return;
+  if (!own || !other || !agent) return;
   if (Utils::ClosestDistance(*own, *other) <= range) {
     cmdUseSkill.Send(*this, useSkillWhenCloser, lookDirection);
     useSkillWhenCloser = -1;
@@ -97,8 +113,7 @@ void Player::ApproachForSkill() {
   }
   const engine::Vector3 at = transform().position();
   const engine::Vector3 goal = other->bounds().ClosestPoint(at);
-  walker->stoppingDistance(range);
-  walker->destination(Vector2{goal.x, goal.y});
+  WalkTo({goal.x, goal.y}, range);
 }
 
 bool Player::EventSkillRequestFor(int skillIndex) const {
@@ -117,17 +132,43 @@ void Player::SelectionHandling() {
 }
 
 void Player::ClickAt(Vector2 point) {
-  // A click on another living thing targets it; anywhere else on the ground walks there.
+  // A new click is a new wish: an item asked for before is forgotten.
+  targetItem = nullptr;
+  // A click on another living thing targets it (another player is inspected as
+  // well); on a drop walks there to pick it up; anywhere else on the ground walks there.
   for (engine::Collider2D* hit : engine::Physics2D::OverlapCircleAll(point, kClickRadius)) {
+    if (auto* drop = hit->GetComponentInParent<ItemDrop>()) {
+      WalkToPickUp(*drop);
+      return;
+    }
     Entity* entity = hit->GetComponentInParent<Entity>();
     if (!entity || (entity == this && localPlayerClickThrough)) continue;
-    if (entity != this && entity->health() > 0) cmdSetTarget.Send(*this, &entity->netIdentity());
+    if (auto* other = dynamic_cast<Player*>(entity); other && other != this) world().Get<LocalPlayer>().Inspect(*other);
+    if (entity != this && entity->health() > 0) {
+      SetIndicatorViaParent(entity->transform());
+      cmdSetTarget.Send(*this, &entity->netIdentity());
+    }
     return;
   }
+  SetIndicatorViaPosition(point);
+  WalkTo(point, 0);
+}
+
+void Player::WalkTo(Vector2 point, float stoppingDistance) {
   if (NavMeshAgent2D* walker = agent.get()) {
-    walker->stoppingDistance(0);
+    walker->stoppingDistance(stoppingDistance);
     walker->destination(point);
   }
+}
+
+void Player::WalkToPickUp(ItemDrop& drop) {
+  if (const std::optional<float> reach = drop.ReachFrom(*this); reach && *reach <= kPickupReach) {
+    SetTargetItem(&drop);
+    return;
+  }
+  const engine::Vector3 at = drop.transform().position();
+  targetItem = &drop;
+  WalkTo({at.x, at.y}, kPickupStop);
 }
 
 void Player::WASDHandling() {
@@ -139,6 +180,7 @@ void Player::WASDHandling() {
   if (joystick != Vector2::zero()) direction = joystick;
   if (direction == Vector2::zero()) return;
   if (direction.magnitude() > 1) direction = direction.normalized();
+  ClearIndicatorIfNoParent();
   NavMeshAgent2D* walker = agent.get();
   Extensions::ResetMovement(walker);
   const Vector2 velocity = direction * speed();
@@ -168,7 +210,9 @@ void Player::TargetNearest() {
       best = distance;
     }
   }
-  if (nearest) cmdSetTarget.Send(*this, &nearest->netIdentity());
+  if (!nearest) return;
+  SetIndicatorViaParent(nearest->transform());
+  cmdSetTarget.Send(*this, &nearest->netIdentity());
 }
 
 void Player::SkillbarHotkeys() {
@@ -202,10 +246,7 @@ void Player::TryUseSkill(int skillIndex, bool ignoreState) {
     skill.data().OnCastStarted(*this);
     return;
   }
-  if (NavMeshAgent2D* walker = agent.get()) {
-    walker->stoppingDistance(skill.castRange() * attackToMoveRangeRatio);
-    walker->destination(destination);
-  }
+  WalkTo(destination, skill.castRange() * attackToMoveRangeRatio);
   useSkillWhenCloser = skillIndex;
 }
 

@@ -123,6 +123,26 @@ TEST_F(StandInItemsTest, AClientAsksOnlyFromOneUnitAway) {
   (void)drop;
 }
 
+TEST_F(StandInItemsTest, ADropWalkedToIsAskedForOnceTheWalkEndsWithinReach) {
+  Dropped(ItemNamed("Herb"), 2);
+  ItemDrop* seen = worlds.clientWorld(1).FindObjectsOfType<ItemDrop>().front();
+  Player& own = *worlds.Copy<Player>(1, bob);
+  // The walk ends (the owner stands while its state still says it moves) out of reach, then in reach.
+  Place(1, bob, {0, -1.8f, 0});
+  worlds.Step(2);
+  own.targetItem = seen;
+  own._state = "MOVING";
+  worlds.Step(3);
+  EXPECT_EQ(DropsLeft(worlds.serverWorld), 1u);
+  EXPECT_EQ(own.targetItem.get(), seen) << "kept while out of reach";
+  Place(1, bob, {0, -0.5f, 0});
+  own._state = "MOVING";
+  worlds.Step(3);
+  EXPECT_EQ(DropsLeft(worlds.serverWorld), 0u);
+  EXPECT_EQ(Describe(bob.inventory[0]), "2 Herb");
+  EXPECT_EQ(own.targetItem.get(), nullptr) << "asked for once";
+}
+
 TEST_F(StandInItemsTest, ACorpseGetsGoldByItsLevelAndTheItemsOfItsBracketThatItRolls) {
   Monster& corpse = worlds.Corpse({5, 0, 0}, 0, {{ItemNamed("Herb"), 1}});
   corpse.level = 5;
