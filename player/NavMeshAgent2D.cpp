@@ -69,7 +69,11 @@ void NavMeshAgent2D::FixedUpdate() {
 
 void NavMeshAgent2D::Update() {
   if (!agent) return;
-  if (!MovedByPhysics()) FollowAgent();
+  // A walker put where its agent is cannot be stuck.
+  if (!MovedByPhysics()) {
+    FollowAgent();
+    return;
+  }
   if (IsStuck()) {
     agent->ResetPath();
     agent->transform().position(NavMeshUtils2D::ProjectTo3D(transform().position()));

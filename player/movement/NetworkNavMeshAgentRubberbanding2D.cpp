@@ -30,12 +30,11 @@ bool NetworkNavMeshAgentRubberbanding2D::IsValidDestination(Vector2) const {
   return player && player->health() > 0 && (player->state() == "IDLE" || player->state() == "MOVING");
 }
 
-std::string NetworkNavMeshAgentRubberbanding2D::ReportRefusal(Vector2 position) const {
-  const NavMeshAgent2D* walker = agent.get();
+std::string NetworkNavMeshAgentRubberbanding2D::ReportRefusal(Vector2 position, const NavMeshAgent2D* walker,
+                                                             float distance) const {
   if (!position.IsFinite()) return "a position that is not finite";
   if (!walker) return "no agent";
-  const float reach = walker->speed() * kMaxReportSeconds;
-  if (Vector2::Distance(Position(), position) > reach)
+  if (distance > walker->speed() * kMaxReportSeconds)
     return fmt::format("{} is more than {} s of walking away", PlanePoint(position), kMaxReportSeconds);
   NavMeshHit2D hit;
   if (!NavMesh2D::SamplePosition(position, hit, kMeshTolerance, NavMesh2D::AllAreas))
@@ -43,25 +42,27 @@ std::string NetworkNavMeshAgentRubberbanding2D::ReportRefusal(Vector2 position) 
   return {};
 }
 
-bool NetworkNavMeshAgentRubberbanding2D::ChangedSinceSent() const {
-  const NavMeshAgent2D* walker = agent.get();
-  return !lastSent_ || lastSent_->position != Position() || (walker && lastSent_->speed != walker->speed());
+bool NetworkNavMeshAgentRubberbanding2D::ChangedSinceSent(Vector2 position, const NavMeshAgent2D* walker) const {
+  return !lastSent_ || lastSent_->position != position || (walker && lastSent_->speed != walker->speed());
 }
 
 void NetworkNavMeshAgentRubberbanding2D::Update() {
   const Vector2 position = Position();
   if (isServer()) {
-    if (NavMeshAgent2D* walker = agent.get();
-        walker && Vector2::Distance(position, lastServerPosition) > walker->speed())
-      MarkDirty();
-    lastServerPosition = position;
+    // A standing player's speed is not read: no jump to look for.
+    if (position != lastServerPosition) {
+      if (NavMeshAgent2D* walker = agent.get();
+          walker && Vector2::Distance(position, lastServerPosition) > walker->speed())
+        MarkDirty();
+      lastServerPosition = position;
+    }
   }
   if (!isLocalPlayer()) return;
   const double now = world().Get<engine::NetworkTime>().time();
   if (now < lastSentTime + syncInterval) return;
   // A host's own player is the server's copy: nothing to report, only to send.
   if (isServer()) {
-    if (ChangedSinceSent()) MarkDirty();
+    if (ChangedSinceSent(position, agent.get())) MarkDirty();
   } else {
     cmdMoved.Send(*this, position);
   }
@@ -77,16 +78,18 @@ bool NetworkNavMeshAgentRubberbanding2D::AlreadyGoing(const NavMeshAgent2D& walk
 
 void NetworkNavMeshAgentRubberbanding2D::CmdMoved(Vector2 position) {
   NavMeshAgent2D* walker = agent.get();
-  const std::string refusal = ReportRefusal(position);
+  const Vector2 server = Position();
+  const float distance = Vector2::Distance(server, position);  // not a number for a point that is not finite
+  const std::string refusal = ReportRefusal(position, walker, distance);
   if (!refusal.empty()) Log::Warning("CmdMoved of {} refused: {}", name(), refusal);
-  else if (IsValidDestination(position) && !AlreadyGoing(*walker, position)) {
+  else if (!AlreadyGoing(*walker, position) && IsValidDestination(position)) {
     walker->stoppingDistance(0);
     walker->destination(position);
   }
   // Only a change costs bytes; an owner that has strayed is sent the server's
   // position so that it takes it back.
-  const bool strayed = walker && (!position.IsFinite() || Vector2::Distance(Position(), position) > 2 * walker->speed());
-  if (strayed || ChangedSinceSent()) MarkDirty();
+  const bool strayed = walker && (!position.IsFinite() || distance > 2 * walker->speed());
+  if (strayed || ChangedSinceSent(server, walker)) MarkDirty();
 }
 
 void NetworkNavMeshAgentRubberbanding2D::ResetMovement() {

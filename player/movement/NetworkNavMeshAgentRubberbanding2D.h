@@ -41,8 +41,6 @@ class NetworkNavMeshAgentRubberbanding2D : public NetworkMovement<player_movemen
 
   // Server: a report is followed while the player lives and stands or walks.
   bool IsValidDestination(engine::Vector2 position) const;
-  // Server: why a reported position cannot be walked to, or the empty text.
-  std::string ReportRefusal(engine::Vector2 position) const;
   // Server only: puts the owner back at the server's position (death).
   void ResetMovement();
   // Server: tells every observer, the owner included, that the player jumped;
@@ -69,8 +67,11 @@ class NetworkNavMeshAgentRubberbanding2D : public NetworkMovement<player_movemen
 
  private:
   void MarkDirty() { SetDirtyBit(1); }
+  // Server: why a reported position cannot be walked to, or the empty text;
+  // `distance` is the report's from the server's copy.
+  std::string ReportRefusal(engine::Vector2 position, const NavMeshAgent2D* walker, float distance) const;
   // The server's position or speed differ from what it last sent.
-  bool ChangedSinceSent() const;
+  bool ChangedSinceSent(engine::Vector2 position, const NavMeshAgent2D* walker) const;
   // The server's copy is there already, or on its way there.
   bool AlreadyGoing(const NavMeshAgent2D& walker, engine::Vector2 position) const;
   // A client: stops the agent and puts it at the position the server sent.

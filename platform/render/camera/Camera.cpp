@@ -25,13 +25,17 @@ std::vector<Camera*> Camera::allCameras(const World& world) {
   std::vector<Camera*> cameras;
   for (Camera* camera : world.FindObjectsOfType<Camera>())
     if (camera->enabled()) cameras.push_back(camera);
+  SortForDrawing(cameras);
+  return cameras;
+}
+
+void Camera::SortForDrawing(std::vector<Camera*>& cameras) {
   // Cameras that draw into textures come first, so that the screen shows this frame's picture.
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
     bool aTexture = a->targetTexture != nullptr, bTexture = b->targetTexture != nullptr;
     if (aTexture != bTexture) return aTexture;
     return a->depth < b->depth;
   });
-  return cameras;
 }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width : Screen::width(); }

@@ -41,6 +41,8 @@ class Camera : public Component {
   static Camera* main();
   // The enabled cameras of the world in drawing order.
   static std::vector<Camera*> allCameras(const World& world);
+  // Puts enabled cameras in drawing order (those drawing into textures first, then by depth).
+  static void SortForDrawing(std::vector<Camera*>& cameras);
 
   int pixelWidth() const;
   int pixelHeight() const;

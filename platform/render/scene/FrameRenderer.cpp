@@ -19,7 +19,7 @@ void FrameRenderer::Draw(const World& world, const ui::DrawList* interface) {
   scene_.Draw(world);
   texts_.Sweep();
   if (!interface) return;
-  for (const Camera* camera : Camera::allCameras(world)) {
+  for (const Camera* camera : scene_.cameras()) {
     if (camera->targetTexture || !camera->sceneObject().CompareTag("MainCamera")) continue;
     ViewTransform view = ViewTransform::Of(*camera);
     interface_.Draw(*interface, ui::LayerSpace::World, &view);

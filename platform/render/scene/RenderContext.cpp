@@ -13,7 +13,8 @@
 
 namespace engine {
 
-RenderContext::RenderContext(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), variants_(textures_) {
+RenderContext::RenderContext(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), variants_(textures_), scaled_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -21,6 +22,7 @@ void RenderContext::BeginFrame() {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) Screen::Resize(width, height);
   std::erase_if(targets_, [](const auto& entry) { return !entry.second.owner; });
+  scaled_.Sweep();
 }
 
 SDL_Texture* RenderContext::Target(const RenderTexture& texture) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
+#include "render/textures/ScaledSprites.h"
 #include "render/textures/SpriteVariants.h"
 #include "render/textures/TextureCache.h"
 
@@ -19,7 +20,8 @@ struct Mesh2D;
 struct ViewTransform;
 
 // What drawing into one SDL renderer keeps between frames: the images as
-// textures, their recoloured variants and the textures cameras draw into.
+// textures, their recoloured variants, sprites at the size they are drawn and
+// the textures cameras draw into.
 class RenderContext {
  public:
   explicit RenderContext(SDL_Renderer* renderer);
@@ -29,6 +31,7 @@ class RenderContext {
   SDL_Renderer* renderer() const { return renderer_; }
   TextureCache& textures() { return textures_; }
   SpriteVariants& variants() { return variants_; }
+  ScaledSprites& scaled() { return scaled_; }
 
   // Takes the size of what is drawn into as the screen's.
   void BeginFrame();
@@ -59,6 +62,7 @@ class RenderContext {
   SDL_Renderer* renderer_;
   TextureCache textures_;
   SpriteVariants variants_;
+  ScaledSprites scaled_;
   struct TargetEntry {
     Ref<RenderTexture> owner;
     TexturePtr texture;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/presentation/RenderSettings.h"
 #include "engine/presentation/SpriteRenderer.h"
@@ -34,55 +35,92 @@ bool Overlaps(const Bounds& item, const Bounds& view) {
 
 SceneRenderer::SceneRenderer(RenderContext& context, WorldTextRenderer* texts) : context_(context), texts_(texts) {}
 
-Bounds SceneRenderer::SpriteBounds(const SpriteRenderer& renderer) {
-  RenderContext::SpriteTexture sprite = context_.TextureOf(*renderer.sprite);
-  Vector3 scale = renderer.transform().lossyScale();
+Bounds SceneRenderer::SpriteBounds(const RenderContext::SpriteTexture& sprite, const Vector3& position,
+                                   const Vector3& scale) {
   float w = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * std::fabs(scale.x);
   float h = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(scale.y);
   // Whatever the pivot and the rotation, the sprite lies within its diagonal of the position.
   float reach = std::hypot(w, h);
-  return {renderer.transform().position(), {reach, reach, 0}};
+  return {position, {reach, reach, 0}};
+}
+
+SceneRenderer::Kind SceneRenderer::KindOf(const Component& component) {
+  // Keyed by the type's record: a type seen under two records only costs a second entry.
+  auto [found, added] = kinds_.try_emplace(&typeid(component), Kind::None);
+  if (added) {
+    if (dynamic_cast<const SpriteRenderer*>(&component)) found->second = Kind::Sprite;
+    else if (dynamic_cast<const Drawable*>(&component)) found->second = Kind::Shape;
+    else if (dynamic_cast<const TextLabel*>(&component)) found->second = Kind::Text;
+    else if (dynamic_cast<const Camera*>(&component)) found->second = Kind::Camera;
+  }
+  return found->second;
+}
+
+const SortingGroup* SceneRenderer::GroupOf(const SceneObject& object) {
+  // The layers of one character share their parent's group: it is looked for once a frame.
+  auto [found, added] = groups_.try_emplace(&object, nullptr);
+  if (added) {
+    const SortingGroup* group = object.GetComponent<SortingGroup>();
+    if (!group)
+      if (const Transform* parent = object.transform().parent()) group = GroupOf(parent->sceneObject());
+    groups_[&object] = group;
+    return group;
+  }
+  return found->second;
 }
 
 void SceneRenderer::Collect(const World& world) {
   for (; scenesRead_ < world.loadedScenes().size(); ++scenesRead_) SortingLayers::Load(*world.loadedScenes()[scenesRead_]);
   items_.clear();
+  cameras_.clear();
+  groups_.clear();
   std::size_t sequence = 0;
   for (SceneObject* object : world.objects()) {
     if (object->isDestroying() || !object->activeInHierarchy()) continue;
     for (const auto& owned : object->components()) {
-      const Component* component = owned.get();
+      Component* component = owned.get();
       if (!component->enabled()) continue;
+      const Kind kind = KindOf(*component);
+      if (kind == Kind::None) continue;
+      if (kind == Kind::Camera) {
+        cameras_.push_back(static_cast<Camera*>(component));
+        continue;
+      }
       Item item{};
       item.sequence = sequence++;
+      item.kind = kind;
       item.component = component;
       item.objectLayer = object->layer();
-      if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+      if (kind == Kind::Sprite) {
+        auto* sprite = static_cast<const SpriteRenderer*>(component);
         if (!sprite->sprite) continue;
-        item.kind = Kind::Sprite;
         item.layer = SortingLayers::IndexOf(sprite->sortingLayerName);
         item.order = sprite->sortingOrder;
-        item.bounds = SpriteBounds(*sprite);
-      } else if (auto* drawable = dynamic_cast<const Drawable*>(component)) {
-        item.kind = Kind::Shape;
+        // Read once: the drawing below uses them again.
+        const Material& material = sprite->material;
+        const float hue = material.HasProperty("_HsvShift") ? material.GetFloat("_HsvShift") : 0;
+        item.sprite = context_.TextureOf(*sprite->sprite, hue);
+        item.position = sprite->transform().position();
+        item.scale = sprite->transform().lossyScale();
+        item.bounds = SpriteBounds(item.sprite, item.position, item.scale);
+      } else if (kind == Kind::Shape) {
+        auto* drawable = static_cast<const Drawable*>(component);
         item.layer = SortingLayers::IndexOf(drawable->sortingLayerName);
         item.order = drawable->sortingOrder;
         mesh_.Clear();
         drawable->BuildMesh(mesh_);
         if (mesh_.vertices.empty()) continue;
         item.bounds = mesh_.bounds();
-      } else if (auto* text = dynamic_cast<const TextLabel*>(component)) {
+      } else {
+        auto* text = static_cast<const TextLabel*>(component);
         if (!texts_ || text->text.empty()) continue;
-        item.kind = Kind::Text;
         item.layer = kTopLayer;
         item.order = 0;
         item.bounds = texts_->BoundsOf(*text);
-      } else {
-        continue;
       }
       item.groupLayer = item.layer;
       item.groupOrder = item.order;
-      if (auto* group = object->GetComponentInParent<SortingGroup>()) {
+      if (const SortingGroup* group = GroupOf(*object)) {
         item.groupLayer = SortingLayers::IndexOf(group->sortingLayerName);
         item.groupOrder = group->sortingOrder;
       }
@@ -96,6 +134,7 @@ void SceneRenderer::Collect(const World& world) {
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
   });
+  Camera::SortForDrawing(cameras_);
 }
 
 void SceneRenderer::Draw(const World& world) {
@@ -104,7 +143,7 @@ void SceneRenderer::Draw(const World& world) {
   ambient_ = settings ? settings->ambientLight : Color::white();
   context_.BeginFrame();
   Collect(world);
-  for (Camera* camera : Camera::allCameras(world)) {
+  for (Camera* camera : cameras_) {
     ++stats_.cameras;
     DrawCamera(*camera);
   }
@@ -121,7 +160,7 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
     ++stats_.drawn;
     switch (item.kind) {
       case Kind::Sprite:
-        DrawSprite(static_cast<const SpriteRenderer&>(*item.component), view);
+        DrawSprite(item, view);
         break;
       case Kind::Shape:
         mesh_.Clear();
@@ -131,25 +170,28 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
       case Kind::Text:
         texts_->Draw(static_cast<const TextLabel&>(*item.component), view);
         break;
+      case Kind::None:
+      case Kind::Camera:
+        break;  // never collected as items
     }
   }
   context_.EndCamera();
 }
 
-void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const ViewTransform& view) {
+void SceneRenderer::DrawSprite(const Item& item, const ViewTransform& view) {
+  const auto& renderer = static_cast<const SpriteRenderer&>(*item.component);
   const Material& material = renderer.material;
-  float hue = material.HasProperty("_HsvShift") ? material.GetFloat("_HsvShift") : 0;
-  RenderContext::SpriteTexture sprite = context_.TextureOf(*renderer.sprite, hue);
+  const RenderContext::SpriteTexture& sprite = item.sprite;
   if (!sprite.texture) return;
   SpriteGeometry geometry = SpriteSheet::GeometryOf(*renderer.sprite);
   const Transform& transform = renderer.transform();
-  Vector3 scale = transform.lossyScale();
+  const Vector3 scale = item.scale;
   bool flipX = renderer.flipX != (scale.x < 0), flipY = scale.y < 0;
   float width = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * view.scale;
   float height = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * view.scale;
   float pivotX = flipX ? 1 - geometry.pivot.x : geometry.pivot.x;
   float pivotY = flipY ? geometry.pivot.y : 1 - geometry.pivot.y;  // from the top in SDL's pixels
-  SDL_FPoint at = view.ToPixels(transform.position());
+  SDL_FPoint at = view.ToPixels(item.position);
   SDL_FRect dest{view.Snap(at.x - pivotX * width), view.Snap(at.y - pivotY * height), view.Snap(width),
                  view.Snap(height)};
   if (!std::isfinite(dest.x) || !std::isfinite(dest.y) || !std::isfinite(dest.w) || !std::isfinite(dest.h)) return;
@@ -157,10 +199,18 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const ViewTransfo
   double angle = -static_cast<double>(transform.rotation().eulerAngles().z);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   Color32 tint = ToBytes(Multiply(Multiply(renderer.color, MaterialTint(material)), ambient_));
+  // The software renderer copies, scales and rotates into new surfaces for every
+  // turned or flipped copy, and scales every plain one: sprites that are not
+  // turned are drawn from copies at their size.
+  const auto copy = [&](SDL_Texture* texture) {
+    if (angle == 0 && flip == 0) context_.scaled().Copy(texture, sprite.source, dest);
+    else
+      SDL_RenderCopyExF(context_.renderer(), texture, &sprite.source, &dest, angle, &centre,
+                        static_cast<SDL_RendererFlip>(flip));
+  };
   SDL_SetTextureColorMod(sprite.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(sprite.texture, tint.a);
-  SDL_RenderCopyExF(context_.renderer(), sprite.texture, &sprite.source, &dest, angle, &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  copy(sprite.texture);
   if (!material.HasProperty("_MaskColor") || !material.HasProperty("_MaskAmount")) return;
   float amount = material.GetFloat("_MaskAmount");
   if (!(amount > 0)) return;
@@ -171,8 +221,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const ViewTransfo
   if (!silhouette.texture || silhouette.placeholder) return;
   SDL_SetTextureColorMod(silhouette.texture, overlay.r, overlay.g, overlay.b);
   SDL_SetTextureAlphaMod(silhouette.texture, overlay.a);
-  SDL_RenderCopyExF(context_.renderer(), silhouette.texture, &sprite.source, &dest, angle, &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  copy(silhouette.texture);
 }
 
 }  // namespace engine

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "render/drawables/Mesh2D.h"
+#include "render/scene/RenderContext.h"
 
 namespace engine {
 
 class Camera;
 class Component;
-class RenderContext;
+class SceneObject;
+class SortingGroup;
 class SpriteRenderer;
 class TextLabel;
 class World;
@@ -34,9 +38,11 @@ class SceneRenderer {
     int culled = 0;
   };
   const Stats& stats() const { return stats_; }
+  // The cameras of the last frame drawn, in drawing order.
+  const std::vector<Camera*>& cameras() const { return cameras_; }
 
  private:
-  enum class Kind { Sprite, Text, Shape };
+  enum class Kind { None, Sprite, Text, Shape, Camera };
   struct Item {
     int groupLayer, groupOrder, layer, order;
     std::size_t sequence;
@@ -44,15 +50,25 @@ class SceneRenderer {
     const Component* component;
     int objectLayer;
     Bounds bounds;
+    // A sprite's texture, position and scale, read once a frame.
+    RenderContext::SpriteTexture sprite;
+    Vector3 position, scale;
   };
+  // What a component of that type is to the renderer, found out once per type.
+  Kind KindOf(const Component& component);
+  // The sorting group of the object or of its nearest parent that has one.
+  const SortingGroup* GroupOf(const SceneObject& object);
   void Collect(const World& world);
-  Bounds SpriteBounds(const SpriteRenderer& renderer);
+  static Bounds SpriteBounds(const RenderContext::SpriteTexture& sprite, const Vector3& position, const Vector3& scale);
   void DrawCamera(const Camera& camera);
-  void DrawSprite(const SpriteRenderer& renderer, const ViewTransform& view);
+  void DrawSprite(const Item& item, const ViewTransform& view);
 
   RenderContext& context_;
   WorldTextRenderer* texts_;
   std::vector<Item> items_;  // reused each frame
+  std::vector<Camera*> cameras_;
+  std::unordered_map<const std::type_info*, Kind> kinds_;
+  std::unordered_map<const SceneObject*, const SortingGroup*> groups_;  // of this frame
   Mesh2D mesh_;
   Stats stats_;
   // The world's ambient light, for this frame's sprites.

@@ -25,8 +25,8 @@ void GlyphAtlas::Restart() {
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   ++restarts_;
   // Clear pixels, so that the edges of glyphs never pick up what was there before.
-  std::vector<Uint32> clear(static_cast<std::size_t>(kSide) * kSide, 0);
-  SDL_UpdateTexture(texture_.get(), nullptr, clear.data(), kSide * 4);
+  pixels_.assign(static_cast<std::size_t>(kSide) * kSide, 0);
+  SDL_UpdateTexture(texture_.get(), nullptr, pixels_.data(), kSide * 4);
 }
 
 GlyphAtlas::Glyph GlyphAtlas::Find(int font, ui::FontStyle style, int size, char32_t codePoint) {
@@ -56,6 +56,9 @@ GlyphAtlas::Glyph GlyphAtlas::Find(int font, ui::FontStyle style, int size, char
     }
     glyph.rect = {shelfX_, shelfY_, pixels->w, pixels->h};
     SDL_UpdateTexture(texture_.get(), &glyph.rect, pixels->pixels, pixels->pitch);
+    for (int row = 0; row < pixels->h; ++row)
+      std::copy_n(reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels->pixels) + row * pixels->pitch),
+                  pixels->w, pixels_.begin() + static_cast<std::ptrdiff_t>((shelfY_ + row) * kSide + shelfX_));
     shelfX_ += pixels->w + 1;
     shelfHeight_ = std::max(shelfHeight_, pixels->h);
   }

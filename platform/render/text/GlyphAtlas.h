@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "render/text/FontLibrary.h"
@@ -12,7 +13,8 @@
 namespace engine {
 
 // The glyphs drawn so far, white on clear in one texture, each rendered once;
-// text is drawn from it tinted. When it is full it starts again empty.
+// text is drawn from it tinted. Its pixels are kept on this side too, for the
+// labels composed from them. When it is full it starts again empty.
 class GlyphAtlas {
  public:
   static constexpr int kSide = 1024;
@@ -29,7 +31,10 @@ class GlyphAtlas {
   // Queues the glyph with its pen on the baseline at (x, baseline), in pixels.
   void Draw(int font, ui::FontStyle style, int size, char32_t codePoint, float x, float baseline, Color32 color);
 
+  // A pixel of the atlas, 32-bit ARGB; valid until the next Find.
+  std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kSide + x]; }
   SDL_Texture* texture() const { return texture_.get(); }
+  SDL_Renderer* renderer() const { return renderer_; }
   int restarts() const { return restarts_; }
 
  private:
@@ -38,6 +43,7 @@ class GlyphAtlas {
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   TexturePtr texture_;
+  std::vector<std::uint32_t> pixels_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   int restarts_ = 0;

@@ -1,7 +1,9 @@
 #include "render/text/WorldTextRenderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "engine/presentation/TextLabel.h"
 #include "engine/scene/Transform.h"
@@ -47,37 +49,133 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
     ui::RichText::Parse(label.text, base, true, cached.styled);
     cached.layout.Build(cached.styled, "", fonts_, -1, 1);
     cached.layout.Place(0, 0, ui::TextAnchor::MiddleCenter, false);
+    cached.picture.reset();
     ++built_;
   }
   SDL_FPoint centre = view.ToPixels(label.transform().position());
   centre = {view.Snap(centre.x), view.Snap(centre.y)};
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
   const Color tint = label.color;
   // An underlay colour is drawn as a one-pixel outline under the text.
-  if (label.material.HasValue(kUnderlay)) {
-    Color underlay = label.material.GetColor(kUnderlay);
-    underlay.a *= tint.a;
-    if (underlay.a > 0) {
-      const Color32 edge = ToBytes(underlay);
-      for (SDL_FPoint offset : {SDL_FPoint{-1, 0}, SDL_FPoint{1, 0}, SDL_FPoint{0, -1}, SDL_FPoint{0, 1}})
-        DrawGlyphs(cached, centre.x + offset.x, centre.y + offset.y, tint, &edge);
-    }
-  }
-  DrawGlyphs(cached, centre.x, centre.y, tint, nullptr);
+  Color underlay{0, 0, 0, 0};
+  if (label.material.HasValue(kUnderlay)) underlay = label.material.GetColor(kUnderlay);
+  if (!(underlay.a * tint.a > 0)) underlay = {0, 0, 0, 0};
+  if (DrawPicture(cached, centre, tint, ToBytes(underlay))) return;
+  underlay.a *= tint.a;
+  Place(cached, tint, ToBytes(underlay), placed_);
+  for (const Placed& glyph : placed_)
+    atlas_.Draw(FontLibrary::kDefaultFont, glyph.style, glyph.size, glyph.codePoint, centre.x + glyph.x,
+                centre.y + glyph.y, glyph.color);
 }
 
-void WorldTextRenderer::DrawGlyphs(const Cached& cached, float x, float y, Color tint, const Color32* only) {
+void WorldTextRenderer::Place(const Cached& cached, Color tint, Color32 edge, std::vector<Placed>& placed) const {
+  placed.clear();
   const ui::StyledText& styled = cached.styled;
   const auto& glyphs = cached.layout.glyphs();
-  for (const ui::TextLayout::Line& line : cached.layout.lines()) {
-    float baseline = y + line.top + line.ascent;
-    for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
-      const ui::TextLayout::Glyph& glyph = glyphs[i];
-      const ui::TextStyle& style = styled.runs[glyph.run].style;
-      Color32 color = only ? *only : ToBytes(Multiply(Color::FromColor32(style.color), tint));
-      atlas_.Draw(FontLibrary::kDefaultFont, ui::MakeFontStyle(style.bold, style.italic), style.size, glyph.codePoint,
-                  x + line.left + glyph.x, baseline, color);
+  const auto pass = [&](SDL_FPoint offset, const Color32* only) {
+    for (const ui::TextLayout::Line& line : cached.layout.lines()) {
+      for (std::uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+        const ui::TextLayout::Glyph& glyph = glyphs[i];
+        const ui::TextStyle& style = styled.runs[glyph.run].style;
+        placed.push_back({ui::MakeFontStyle(style.bold, style.italic), style.size, glyph.codePoint,
+                          offset.x + line.left + glyph.x, offset.y + line.top + line.ascent,
+                          only ? *only : ToBytes(Multiply(Color::FromColor32(style.color), tint))});
+      }
+    }
+  };
+  if (edge.a > 0)
+    for (SDL_FPoint offset : {SDL_FPoint{-1, 0}, SDL_FPoint{1, 0}, SDL_FPoint{0, -1}, SDL_FPoint{0, 1}})
+      pass(offset, &edge);
+  pass({0, 0}, nullptr);
+}
+
+void WorldTextRenderer::Compose(Cached& cached, Color ink, Color32 edge) {
+  cached.picture.reset();
+  Place(cached, ink, edge, placed_);
+  // Where each glyph lands from the centre's whole pixel, as the renderer drops fractions.
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  float fractionX = 0, fractionY = 0;
+  const auto corner = [](const Placed& p, const GlyphAtlas::Glyph& g) {
+    return SDL_Point{static_cast<int>(std::floor(p.x)) + g.left, static_cast<int>(std::floor(p.y)) - g.ascent};
+  };
+  for (const Placed& p : placed_) {
+    const GlyphAtlas::Glyph glyph = atlas_.Find(FontLibrary::kDefaultFont, p.style, p.size, p.codePoint);
+    if (glyph.rect.w == 0) continue;
+    const SDL_Point at = corner(p, glyph);
+    left = std::min(left, at.x);
+    top = std::min(top, at.y);
+    right = std::max(right, at.x + glyph.rect.w);
+    bottom = std::max(bottom, at.y + glyph.rect.h);
+    fractionX = std::max(fractionX, p.x - std::floor(p.x));
+    fractionY = std::max(fractionY, p.y - std::floor(p.y));
+  }
+  if (right <= left || bottom <= top) return;
+  const int width = right - left, height = bottom - top;
+  // Premultiplied, each glyph laid over the ones before as the renderer would blend it.
+  std::vector<float> sum(static_cast<std::size_t>(width) * height * 4, 0.0f);
+  for (const Placed& p : placed_) {
+    // Found again: a full atlas starts again, so each glyph is read right after its look-up.
+    const GlyphAtlas::Glyph glyph = atlas_.Find(FontLibrary::kDefaultFont, p.style, p.size, p.codePoint);
+    if (glyph.rect.w == 0) continue;
+    const SDL_Point at = corner(p, glyph);
+    for (int y = 0; y < glyph.rect.h; ++y)
+      for (int x = 0; x < glyph.rect.w; ++x) {
+        const std::uint32_t pixel = atlas_.Pixel(glyph.rect.x + x, glyph.rect.y + y);
+        const float alpha = static_cast<float>(((pixel >> 24) * p.color.a) / 255) / 255;
+        if (alpha <= 0) continue;
+        float* out = &sum[(static_cast<std::size_t>(at.y - top + y) * width + (at.x - left + x)) * 4];
+        const float channels[3] = {static_cast<float>(((pixel >> 16 & 0xFF) * p.color.r) / 255),
+                                   static_cast<float>(((pixel >> 8 & 0xFF) * p.color.g) / 255),
+                                   static_cast<float>(((pixel & 0xFF) * p.color.b) / 255)};
+        for (int c = 0; c < 3; ++c) out[c] = channels[c] * alpha + out[c] * (1 - alpha);
+        out[3] = alpha + out[3] * (1 - alpha);
+      }
+  }
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      const float* in = &sum[(static_cast<std::size_t>(y) * width + x) * 4];
+      const float alpha = in[3];
+      const auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
+      row[x] = alpha <= 0 ? 0
+                          : byte(alpha * 255) << 24 | byte(in[0] / alpha) << 16 | byte(in[1] / alpha) << 8 |
+                                byte(in[2] / alpha);
     }
   }
+  cached.picture.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
+  if (!cached.picture) return;
+  SDL_SetTextureBlendMode(cached.picture.get(), SDL_BLENDMODE_BLEND);
+  ++composed_;
+  cached.left = left;
+  cached.top = top;
+  cached.fractionX = fractionX;
+  cached.fractionY = fractionY;
+}
+
+bool WorldTextRenderer::DrawPicture(Cached& cached, SDL_FPoint centre, Color tint, Color32 edge) {
+  const Color colours{tint.r, tint.g, tint.b, 1};
+  const Color32 ink = ToBytes(colours);
+  if (!cached.picture || cached.ink != ink || cached.edge != edge) {
+    cached.ink = ink;
+    cached.edge = edge;
+    Compose(cached, colours, edge);
+  }
+  if (!cached.picture) return false;
+  const float x = std::floor(centre.x), y = std::floor(centre.y);
+  // Off the pixel grid a glyph may round to the next pixel, and the renderer
+  // drops fractions towards zero left of and above the screen: glyph by glyph there.
+  if (centre.x - x + cached.fractionX >= 1 || centre.y - y + cached.fractionY >= 1 ||
+      x + static_cast<float>(cached.left) < 0 || y + static_cast<float>(cached.top) < 0)
+    return false;
+  int width = 0, height = 0;
+  SDL_QueryTexture(cached.picture.get(), nullptr, nullptr, &width, &height);
+  SDL_SetTextureAlphaMod(cached.picture.get(), ToBytes({1, 1, 1, tint.a}).a);
+  const SDL_FRect dest{x + static_cast<float>(cached.left), y + static_cast<float>(cached.top),
+                       static_cast<float>(width), static_cast<float>(height)};
+  SDL_RenderCopyF(atlas_.renderer(), cached.picture.get(), nullptr, &dest);
+  return true;
 }
 
 void WorldTextRenderer::Sweep() {

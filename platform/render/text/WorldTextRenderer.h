@@ -6,6 +6,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
+#include "render/textures/TextureCache.h"
 #include "ui/text/RichText.h"
 #include "ui/text/TextLayout.h"
 
@@ -19,7 +20,9 @@ struct ViewTransform;
 // Draws the world's text labels (names, levels, damage numbers) centred on their
 // objects, with the UI's rich text; a label's font size is its line height in
 // world units. A label is parsed and laid out again only when its text or its
-// size on screen changes.
+// size on screen changes; it is composed into a picture of its own when it is
+// laid out or recoloured, and the picture is what is drawn (glyph by glyph
+// only where a view off the pixel grid would round its glyphs apart).
 class WorldTextRenderer {
  public:
   WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas);
@@ -29,6 +32,7 @@ class WorldTextRenderer {
   // Forgets the layouts of labels that are gone.
   void Sweep();
   std::size_t layoutsBuilt() const { return built_; }
+  std::size_t picturesComposed() const { return composed_; }
 
  private:
   struct Cached {
@@ -37,14 +41,35 @@ class WorldTextRenderer {
     int size = 0;
     ui::StyledText styled;
     ui::TextLayout layout;
+    // The composed picture, its top-left corner from the centre's whole pixel,
+    // the largest fractions of pixels its glyphs were placed at, and the
+    // colours it was composed in.
+    TexturePtr picture;
+    int left = 0, top = 0;
+    float fractionX = 0, fractionY = 0;
+    Color32 ink{}, edge{};
   };
-  // The laid-out text centred at (x, y) in pixels, in its own colours or all in `only`.
-  void DrawGlyphs(const Cached& cached, float x, float y, Color tint, const Color32* only);
+  // One glyph of the laid-out text, placed from the centre.
+  struct Placed {
+    ui::FontStyle style;
+    int size;
+    char32_t codePoint;
+    float x, y;  // of the pen on the baseline
+    Color32 color;
+  };
+  // Every glyph to draw, the outline's first (in `edge`), the text in its colours times `tint`.
+  void Place(const Cached& cached, Color tint, Color32 edge, std::vector<Placed>& placed) const;
+  void Compose(Cached& cached, Color ink, Color32 edge);
+  // Draws the picture; false when it would not land where the glyphs would.
+  bool DrawPicture(Cached& cached, SDL_FPoint centre, Color tint, Color32 edge);
+
+  std::vector<Placed> placed_;  // reused
 
   FontLibrary& fonts_;
   GlyphAtlas& atlas_;
   std::unordered_map<const TextLabel*, Cached> cache_;
   std::size_t built_ = 0;
+  std::size_t composed_ = 0;
 };
 
 }  // namespace engine

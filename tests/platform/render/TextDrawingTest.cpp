@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Template.h"
@@ -22,6 +24,14 @@ class TextDrawing : public RenderFixture {
     label.fontSize = size;
     return label;
   }
+  // "HH" at pixel (96, 96), whose material takes an underlay colour.
+  TextLabel& OutlinableLabel() {
+    outlinable_ = Template::Parse(nlohmann::json::parse(R"({"type": "Template", "components": [
+        {"type": "TextLabel", "text": "HH", "material": {"properties": ["_UnderlayColor"]}}]})"),
+                                  "outlinable");
+    return *world_.Instantiate(*outlinable_, {1, -1, 0}).GetComponent<TextLabel>();
+  }
+  std::unique_ptr<Template> outlinable_;
 };
 
 TEST_F(TextDrawing, ALabelIsCentredOnItsObjectInItsColours) {
@@ -44,10 +54,7 @@ TEST_F(TextDrawing, ALabelIsCentredOnItsObjectInItsColours) {
 
 TEST_F(TextDrawing, AnUnderlayColourIsDrawnAsAnOutlineAroundTheText) {
   UseResources();
-  const auto outlined = Template::Parse(nlohmann::json::parse(R"({"type": "Template", "components": [
-      {"type": "TextLabel", "text": "HH", "material": {"properties": ["_UnderlayColor"]}}]})"),
-                                        "outlined");
-  TextLabel& label = *world_.Instantiate(*outlined, {1, -1, 0}).GetComponent<TextLabel>();
+  TextLabel& label = OutlinableLabel();
   const auto red = [](Color32 c) { return c.r > 150 && c.g < 80 && c.b < 80; };
   const auto white = [](Color32 c) { return c.r > 150 && c.g > 150 && c.b > 150; };
   FrameRenderer frame(renderer_);
@@ -82,6 +89,42 @@ TEST_F(TextDrawing, ALabelIsLaidOutOncePerChange) {
   camera_->orthographicSize = 2.5f;  // twice the pixels: laid out again at the new size
   frame.Draw(world_);
   EXPECT_EQ(frame.texts().layoutsBuilt(), 5u);
+}
+
+TEST_F(TextDrawing, ALabelIsComposedOncePerChangeOfTextOrColourButNotOfItsFading) {
+  UseResources();
+  TextLabel& label = OutlinableLabel();
+  FrameRenderer frame(renderer_);
+  const auto draw = [&] {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    frame.Draw(world_);
+    SDL_RenderFlush(renderer_);
+  };
+  const auto brightest = [&] {
+    int most = 0;
+    FindInk([&](Color32 c) { return most = std::max<int>({most, c.r, c.g, c.b}), false; });
+    return most;
+  };
+  draw();
+  draw();
+  EXPECT_EQ(frame.texts().picturesComposed(), 1u);
+  EXPECT_GT(brightest(), 240);
+  label.color = {1, 1, 1, 0.5f};  // fading: the same picture, drawn fainter
+  draw();
+  EXPECT_EQ(frame.texts().picturesComposed(), 1u);
+  EXPECT_LT(brightest(), 150);
+  label.color = Color::red();
+  draw();
+  EXPECT_EQ(frame.texts().picturesComposed(), 2u);
+  EXPECT_GT(FindInk([](Color32 c) { return c.r > 200 && c.g < 60; }).count, 10);
+  label.material.SetColor("_UnderlayColor", Color::green());
+  draw();
+  EXPECT_EQ(frame.texts().picturesComposed(), 3u);
+  EXPECT_GT(FindInk([](Color32 c) { return c.g > 200 && c.r < 60; }).count, 10);
+  label.text = "HHH";
+  draw();
+  EXPECT_EQ(frame.texts().picturesComposed(), 4u);
 }
 
 TEST_F(TextDrawing, MissingFontsHugeTextsAndBombsDrawSafely) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "render/textures/TextureCache.h"
+
+namespace engine {
+
+// Sprites at the size they are drawn: a rectangle of a texture scaled once by
+// the renderer itself into a texture of its own, then copied pixel for pixel.
+// SDL's software renderer scales a sprite on every copy otherwise, which is most
+// of a crowded frame. A copy not drawn for a while is let go.
+class ScaledSprites {
+ public:
+  // Larger copies are scaled on every draw instead of kept.
+  static constexpr int kMaxPixels = 256 * 256;
+  // Frames a copy is kept after it was last drawn.
+  static constexpr std::uint64_t kKeptFrames = 120;
+
+  explicit ScaledSprites(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  // Draws the source rectangle of the texture into `dest` with the texture's
+  // blend mode and colour, as SDL_RenderCopyF would (SDL's unscaled blend
+  // rounds half-transparent pixels a few levels apart from its scaled one).
+  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
+  // Lets go of the copies not drawn in the last kKeptFrames frames (once a frame).
+  void Sweep();
+  std::size_t size() const { return copies_.size(); }
+
+ private:
+  struct Key {
+    SDL_Texture* texture;
+    SDL_Rect source;
+    int width, height;
+    bool operator==(const Key& other) const;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  struct Scaled {
+    TexturePtr texture;
+    std::uint64_t lastDrawn = 0;
+  };
+  TexturePtr Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Key, Scaled, KeyHash> copies_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine

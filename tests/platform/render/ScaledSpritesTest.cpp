@@ -1,0 +1,128 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "render/textures/ScaledSprites.h"
+#include "render/textures/TextureCache.h"
+
+namespace engine::test {
+namespace {
+
+// Two software renderers side by side: what a kept copy draws must be what SDL
+// draws from the sheet itself, up to SDL's own rounding of half-transparent
+// pixels (its unscaled blend rounds apart from its scaled one by a few levels).
+class ScaledSpritesTest : public ::testing::Test {
+ protected:
+  static constexpr int kSide = 96;
+
+  struct Target {
+    SurfacePtr surface;
+    SDL_Renderer* renderer = nullptr;
+    TexturePtr sheet;
+  };
+
+  void SetUp() override {
+    // Every pixel its own colour, with alphas from clear to opaque.
+    sheet_.reset(SDL_CreateRGBSurfaceWithFormat(0, 12, 10, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* pixels = static_cast<Uint32*>(sheet_->pixels);
+    for (int y = 0; y < sheet_->h; ++y)
+      for (int x = 0; x < sheet_->w; ++x)
+        pixels[y * sheet_->pitch / 4 + x] = Uint32((x * 23 + y * 7) % 256) << 24 | Uint32(x * 20) << 16 |
+                                            Uint32(y * 25) << 8 | Uint32((x + y) * 9);
+    for (Target* target : {&cached_, &direct_}) {
+      target->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
+      target->renderer = SDL_CreateSoftwareRenderer(target->surface.get());
+      ASSERT_NE(target->renderer, nullptr) << SDL_GetError();
+      target->sheet.reset(SDL_CreateTextureFromSurface(target->renderer, sheet_.get()));
+      SDL_SetTextureBlendMode(target->sheet.get(), SDL_BLENDMODE_BLEND);
+    }
+    scaled_ = std::make_unique<ScaledSprites>(cached_.renderer);
+  }
+  void TearDown() override {
+    scaled_.reset();
+    for (Target* target : {&cached_, &direct_}) {
+      target->sheet.reset();
+      SDL_DestroyRenderer(target->renderer);
+    }
+  }
+  void Clear() {
+    for (Target* target : {&cached_, &direct_}) {
+      SDL_SetRenderDrawColor(target->renderer, 40, 80, 120, 255);
+      SDL_RenderClear(target->renderer);
+    }
+  }
+  void Draw(const SDL_Rect& source, const SDL_FRect& dest, SDL_Color tint) {
+    for (Target* target : {&cached_, &direct_}) {
+      SDL_SetTextureColorMod(target->sheet.get(), tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(target->sheet.get(), tint.a);
+    }
+    scaled_->Copy(cached_.sheet.get(), source, dest);
+    SDL_RenderCopyF(direct_.renderer, direct_.sheet.get(), &source, &dest);
+  }
+  // The largest difference of a colour channel between the two pictures.
+  int LargestDifference() {
+    SDL_RenderFlush(cached_.renderer);
+    SDL_RenderFlush(direct_.renderer);
+    int largest = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const auto at = [&](const Target& t) { return static_cast<const Uint32*>(t.surface->pixels)[y * t.surface->pitch / 4 + x]; };
+        for (int shift : {0, 8, 16})
+          largest = std::max(largest, std::abs(static_cast<int>(at(cached_) >> shift & 0xFF) -
+                                               static_cast<int>(at(direct_) >> shift & 0xFF)));
+      }
+    return largest;
+  }
+
+  SurfacePtr sheet_;
+  Target cached_, direct_;
+  std::unique_ptr<ScaledSprites> scaled_;
+};
+
+TEST_F(ScaledSpritesTest, DrawsWhatTheRendererDrawsFromTheSheet) {
+  struct Case {
+    const char* what;
+    SDL_Rect source;
+    SDL_FRect dest;
+    SDL_Color tint;
+  };
+  const std::vector<Case> cases = {
+      {"one and a half times", {0, 0, 12, 10}, {10, 12, 18, 15}, {255, 255, 255, 255}},
+      {"a frame of the sheet, grown", {3, 2, 6, 5}, {5.7f, 9.2f, 25.9f, 21.4f}, {255, 255, 255, 255}},
+      {"shrunk", {0, 0, 12, 10}, {30, 30, 7, 5}, {255, 255, 255, 255}},
+      {"tinted and faded", {0, 0, 12, 10}, {20.5f, 40.5f, 31, 23}, {200, 120, 60, 150}},
+      {"half off the left and top", {0, 0, 12, 10}, {-9.5f, -7, 30, 25}, {255, 255, 255, 255}},
+      {"half off the right and bottom", {2, 1, 8, 8}, {80, 83.5f, 33, 33}, {255, 255, 255, 255}},
+      {"at its own size", {0, 0, 12, 10}, {50.25f, 10.75f, 12, 10}, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    // Twice: made, then taken from what was kept.
+    Draw(c.source, c.dest, c.tint);
+    Draw(c.source, {c.dest.x + 3, c.dest.y + 2, c.dest.w, c.dest.h}, c.tint);
+    EXPECT_LE(LargestDifference(), 3) << c.what;
+  }
+}
+
+TEST_F(ScaledSpritesTest, KeepsOneCopyPerSizeAndLetsGoOfThoseNotDrawn) {
+  const SDL_Rect whole{0, 0, 12, 10};
+  Draw(whole, {0, 0, 24, 20}, {255, 255, 255, 255});
+  Draw(whole, {30.4f, 30.6f, 24.9f, 20.2f}, {255, 255, 255, 255});  // drawn at the same whole size
+  Draw(whole, {0, 40, 36, 30}, {255, 255, 255, 255});
+  EXPECT_EQ(scaled_->size(), 2u);
+  for (std::uint64_t frame = 0; frame < ScaledSprites::kKeptFrames; ++frame) {
+    scaled_->Sweep();
+    Draw(whole, {0, 0, 24, 20}, {255, 255, 255, 255});
+  }
+  scaled_->Sweep();
+  EXPECT_EQ(scaled_->size(), 1u);
+  for (std::uint64_t frame = 0; frame <= ScaledSprites::kKeptFrames; ++frame) scaled_->Sweep();
+  EXPECT_EQ(scaled_->size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::test
