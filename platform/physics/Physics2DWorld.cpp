@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "physics/Collider2D.h"
 #include "physics/Physics2DBody.h"
@@ -80,7 +81,12 @@ void Physics2DWorld::SyncTransforms() {
 }
 
 void Physics2DWorld::Sync(Physics2DBody& body) {
-  Pose pose = ReadPose(body.object->transform());
+  // Most bodies rest (the ground, the drops): they cost one look at the version.
+  const Transform& transform = body.object->transform();
+  const std::uint64_t version = transform.changeVersion();
+  if (version == body.poseVersion) return;
+  body.poseVersion = version;
+  Pose pose = ReadPose(transform);
   if (!pose.IsFinite()) return;  // keeps the last good pose rather than poisoning the simulation
   body.z = pose.z;
   bool scaled = !Vector2::Identical(pose.scale, body.scale);
@@ -104,7 +110,7 @@ void Physics2DWorld::Sync(Physics2DBody& body) {
 }
 
 void Physics2DWorld::ApplyMoves(float step) {
-  for (const auto& body : bodies_) {
+  for (Physics2DBody* body : driven_) {
     Rigidbody2D* rigidbody = body->rigidbody;
     if (!rigidbody || !rigidbody->pendingMove_) continue;
     b2Vec2 target = ToB2(*rigidbody->pendingMove_);
@@ -122,7 +128,7 @@ void Physics2DWorld::ApplyMoves(float step) {
 }
 
 void Physics2DWorld::WriteBack() {
-  for (const auto& body : bodies_) {
+  for (Physics2DBody* body : driven_) {
     if (body->body->GetType() == b2_staticBody) continue;
     if (body->velocityAfterMove) {
       body->body->SetLinearVelocity(*body->velocityAfterMove);
@@ -143,6 +149,7 @@ void Physics2DWorld::WriteBack() {
     }
     // What the transform now reads, so that the next sync sees no move by the game.
     Pose pose = ReadPose(transform);
+    body->poseVersion = transform.changeVersion();
     body->position = pose.position;
     body->angle = pose.angle;
     for (Collider2D* collider : body->colliders) UpdateBounds(*collider);

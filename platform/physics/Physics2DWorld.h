@@ -117,6 +117,9 @@ class Physics2DWorld final : public WorldSystem {
   class ContactFilter;
   std::unique_ptr<ContactFilter> filter_;
   std::vector<std::unique_ptr<Physics2DBody>> bodies_;
+  // The bodies with a rigid body, the only ones the simulation may move: the
+  // colliders alone (the ground, the drops) are never walked for moves.
+  std::vector<Physics2DBody*> driven_;
   std::vector<Collider2D*> triggers_;
   TriggerContacts contacts_;
   QueryGrid grid_;

@@ -177,6 +177,7 @@ void Physics2DWorld::Add(Rigidbody2D& rigidbody) {
   Sync(body);
   body.rigidbody = &rigidbody;
   rigidbody.body_ = &body;
+  driven_.push_back(&body);
   ApplyBodyType(body);
   body.body->SetLinearVelocity(ToB2(rigidbody.velocity_));
   Reattach(rigidbody.sceneObject());
@@ -189,6 +190,7 @@ void Physics2DWorld::Remove(Rigidbody2D& rigidbody) {
   body.velocityAfterMove.reset();
   body.rigidbody = nullptr;
   rigidbody.body_ = nullptr;
+  std::erase(driven_, &body);
   ApplyBodyType(body);
   Reattach(rigidbody.sceneObject());
   ReleaseIfUnused(body);
