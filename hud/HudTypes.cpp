@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/Reflection.h"
 #include "hud/UIConfirmation.h"
+#include "hud/UILootBox.h"
 #include "hud/UINewBuff.h"
 #include "hud/UIPopup.h"
 #include "hud/UIPopupTerritory.h"
@@ -46,6 +47,7 @@ void RegisterHudTypes() {
   Types::Register<UIRateApp, Component>("UIRateApp");
   Types::Register<UINewBuff, Component>("UINewBuff");
   Types::Register<UISkipTutorial, Component>("UISkipTutorial");
+  Types::Register<UILootBox, Component>("UILootBox");
 }
 
 }  // namespace kv
