@@ -77,15 +77,16 @@ void Physics2DWorld::FixedStep() {
 }
 
 void Physics2DWorld::SyncTransforms() {
-  for (const auto& body : bodies_) Sync(*body);
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (poseWatches_[i].transform->changeVersion() != poseWatches_[i].version) Sync(*bodies_[i]);
 }
 
 void Physics2DWorld::Sync(Physics2DBody& body) {
-  // Most bodies rest (the ground, the drops): they cost one look at the version.
-  const Transform& transform = body.object->transform();
-  const std::uint64_t version = transform.changeVersion();
-  if (version == body.poseVersion) return;
-  body.poseVersion = version;
+  PoseWatch& watch = poseWatches_[body.slot];
+  const std::uint64_t version = watch.transform->changeVersion();
+  if (version == watch.version) return;
+  watch.version = version;
+  const Transform& transform = *watch.transform;
   Pose pose = ReadPose(transform);
   if (!pose.IsFinite()) return;  // keeps the last good pose rather than poisoning the simulation
   body.z = pose.z;
@@ -149,7 +150,7 @@ void Physics2DWorld::WriteBack() {
     }
     // What the transform now reads, so that the next sync sees no move by the game.
     Pose pose = ReadPose(transform);
-    body->poseVersion = transform.changeVersion();
+    poseWatches_[body->slot].version = transform.changeVersion();
     body->position = pose.position;
     body->angle = pose.angle;
     for (Collider2D* collider : body->colliders) UpdateBounds(*collider);
