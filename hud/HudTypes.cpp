@@ -4,6 +4,7 @@
 #include "engine/assets/Reflection.h"
 #include "hud/UIConfirmation.h"
 #include "hud/UIInspect.h"
+#include "hud/UILootBox.h"
 #include "hud/UINewBuff.h"
 #include "hud/UIPopup.h"
 #include "hud/UIPopupTerritory.h"
@@ -48,6 +49,7 @@ void RegisterHudTypes() {
   Types::Register<UINewBuff, Component>("UINewBuff");
   Types::Register<UISkipTutorial, Component>("UISkipTutorial");
   Types::Register<UIInspect, Component>("UIInspect");
+  Types::Register<UILootBox, Component>("UILootBox");
 }
 
 }  // namespace kv

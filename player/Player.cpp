@@ -157,6 +157,7 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("inventorySize", inventorySize);
   visitor.Field("inventoryPetSize", inventoryPetSize);
   visitor.Field("pickupRange", pickupRange);
+  visitor.Field("pickupKey", pickupKey);
   visitor.Field("defaultItems", defaultItems);
   visitor.Field("peaceTonic", peaceTonic);
   visitor.Field("peaceTonicSuper", peaceTonicSuper);

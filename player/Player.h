@@ -311,6 +311,8 @@ class Player : public Entity {
   std::int32_t itemMask = 0;
   // The drop to pick up when a walk ends.
   engine::Ref<ItemDrop> targetItem;
+  // Declared for the ground items' controls; nothing reads it.
+  engine::KeyCode pickupKey = engine::KeyCode::F;
 
   // The bank holds items exactly as they are; whole slots move in and out.
   bool InventoryBankCanAdd(const Item& item, std::int32_t amount) const;

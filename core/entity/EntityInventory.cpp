@@ -3,8 +3,6 @@
 
 #include "core/entity/Entity.h"
 #include "core/items/WeaponItem.h"
-#include "core/tables/WholeNumber.h"
-#include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 
 namespace kv {
@@ -31,47 +29,11 @@ int Entity::GetInventoryIndexByName(std::string_view itemName) const {
   return inventory.FindIndex([itemName](const ItemSlot& slot) { return slot.amount > 0 && slot.item.name() == itemName; });
 }
 
-std::int32_t Entity::InventoryCount(const Item& item) const {
-  std::int64_t count = 0;
-  for (const ItemSlot& slot : inventory)
-    if (slot.amount > 0 && slot.item == item) count += slot.amount;
-  return WholeNumber::Clamp<std::int32_t>(count);
-}
+std::int32_t Entity::InventoryCount(const Item& item) const { return inventory.CountUnits(item); }
 
-bool Entity::InventoryCanAdd(const Item& item, std::int32_t amount) const {
-  std::int64_t missing = amount;
-  for (const ItemSlot& slot : inventory) {
-    if (slot.amount <= 0) missing -= item.maxStack();
-    else if (slot.item.StacksWith(item)) missing -= std::int64_t{slot.item.maxStack()} - slot.amount;
-    if (missing <= 0) return true;
-  }
-  return false;
-}
+bool Entity::InventoryCanAdd(const Item& item, std::int32_t amount) const { return inventory.HasRoomFor(item, amount); }
 
-bool Entity::InventoryAdd(const Item& item, std::int32_t amount) {
-  if (!InventoryCanAdd(item, amount)) return false;
-  // Existing stacks first, in index order: only stacks equal in every field, so
-  // that a bound, dyed or enchanted unit never joins a plain stack or the reverse.
-  for (int i = 0; i < inventory.size(); ++i) {
-    if (inventory[i].amount > 0 && inventory[i].item.StacksWith(item)) {
-      ItemSlot slot = inventory[i];
-      amount -= slot.IncreaseAmount(amount);
-      inventory.Set(i, slot);
-    }
-    if (amount <= 0) return true;
-  }
-  // Then the empty slots, in index order, each with at most one full stack.
-  for (int i = 0; i < inventory.size(); ++i) {
-    if (inventory[i].amount <= 0) {
-      const std::int32_t put = std::min(amount, item.maxStack());
-      inventory.Set(i, ItemSlot(item, put));
-      amount -= put;
-    }
-    if (amount <= 0) return true;
-  }
-  engine::Log::Error("inventory add failed: " + item.name() + " " + std::to_string(amount));
-  return false;
-}
+bool Entity::InventoryAdd(const Item& item, std::int32_t amount) { return inventory.AddUnits(item, amount); }
 
 bool Entity::InventoryRemove(const Item& item, std::int32_t amount) {
   // All or nothing: what the slots do not hold is never half taken.

@@ -8,11 +8,11 @@
 namespace kv {
 
 bool Player::InventoryBankCanAdd(const Item& item, std::int32_t amount) const {
-  return SlotList::CanAdd(inventoryBank(), item, amount, true);
+  return amount > 0 && inventoryBank().HasRoomFor(item, amount);
 }
 
 bool Player::InventoryBankAdd(const Item& item, std::int32_t amount) {
-  return SlotList::Add(inventoryBank(), item, amount, true);
+  return amount > 0 && inventoryBank().AddUnits(item, amount);
 }
 
 void Player::BankToInventory(std::int32_t index) {

@@ -80,17 +80,22 @@ void ItemDrop::Update() {
     if (free && itemSprite->color.a < 1) itemSprite->color = engine::Color::white();
     else if (!free && itemSprite->color.a >= 1) itemSprite->color = kReservedForAnother;
   }
-  if (IsNotMoving()) return;
-  if (!isMarked) {
-    controlPoint = (startingPoint + endingPoint.get()) * 0.5f + engine::Vector2{0, 2};
-    isMarked = true;
+  if (!IsNotMoving()) {
+    if (!isMarked) {
+      controlPoint = (startingPoint + endingPoint.get()) * 0.5f + engine::Vector2{0, 2};
+      isMarked = true;
+    }
+    if (count < 1) {
+      count += speed * world().time().deltaTime;
+      const engine::Vector2 rise = engine::Vector2::Lerp(startingPoint, controlPoint, count);
+      const engine::Vector2 fall = engine::Vector2::Lerp(controlPoint, endingPoint.get(), count);
+      const engine::Vector2 at = engine::Vector2::Lerp(rise, fall, count);
+      transform().position({at.x, at.y, 0});
+    }
   }
-  if (count >= 1) return;
-  count += speed * world().time().deltaTime;
-  const engine::Vector2 rise = engine::Vector2::Lerp(startingPoint, controlPoint, count);
-  const engine::Vector2 fall = engine::Vector2::Lerp(controlPoint, endingPoint.get(), count);
-  const engine::Vector2 at = engine::Vector2::Lerp(rise, fall, count);
-  transform().position({at.x, at.y, 0});
+  // A server alone shows nothing: once the toss is over a drop has nothing to do
+  // each frame (its decay is an invocation, which goes on).
+  if (!client_ && (count >= 1 || IsNotMoving())) Sleep();
 }
 
 void ItemDrop::DecayStep() {

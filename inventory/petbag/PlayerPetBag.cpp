@@ -29,14 +29,14 @@ int PetSlot(const Player& player, std::int32_t index) {
 
 // Only empty slots count: the add never stacks, and room it cannot use is no room.
 bool Player::InventoryPetCanAdd(const Item& item, std::int32_t amount) const {
-  return SlotList::CanAdd(inventoryPet(), item, amount, false);
+  return amount > 0 && inventoryPet().HasRoomFor(item, amount, false);
 }
 
 bool Player::InventoryPetAdd(const Item& item, std::int32_t amount) {
-  return SlotList::Add(inventoryPet(), item, amount, false);
+  return amount > 0 && inventoryPet().AddUnits(item, amount, false);
 }
 
-std::int32_t Player::InventoryPetCount(const Item& item) const { return SlotList::Count(inventoryPet(), item); }
+std::int32_t Player::InventoryPetCount(const Item& item) const { return inventoryPet().CountUnits(item); }
 
 int Player::InventorTotalPet() const {
   const SyncListItemSlot& bag = inventoryPet();

@@ -1,49 +1,11 @@
 #include "inventory/slots/SlotList.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/items/ScriptableItem.h"
-#include "core/tables/WholeNumber.h"
-#include "engine/runtime/Log.h"
 #include "inventory/operations/ItemSlotMoves.h"
 
 namespace kv {
-namespace {
-
-bool Joins(const ItemSlot& slot, const Item& item) { return slot.amount > 0 && slot.item.StacksWith(item); }
-
-}  // namespace
-
-bool SlotList::CanAdd(const SyncListItemSlot& list, const Item& item, std::int32_t amount, bool ontoStacks) {
-  if (amount <= 0) return false;
-  std::int64_t missing = amount;
-  for (const ItemSlot& slot : list) {
-    if (slot.amount <= 0) missing -= item.maxStack();
-    else if (ontoStacks && Joins(slot, item)) missing -= std::max<std::int64_t>(std::int64_t{slot.item.maxStack()} - slot.amount, 0);
-    if (missing <= 0) return true;
-  }
-  return false;
-}
-
-bool SlotList::Add(SyncListItemSlot& list, const Item& item, std::int32_t amount, bool ontoStacks) {
-  if (!CanAdd(list, item, amount, ontoStacks)) return false;
-  for (int i = 0; ontoStacks && i < list.size() && amount > 0; ++i) {
-    if (!Joins(list[i], item)) continue;
-    ItemSlot slot = list[i];
-    amount -= slot.IncreaseAmount(amount);
-    list.SetWhole(i, slot);
-  }
-  for (int i = 0; i < list.size() && amount > 0; ++i) {
-    if (list[i].amount > 0) continue;
-    const std::int32_t put = std::min(amount, item.maxStack());
-    list.SetWhole(i, ItemSlot(item, put));
-    amount -= put;
-  }
-  if (amount <= 0) return true;
-  engine::Log::Error("inventory add failed: " + item.name() + " " + std::to_string(amount));
-  return false;
-}
 
 bool SlotList::Swap(SyncListItemSlot& list, int fromIndex, int toIndex) {
   if (!InRange(list, fromIndex) || !InRange(list, toIndex) || fromIndex == toIndex) return false;
@@ -68,13 +30,6 @@ bool SlotList::Compact(SyncListItemSlot& list, int count) {
     i = std::max(i - 2, 0);
   }
   return moved;
-}
-
-std::int32_t SlotList::Count(const SyncListItemSlot& list, const Item& item) {
-  std::int64_t count = 0;
-  for (const ItemSlot& slot : list)
-    if (slot.amount > 0 && slot.item == item) count += slot.amount;
-  return WholeNumber::Clamp<std::int32_t>(count);
 }
 
 int SlotList::IndexByName(const SyncListItemSlot& list, std::string_view itemName) {

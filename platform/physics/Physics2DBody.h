@@ -23,6 +23,8 @@ struct Physics2DBody {
   Rigidbody2D* rigidbody = nullptr;  // the object's own, while enabled
   std::vector<Collider2D*> colliders;
 
+  // Its place in the world's lists of bodies.
+  std::size_t slot = 0;
   // The transform as last given to the simulation, to see when the game moved it.
   Vector2 position;
   float angle = 0;  // degrees about z

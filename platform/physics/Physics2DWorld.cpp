@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "physics/Collider2D.h"
 #include "physics/Physics2DBody.h"
@@ -76,11 +77,17 @@ void Physics2DWorld::FixedStep() {
 }
 
 void Physics2DWorld::SyncTransforms() {
-  for (const auto& body : bodies_) Sync(*body);
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (poseWatches_[i].transform->changeVersion() != poseWatches_[i].version) Sync(*bodies_[i]);
 }
 
 void Physics2DWorld::Sync(Physics2DBody& body) {
-  Pose pose = ReadPose(body.object->transform());
+  PoseWatch& watch = poseWatches_[body.slot];
+  const std::uint64_t version = watch.transform->changeVersion();
+  if (version == watch.version) return;
+  watch.version = version;
+  const Transform& transform = *watch.transform;
+  Pose pose = ReadPose(transform);
   if (!pose.IsFinite()) return;  // keeps the last good pose rather than poisoning the simulation
   body.z = pose.z;
   bool scaled = !Vector2::Identical(pose.scale, body.scale);
@@ -104,7 +111,7 @@ void Physics2DWorld::Sync(Physics2DBody& body) {
 }
 
 void Physics2DWorld::ApplyMoves(float step) {
-  for (const auto& body : bodies_) {
+  for (Physics2DBody* body : driven_) {
     Rigidbody2D* rigidbody = body->rigidbody;
     if (!rigidbody || !rigidbody->pendingMove_) continue;
     b2Vec2 target = ToB2(*rigidbody->pendingMove_);
@@ -122,7 +129,7 @@ void Physics2DWorld::ApplyMoves(float step) {
 }
 
 void Physics2DWorld::WriteBack() {
-  for (const auto& body : bodies_) {
+  for (Physics2DBody* body : driven_) {
     if (body->body->GetType() == b2_staticBody) continue;
     if (body->velocityAfterMove) {
       body->body->SetLinearVelocity(*body->velocityAfterMove);
@@ -143,6 +150,7 @@ void Physics2DWorld::WriteBack() {
     }
     // What the transform now reads, so that the next sync sees no move by the game.
     Pose pose = ReadPose(transform);
+    poseWatches_[body->slot].version = transform.changeVersion();
     body->position = pose.position;
     body->angle = pose.angle;
     for (Collider2D* collider : body->colliders) UpdateBounds(*collider);

@@ -21,6 +21,7 @@ namespace engine {
 class Collider2D;
 class Rigidbody2D;
 class SceneObject;
+class Transform;
 class World;
 struct Physics2DBody;
 
@@ -117,6 +118,17 @@ class Physics2DWorld final : public WorldSystem {
   class ContactFilter;
   std::unique_ptr<ContactFilter> filter_;
   std::vector<std::unique_ptr<Physics2DBody>> bodies_;
+  // Beside each body, in the same place: its transform and that transform's
+  // change version when last given to the simulation. Kept apart from the bodies
+  // so that a sync over resting bodies reads one transform each and no body.
+  struct PoseWatch {
+    const Transform* transform;
+    std::uint64_t version;
+  };
+  std::vector<PoseWatch> poseWatches_;
+  // The bodies with a rigid body, the only ones the simulation may move: the
+  // colliders alone (the ground, the drops) are never walked for moves.
+  std::vector<Physics2DBody*> driven_;
   std::vector<Collider2D*> triggers_;
   TriggerContacts contacts_;
   QueryGrid grid_;

@@ -119,14 +119,24 @@ Physics2DBody& Physics2DWorld::BodyOf(SceneObject& object) {
   body->body = simulation_->CreateBody(&definition);
   body->simulatedPosition = body->body->GetPosition();
   body->simulatedAngle = body->body->GetAngle();
+  body->slot = bodies_.size();
   bodies_.push_back(std::move(body));
+  poseWatches_.push_back({&object.transform(), 0});
   return *bodies_.back();
 }
 
 void Physics2DWorld::ReleaseIfUnused(Physics2DBody& body) {
   if (!body.colliders.empty() || body.rigidbody) return;
   simulation_->DestroyBody(body.body);
-  std::erase_if(bodies_, [&](const auto& b) { return b.get() == &body; });
+  // The last body takes the place: the order of bodies means nothing.
+  const std::size_t slot = body.slot;
+  if (slot + 1 != bodies_.size()) {
+    bodies_[slot] = std::move(bodies_.back());
+    bodies_[slot]->slot = slot;
+    poseWatches_[slot] = poseWatches_.back();
+  }
+  bodies_.pop_back();
+  poseWatches_.pop_back();
 }
 
 void Physics2DWorld::ApplyBodyType(Physics2DBody& body) {
@@ -177,6 +187,7 @@ void Physics2DWorld::Add(Rigidbody2D& rigidbody) {
   Sync(body);
   body.rigidbody = &rigidbody;
   rigidbody.body_ = &body;
+  driven_.push_back(&body);
   ApplyBodyType(body);
   body.body->SetLinearVelocity(ToB2(rigidbody.velocity_));
   Reattach(rigidbody.sceneObject());
@@ -189,6 +200,7 @@ void Physics2DWorld::Remove(Rigidbody2D& rigidbody) {
   body.velocityAfterMove.reset();
   body.rigidbody = nullptr;
   rigidbody.body_ = nullptr;
+  std::erase(driven_, &body);
   ApplyBodyType(body);
   Reattach(rigidbody.sceneObject());
   ReleaseIfUnused(body);

@@ -65,8 +65,11 @@ TEST_F(GroundItemTest, EveryClientShowsTheSameDropWithItsNameGradeDyeAndEnchantm
     EXPECT_EQ(copy.enchant.get(), original.enchant.get());
     EXPECT_EQ(copy.endingPoint.get(), (engine::Vector2{1, 0})) << "one step ahead";
     EXPECT_TRUE(copy.IsNotMoving()) << "the toss has landed";
+    EXPECT_FALSE(copy.isAsleep()) << "a client keeps its look up to date";
     EXPECT_EQ(copy.playerAttribution.get(), 0u);
   }
+  EXPECT_TRUE(original.IsNotMoving());
+  EXPECT_TRUE(original.isAsleep()) << "a server alone has no more to do for a landed drop each frame";
   EXPECT_NE(original.enchant.get(), 0);
   EXPECT_FALSE(original.uniqueId.empty());
   // A second drop near the first lands one unit away instead, in some direction.

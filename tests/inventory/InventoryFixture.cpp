@@ -64,6 +64,8 @@ void WriteItemRulesData(const TempResources& files) {
   files.Write("Items/Forget Scroll", R"({"type": "ResetSpellsPoints", "maxStack": 5})");
   files.Write("Items/Horn", R"({"type": "LaunchSpellItem", "maxStack": 1, "BuffOnEveryOneServer": "Haste",
       "messageOnUse": " blows the horn", "unconsume": true})");
+  files.Write("Items/Drum", R"({"type": "LaunchSpellItem", "maxStack": 5, "buffOnGuild": "Haste",
+      "messageOnUse": " beats the drum"})");
   files.Write("Items/Red Dye", R"({"type": "DyeItem", "maxStack": 5, "category": "Weapon", "colorDye": [1, 0, 0, 1]})");
   files.Write("Items/Bank Key", R"({"type": "ExtendBankItem", "maxStack": 5, "extendValue": 6})");
   files.Write("Templates/Flag", R"({"type": "Template", "components": [

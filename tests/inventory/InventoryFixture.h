@@ -44,7 +44,8 @@ class CountingItem : public UsableItem {
 //    colliders) and "Eraser";
 //  - "Goblin Call" (three goblins, then none), "Forget Scroll"
 //    (ResetSpellsPoints), "Horn" (Haste for everyone online, with a message,
-//    never used up), "Red Dye" (dyes the weapon red), "Bank Key" (six bank
+//    never used up), "Drum" (Haste for the guild's members online, with a
+//    message), "Red Dye" (dyes the weapon red), "Bank Key" (six bank
 //    slots more), "Flag Kit" (summons a guild flag), "Wolf Pup" (a PetItem);
 //  - CountingItems "Charm" (stacks of 10, cooldown 3 s, from level 5) and
 //    "Dud" (does nothing, at most level 3).

@@ -150,17 +150,19 @@ TEST_F(LootTest, TheOpenedBoxReachesTheOwnersLootBoxWindow) {
   engine::SceneObject& window = worlds.clientWorld(0).CreateObject("LootBox");
   window.SetActive(false);
   UILootBox& box = window.AddComponent<UILootBox>();
+  box.panel = worlds.clientWorld(0).CreateObject("Panel", &window.transform());
+  box.panel->SetActive(false);
   Item prize = ItemNamed("Cloak");
   prize.rarety = 2;
   for (const std::int32_t coins : {-1, 0, 25}) {
     SCOPED_TRACE(coins);
+    box.panel->SetActive(false);
     Player::targetLootBoxOpen.Send(alice, ItemNamed("Relic"), prize, coins);
     worlds.Step(2);
-    ASSERT_TRUE(box.shown()) << "found though the window is closed";
-    EXPECT_EQ(box.chest().name(), "Relic");
-    EXPECT_EQ(box.item().name(), "Cloak");
-    EXPECT_EQ(box.item().rarety, 2);
-    EXPECT_EQ(box.convertCoins(), coins);
+    ASSERT_TRUE(box.panel->activeSelf()) << "found though the window is closed";
+    EXPECT_EQ(box.itemResult.name(), "Cloak");
+    EXPECT_EQ(box.itemResult.rarety, 2);
+    EXPECT_EQ(box.convertBlueCoins, coins);
   }
 }
 

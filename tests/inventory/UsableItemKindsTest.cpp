@@ -11,6 +11,7 @@
 #include "player/effects/TemporaryNetworkGob.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkTime.h"
+#include "player/OnlinePlayers.h"
 #include "player/PlayerSyncToOwner.h"
 #include "server/StandInServer.h"
 #include "social/Guild.h"
@@ -161,6 +162,47 @@ TEST_F(UsableItemKindsTest, AHornBuffsEveryoneOnlineWithTheUsersMessageAndStays)
   EXPECT_TRUE(log.Contains(LogLevel::Info, "pop-up to Alice: Alice blows the horn"));
   EXPECT_NE(alice->GetBuffIndexByName("Haste"), -1);
   EXPECT_EQ(Amounts()[0], 1);
+}
+
+// Carol is online as well; Bob is a member who is not.
+TEST_F(UsableItemKindsTest, ADrumBuffsTheGuildsMembersOnlineAndNobodyOutsideAGuild) {
+  engine::SceneObject& carolObject = worlds.serverWorld.Instantiate(worlds.champion());
+  carolObject.name("Carol");
+  worlds.server().Spawn(carolObject);
+  worlds.Step(2);
+  Player& carol = *carolObject.GetComponent<Player>();
+  ASSERT_EQ(alice->onlinePlayers().Find("Carol"), &carol);
+  struct Case {
+    const char* what;
+    std::vector<std::string> members;  // none: no guild
+    bool carolBuffed;
+  };
+  const std::vector<Case> cases = {
+      {"a guild with Carol", {"Alice", "Bob", "Carol"}, true},
+      {"a guild without Carol", {"Bob", "Alice"}, false},
+      {"no guild", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill({{"Drum", 2}});
+    for (Player* player : {alice, &carol}) player->buffs.Clear();
+    Guild guild = c.members.empty() ? Guild{} : Guild{"Ash", "", {}, 0, 1};
+    for (const std::string& name : c.members) {
+      GuildMember member;
+      member.name = name;
+      guild.members.push_back(member);
+    }
+    alice->guild = guild;
+    LogCapture log;
+    Use(0);
+    const bool inGuild = !c.members.empty();
+    EXPECT_EQ(alice->GetBuffIndexByName("Haste") != -1, inGuild);
+    EXPECT_EQ(carol.GetBuffIndexByName("Haste") != -1, c.carolBuffed);
+    EXPECT_EQ(log.Count(LogLevel::Info, "pop-up to Alice: Alice beats the drum"), inGuild ? 1u : 0u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "pop-up to Carol: Alice beats the drum"), c.carolBuffed ? 1u : 0u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "pop-up to Bob"), 0u);
+    EXPECT_EQ(Amounts()[0], 1) << "used up in a guild or not";
+  }
 }
 
 TEST_F(UsableItemKindsTest, AGuildFlagIsRefusedInArenasInCombatWithoutAGuildAndOutsideOpenPvp) {

@@ -1,12 +1,31 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t NextStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+Transform::Transform(SceneObject& owner) : owner_(owner), stamp_(NextStamp()) {}
+
+void Transform::Changed() { stamp_ = NextStamp(); }
+
+std::uint64_t Transform::changeVersion() const {
+  std::uint64_t version = stamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) version = std::max(version, t->stamp_);
+  return version;
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -14,6 +33,7 @@ Vector3 Transform::position() const {
 
 void Transform::position(const Vector3& value) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(value) : value;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
@@ -22,6 +42,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::rotation(const Quaternion& value) {
   localRotation_ = parent_ ? parent_->rotation().Inverse() * value : value;
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -70,6 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
   }
+  Changed();
   owner_.HierarchyChanged(wasActive);
 }
 
@@ -78,6 +100,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Changed();
 }
 
 Transform& Transform::root() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,24 +16,37 @@ class SceneObject;
 // the ordered list of its children (the sibling order).
 class Transform final : public Object {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   SceneObject& sceneObject() const { return owner_; }
 
   const Vector3& localPosition() const { return localPosition_; }
-  void localPosition(const Vector3& value) { localPosition_ = value; }
+  void localPosition(const Vector3& value) {
+    localPosition_ = value;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void localRotation(const Quaternion& value) { localRotation_ = value; }
+  void localRotation(const Quaternion& value) {
+    localRotation_ = value;
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void localScale(const Vector3& value) { localScale_ = value; }
+  void localScale(const Vector3& value) {
+    localScale_ = value;
+    Changed();
+  }
 
   Vector3 position() const;
   void position(const Vector3& value);
   Quaternion rotation() const;
   void rotation(const Quaternion& value);
   Vector3 lossyScale() const;
+  // Changes whenever the world pose may have changed: a write to the local pose of
+  // this transform or of an ancestor, or a new parent. Equal readings mean the
+  // same world pose, so a reader may keep what it computed from it.
+  std::uint64_t changeVersion() const;
 
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -59,6 +73,7 @@ class Transform final : public Object {
   friend class SceneObject;
   friend class World;
   void DetachFromParent();
+  void Changed();
 
   SceneObject& owner_;
   // Beside the pose, which every position read walks up through.
@@ -67,6 +82,9 @@ class Transform final : public Object {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   std::vector<Transform*> children_;
+  // Drawn from one counter for all transforms: the latest stamp on the way up
+  // rises with any change there, even when the way itself changes.
+  std::uint64_t stamp_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 
 #include "PhysicsFixture.h"
 #include "engine/runtime/Log.h"
@@ -43,6 +44,46 @@ TEST_F(Colliders, BoundsAreExactAndFollowOffsetRotationAndScale) {
   circle.transform().localScale({1, -2, 1});
   physics().SyncTransforms();
   ExpectBounds(circle, {-2, -2}, {2, 2});
+}
+
+// A collider below other objects is placed anew whenever anything on the way up
+// changes, and only then; the sync reads no transform that did not change.
+TEST_F(Colliders, AColliderFollowsEveryChangeOfItsAncestorsAndOfItsParentage) {
+  struct Case {
+    const char* what;
+    void (*change)(Transform& grandparent, Transform& parent, Transform& child, Transform& elsewhere);
+    Vector2 center;
+  };
+  const Case cases[] = {
+      {"nothing", [](Transform&, Transform&, Transform&, Transform&) {}, {3, 1}},
+      {"the child moves", [](Transform&, Transform&, Transform& c, Transform&) { c.localPosition({1, -1, 0}); }, {3, 0}},
+      {"the parent moves", [](Transform&, Transform& p, Transform&, Transform&) { p.localPosition({0, 2, 0}); }, {3, 2}},
+      {"the grandparent moves", [](Transform& g, Transform&, Transform&, Transform&) { g.position({1, 0, 0}); }, {2, 1}},
+      {"the parent turns", [](Transform&, Transform& p, Transform&, Transform&) { p.localRotation(Quaternion::Euler(0, 0, 90)); }, {2, 2}},
+      {"the grandparent grows", [](Transform& g, Transform&, Transform&, Transform&) { g.localScale({2, 2, 1}); }, {4, 2}},
+      {"a new parent, the pose kept", [](Transform&, Transform&, Transform& c, Transform& e) { c.SetParent(&e); }, {3, 1}},
+      {"a new parent, the local pose kept", [](Transform&, Transform&, Transform& c, Transform& e) { c.SetParent(&e, false); }, {11, 1}},
+      {"no parent, the local pose kept", [](Transform&, Transform&, Transform& c, Transform&) { c.SetParent(nullptr, false); }, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Transform& grandparent = Place("grandparent", {2, 0}).transform();
+    Transform& parent = Place("parent", {2, 1}, &grandparent).transform();  // world (2, 1)
+    Transform& elsewhere = Place("elsewhere", {10, 1}).transform();
+    CircleCollider2D& circle = Place("child", {3, 1}, &parent).AddComponent<CircleCollider2D>();
+    circle.radius(0.5f);
+    Frame();
+    c.change(grandparent, parent, circle.transform(), elsewhere);
+    Frame();
+    EXPECT_NEAR(circle.bounds().center.x, c.center.x, 1e-5f);
+    EXPECT_NEAR(circle.bounds().center.y, c.center.y, 1e-5f);
+    const std::uint64_t version = circle.transform().changeVersion();
+    Frame();
+    EXPECT_EQ(circle.transform().changeVersion(), version) << "a frame alone changes no pose";
+    const bool loose = !circle.transform().parent();
+    for (Transform* t : {&grandparent, &elsewhere}) world.DestroyImmediate(t->sceneObject());
+    if (loose) world.DestroyImmediate(circle.sceneObject());
+  }
 }
 
 TEST_F(Colliders, BoundsAreEmptyOutsideTheWorldAndCarryTheDepth) {
