@@ -4,6 +4,7 @@
 #include "connection/NetworkAuthenticatorMMO.h"
 #include "connection/NetworkManagerMMO.h"
 #include "engine/scene/World.h"
+#include "player/OnlinePlayers.h"
 #include "player/Player.h"
 
 namespace kv {
@@ -27,9 +28,10 @@ bool NetworkAuthenticatorMMO::AccountLoggedIn(const std::string& account) const 
     for (const auto& [connection, waiting] : lobbyOf->lobby)
       if (waiting == account) return true;
   }
-  // The server's players are the online ones.
-  const auto players = world().FindObjectsOfType<Player>(true);
-  return std::any_of(players.begin(), players.end(), [&](const Player* player) {
+  // The server's players in the registry of online players are the online ones.
+  const auto& online = world().Get<OnlinePlayers>().all();
+  return std::any_of(online.begin(), online.end(), [&](const auto& entry) {
+    const Player* player = entry.second;
     return player->isServer() && !player->sceneObject().isDestroying() && player->account == account;
   });
 }

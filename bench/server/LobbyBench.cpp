@@ -1,16 +1,25 @@
 // The stand-in server's lobby: the database's time per character save, and 200
 // clients over TLS on the loopback address logging in, creating and selecting a
 // character at once against one server, with the server frame's worst time
-// while they arrive (goal: none over 20 ms) and the logins per second.
+// while they arrive (goal: none over 20 ms) and the logins per second. The
+// clients run in a process of their own and both sides run their frame loops
+// at 30 frames a second, so the server's frame is its own and no longer.
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameTypes.h"
@@ -18,7 +27,6 @@
 #include "connection/CharacterSelectMsg.h"
 #include "connection/CharactersAvailableMsg.h"
 #include "connection/LoginMsg.h"
-#include "connection/LoginSuccessMsg.h"
 #include "connection/NetworkAuthenticatorMMO.h"
 #include "connection/NetworkManagerMMO.h"
 #include "core/items/ItemSlot.h"
@@ -43,6 +51,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+// Server and clients run their frame loops at the rate of a run of the program.
+constexpr auto kFrame = std::chrono::microseconds(1'000'000 / 30);
 
 fs::path TempFolder() {
   std::string pattern = (fs::temp_directory_path() / "kv-bench-XXXXXX").string();
@@ -101,91 +111,162 @@ struct Client {
   std::unique_ptr<engine::TlsTransport> transport;
   std::unique_ptr<engine::World> world;
   std::string name;
-  bool loggedIn = false;
   bool created = false;
   bool selected = false;
 };
 
+// The clients' side, in a process of its own so that their 200 worlds do not
+// stretch the server's frames: reads the server's port from `portPipe`, logs
+// every client in, creates and selects a character, and writes to `donePipe`
+// how many reached the world (within 120 s).
+[[noreturn]] void RunClients(int clients, const fs::path& folder, const std::string& salt, int portPipe,
+                             int donePipe) {
+  std::uint16_t port = 0;
+  if (read(portPipe, &port, sizeof port) != sizeof port) _exit(1);
+  engine::TlsSettings settings;
+  settings.trustedCertificatesFile = engine::Certificates::AuthorityFile(folder);
+  std::vector<Client> all(static_cast<std::size_t>(clients));
+  for (int i = 0; i < clients; ++i) {
+    Client& client = all[static_cast<std::size_t>(i)];
+    client.name = "Hero" + std::to_string(i);
+    client.transport = std::make_unique<engine::TlsTransport>(settings);
+    client.world = std::make_unique<engine::World>(client.name);
+    auto& network = client.world->Get<engine::NetworkClient>();
+    for (const char* path : {"Templates/Players/Warrior", "Templates/Players/Rogue", "Templates/Players/Mage"})
+      network.RegisterPrefab(*engine::Resources::Load<engine::Template>(path));
+    const std::string account = "account" + std::to_string(i);
+    const kv::LoginMsg login{"", account, kv::Utils::PBKDF2Hash("secret", salt + account),
+                             std::string(engine::Application::version())};
+    network.hooks.connected = [&network, login](engine::NetworkConnection&) { network.Send(login); };
+    network.RegisterHandler<kv::CharactersAvailableMsg>([&network, &client, i](const kv::CharactersAvailableMsg& list) {
+      if (list.characters.empty() && !client.created) {
+        client.created = true;
+        network.Send(kv::CharacterCreateMsg{client.name, i % 3, 0, 0, 0});
+      } else if (!list.characters.empty() && !client.selected) {
+        client.selected = true;
+        network.Ready();
+        network.Send(kv::CharacterSelectMsg{0});
+      }
+    });
+  }
+  for (Client& client : all) client.world->Get<engine::NetworkClient>().Connect(*client.transport, "127.0.0.1", port);
+  const auto start = Clock::now();
+  int inWorld = 0;
+  auto nextFrame = start;
+  const auto frame = [&] {
+    for (Client& client : all) client.world->Step();
+    nextFrame = std::max(nextFrame + kFrame, Clock::now());
+    std::this_thread::sleep_until(nextFrame);
+  };
+  while (inWorld < clients && Clock::now() - start < std::chrono::seconds(120)) {
+    frame();
+    inWorld = static_cast<int>(std::count_if(all.begin(), all.end(), [](const Client& c) {
+      return c.world->Get<engine::NetworkClient>().localPlayer() != nullptr;
+    }));
+  }
+  // Two seconds more in the world: the server's frame with everyone in it.
+  for (const auto end = Clock::now() + std::chrono::seconds(2); Clock::now() < end;) frame();
+  const bool written = write(donePipe, &inWorld, sizeof inWorld) == sizeof inWorld;
+  _exit(written ? 0 : 1);
+}
+
+// The thread's own CPU time, which other programs on a loaded machine do not stretch.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+bool ChildDone(int donePipe) {
+  pollfd ready{donePipe, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0;
+}
+
+// The server runs its frame loop as a server run does (30 frames a second,
+// sleeping out the rest of a frame), and its frame is what Step takes.
 void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
   constexpr int kClients = 200;
   kv::RegisterGameTypes();
   engine::Resources::SetRoot(KV_RESOURCES_DIR);
   const fs::path folder = TempFolder();
   for (auto _ : state) {
-    engine::TlsSettings serverSettings;
-    serverSettings.port = 0;
-    serverSettings.dataFolder = folder;
-    serverSettings.maxConnectionsPerAddress = kClients + 10;
-    engine::TlsTransport serverTransport(serverSettings);
-    double worstFrame = 0;
-    double worstLoginFrame = 0;  // while the logins come
+    int portPipe[2];
+    int donePipe[2];
+    if (pipe(portPipe) != 0 || pipe(donePipe) != 0) {
+      state.SkipWithError("no pipes");
+      break;
+    }
+    std::optional<engine::TlsTransport> serverTransport;  // outlives the world
+    std::vector<double> frames;  // while they arrive
+    double worstLoginFrame = 0;  // until every client is logged in
     double loginSeconds = 0;
-    int logins = 0;
-    int selected = 0;
+    double worstFullFrame = 0;  // once every client is in the world
+    double worstCpuFrame = 0;   // the server thread's CPU time, while they arrive
+    int inWorld = 0;
+    pid_t child = -1;
     {
       engine::World server("server");
       server.LoadScene(*engine::Resources::Load<engine::Scene>("Scenes/World"));
       auto* manager = server.FindObjectOfType<kv::NetworkManagerMMO>();
-      server.Get<engine::NetworkServer>().Listen(serverTransport, "127.0.0.1", 0);
+      const std::string salt = manager->sceneObject().GetComponent<kv::NetworkAuthenticatorMMO>()->passwordSalt;
+      // Before the server listens: the child takes none of its sockets or threads.
+      child = fork();
+      if (child == 0) RunClients(kClients, folder, salt, portPipe[0], donePipe[1]);
+      engine::TlsSettings serverSettings;
+      serverSettings.port = 0;
+      serverSettings.dataFolder = folder;
+      serverSettings.maxConnectionsPerAddress = kClients + 10;
+      serverTransport.emplace(serverSettings);
+      auto& network = server.Get<engine::NetworkServer>();
+      network.Listen(*serverTransport, "127.0.0.1", 0);
       auto& lobby = manager->sceneObject().AddComponent<kv::LobbyServer>();
       lobby.Open(std::make_unique<kv::AccountDatabase>(folder / ("korvanth" + std::to_string(state.iterations()) + ".db")),
                  std::make_unique<kv::UnverifiableTokens>());
-      const auto* auth = manager->sceneObject().GetComponent<kv::NetworkAuthenticatorMMO>();
-      engine::TlsSettings clientSettings;
-      clientSettings.trustedCertificatesFile = engine::Certificates::AuthorityFile(folder);
-      std::vector<Client> clients(kClients);
-      for (int i = 0; i < kClients; ++i) {
-        Client& client = clients[static_cast<std::size_t>(i)];
-        client.name = "Hero" + std::to_string(i);
-        client.transport = std::make_unique<engine::TlsTransport>(clientSettings);
-        client.world = std::make_unique<engine::World>(client.name);
-        auto& network = client.world->Get<engine::NetworkClient>();
-        for (const char* path : {"Templates/Players/Warrior", "Templates/Players/Rogue", "Templates/Players/Mage"})
-          network.RegisterPrefab(*engine::Resources::Load<engine::Template>(path));
-        const std::string account = "account" + std::to_string(i);
-        const kv::LoginMsg login{"", account, kv::Utils::PBKDF2Hash("secret", auth->passwordSalt + account),
-                                 std::string(engine::Application::version())};
-        network.hooks.connected = [&network, login](engine::NetworkConnection&) { network.Send(login); };
-        network.RegisterHandler<kv::LoginSuccessMsg>([&client](const kv::LoginSuccessMsg&) { client.loggedIn = true; },
-                                                     false);
-        network.RegisterHandler<kv::CharactersAvailableMsg>(
-            [&network, &client, i](const kv::CharactersAvailableMsg& list) {
-              if (list.characters.empty() && !client.created) {
-                client.created = true;
-                network.Send(kv::CharacterCreateMsg{client.name, i % 3, 0, 0, 0});
-              } else if (!list.characters.empty() && !client.selected) {
-                client.selected = true;
-                network.Ready();
-                network.Send(kv::CharacterSelectMsg{0});
-              }
-            });
-      }
-      const std::uint16_t port = serverTransport.ServerPort();
+      const std::uint16_t port = serverTransport->ServerPort();
       const auto start = Clock::now();
-      for (Client& client : clients)
-        client.world->Get<engine::NetworkClient>().Connect(*client.transport, "127.0.0.1", port);
-      while (Clock::now() - start < std::chrono::seconds(120)) {
+      if (write(portPipe[1], &port, sizeof port) != sizeof port) state.SkipWithError("no port to the clients");
+      auto nextFrame = start;
+      while (!ChildDone(donePipe[0]) && Clock::now() - start < std::chrono::seconds(130)) {
+        // Judged before the step, so that the last entry counts as one.
+        const auto& connections = network.connections();
+        const bool everyoneIn = std::count_if(connections.begin(), connections.end(), [](const auto& entry) {
+                                  return entry.second->identity() != nullptr;
+                                }) == kClients;
         const auto frameStart = Clock::now();
+        const double cpuStart = ThreadMilliseconds();
         server.Step();
         const double frame = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        worstFrame = std::max(worstFrame, frame);
-        if (loginSeconds == 0) worstLoginFrame = std::max(worstLoginFrame, frame);
-        for (Client& client : clients) client.world->Step();
-        logins = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const Client& c) { return c.loggedIn; }));
-        if (logins == kClients && loginSeconds == 0)
-          loginSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        selected = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const Client& c) {
-          return c.world->Get<engine::NetworkClient>().localPlayer() != nullptr;
-        }));
-        if (selected == kClients) break;
+        const double cpu = ThreadMilliseconds() - cpuStart;
+        if (everyoneIn) {
+          worstFullFrame = std::max(worstFullFrame, frame);
+        } else {
+          frames.push_back(frame);
+          worstCpuFrame = std::max(worstCpuFrame, cpu);
+        }
+        if (loginSeconds == 0) {
+          worstLoginFrame = std::max(worstLoginFrame, frame);
+          const auto loggedIn = std::count_if(connections.begin(), connections.end(),
+                                              [](const auto& entry) { return entry.second->isAuthenticated(); });
+          if (loggedIn == kClients) loginSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        nextFrame = std::max(nextFrame + kFrame, Clock::now());
+        std::this_thread::sleep_until(nextFrame);
       }
-      for (Client& client : clients) client.world->Get<engine::NetworkClient>().Disconnect();
+      if (read(donePipe[0], &inWorld, sizeof inWorld) != sizeof inWorld) inWorld = 0;
     }
-    state.counters["logins"] = logins;
-    state.counters["in_world"] = selected;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (int end : {portPipe[0], portPipe[1], donePipe[0], donePipe[1]}) close(end);
+    std::sort(frames.begin(), frames.end());
+    state.counters["in_world"] = inWorld;
     state.counters["logins_per_s"] = loginSeconds > 0 ? kClients / loginSeconds : 0;
-    state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["worst_frame_ms"] = frames.empty() ? 0 : frames.back();
     state.counters["worst_login_frame_ms"] = worstLoginFrame;
+    state.counters["worst_full_frame_ms"] = worstFullFrame;
+    state.counters["worst_cpu_frame_ms"] = worstCpuFrame;
+    state.counters["p99_frame_ms"] = frames.empty() ? 0 : frames[frames.size() * 99 / 100];
+    state.counters["frames_over_20ms"] =
+        static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), 20.0));
   }
   fs::remove_all(folder);
 }

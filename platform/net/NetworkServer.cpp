@@ -483,9 +483,16 @@ void NetworkServer::AddObserver(NetworkIdentity& identity, NetworkConnection& co
 
 void NetworkServer::SendSpawn(NetworkIdentity& identity, NetworkConnection& connection, SpawnPayloads& payloads) {
   const bool isOwner = identity.connectionToClient_ == &connection;
-  std::span<const std::uint8_t> payload;
+  const bool isLocalPlayer = connection.identity_ == &identity;
   // A host's own client shares the object itself: no state to send.
-  if (connection.connectionId() != 0) {
+  const bool remote = connection.connectionId() != 0;
+  const bool shared = remote && !isOwner && !isLocalPlayer;
+  if (shared && payloads.observerMessage) {
+    connection.SendMessageBytes((*payloads.observerMessage)->bytes());
+    return;
+  }
+  std::span<const std::uint8_t> payload;
+  if (remote) {
     std::optional<PooledNetworkWriter>& copy = isOwner ? payloads.owner : payloads.observers;
     if (!copy) {
       copy.emplace(NetworkWriterPool::Get());
@@ -495,9 +502,15 @@ void NetworkServer::SendSpawn(NetworkIdentity& identity, NetworkConnection& conn
     payload = (*copy)->bytes();
   }
   const Transform& transform = identity.transform();
-  connection.Send(SpawnMessage{identity.netId_, connection.identity_ == &identity, isOwner, identity.sceneId_,
-                               identity.assetId_, transform.localPosition(), transform.localRotation(),
-                               transform.localScale(), payload});
+  const SpawnMessage message{identity.netId_, isLocalPlayer, isOwner, identity.sceneId_, identity.assetId_,
+                             transform.localPosition(), transform.localRotation(), transform.localScale(), payload};
+  if (!shared) {
+    connection.Send(message);
+    return;
+  }
+  PooledNetworkWriter& written = payloads.observerMessage.emplace(NetworkWriterPool::Get());
+  if (WriteShared(*written, message)) connection.SendMessageBytes(written->bytes());
+  else payloads.observerMessage.reset();
 }
 
 void NetworkServer::HandleCommand(NetworkConnection& connection, const CommandMessage& message) {

@@ -117,13 +117,7 @@ class NetworkServer final : public WorldSystem {
   template <NetworkMessage T>
   void SendToObservers(NetworkIdentity& identity, const T& message) {
     PooledNetworkWriter writer = NetworkWriterPool::Get();
-    try {
-      WriteMessage(*writer, message);
-    } catch (const NetworkWriteError& error) {
-      Log::Error("{} not sent: {}", T::messageName, error.what());
-      return;
-    }
-    SendToObservers(identity, writer->bytes());
+    if (WriteShared(*writer, message)) SendToObservers(identity, writer->bytes());
   }
   void SendToObservers(NetworkIdentity& identity, std::span<const std::uint8_t> message);
 
@@ -154,11 +148,25 @@ class NetworkServer final : public WorldSystem {
   friend class NetworkClient;
   friend class NetworkIdentity;
 
-  // The two copies of an object's initial state, written once for all observers.
+  // The two copies of an object's initial state, written once for all observers,
+  // and the spawn message that every observer but the owner reads alike.
   struct SpawnPayloads {
     std::optional<PooledNetworkWriter> owner;
     std::optional<PooledNetworkWriter> observers;
+    std::optional<PooledNetworkWriter> observerMessage;
   };
+
+  // Writes a message that several connections get; false, logged, when it cannot be written.
+  template <NetworkMessage T>
+  static bool WriteShared(NetworkWriter& writer, const T& message) {
+    try {
+      WriteMessage(writer, message);
+      return true;
+    } catch (const NetworkWriteError& error) {
+      Log::Error("{} not sent: {}", T::messageName, error.what());
+      return false;
+    }
+  }
 
   void AcceptLocalClient(LocalConnection& clientEnd);
   void OnTransportConnected(int connectionId);

@@ -52,12 +52,14 @@ constexpr const char* kCharacterColumns =
 }  // namespace
 
 // A prepared statement; its parameters are bound, never written into the text.
+// It is prepared once per database and reset for the next use when it goes.
 class AccountDatabase::Statement {
  public:
-  Statement(const AccountDatabase& owner, const std::string& sql) : owner_(owner) {
-    if (sqlite3_prepare_v2(owner.db_, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) owner.Fail("prepare");
+  Statement(const AccountDatabase& owner, const std::string& sql) : owner_(owner), statement_(owner.Prepared(sql)) {}
+  ~Statement() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
   }
-  ~Statement() { sqlite3_finalize(statement_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -139,12 +141,26 @@ AccountDatabase::AccountDatabase(fs::path file) : file_(std::move(file)) {
   try {
     Open();
   } catch (...) {
-    sqlite3_close(db_);
+    Close();
     throw;
   }
 }
 
-AccountDatabase::~AccountDatabase() { sqlite3_close(db_); }
+AccountDatabase::~AccountDatabase() { Close(); }
+
+void AccountDatabase::Close() {
+  for (const auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+  prepared_.clear();
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* AccountDatabase::Prepared(const std::string& sql) const {
+  if (auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail("prepare");
+  prepared_.emplace(sql, statement);
+  return statement;
+}
 
 void AccountDatabase::Fail(const std::string& what) const {
   const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "server/accounts/PasswordHash.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kv {
 
@@ -58,6 +60,9 @@ class AccountDatabase {
   class Transaction;
 
   void Open();
+  void Close();
+  // The statement of the text, prepared on first use and kept until closing.
+  sqlite3_stmt* Prepared(const std::string& sql) const;
   void CheckExisting();
   void CreateSchema();
   void Execute(const char* sql);
@@ -66,6 +71,7 @@ class AccountDatabase {
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  mutable std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
 }  // namespace kv

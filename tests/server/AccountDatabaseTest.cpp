@@ -112,6 +112,39 @@ TEST_F(AccountDatabaseTest, ADatabaseOfSomethingElseIsRefused) {
   ExpectRefused("not one of this server's");
 }
 
+// Statements are prepared once and used again: each use starts from its own
+// parameters and first row, also after one that a constraint refused.
+TEST_F(AccountDatabaseTest, AStatementUsedAgainStartsAfresh) {
+  AccountDatabase database(file);
+  ASSERT_TRUE(database.AddAccount("alice", StoredPassword::Make("hash", 1000)));
+  ASSERT_TRUE(database.AddAccount("bob", StoredPassword::Make("hash", 1000)));
+  CharacterRecord ann = Ann();
+  ASSERT_TRUE(database.AddCharacter(ann));
+  CharacterRecord twin = Ann();
+  twin.account = "bob";
+  twin.name = "ANN";
+  EXPECT_FALSE(database.AddCharacter(twin));
+  CharacterRecord bea = Ann();
+  bea.account = "bob";
+  bea.name = "Bea";
+  bea.lists = {{"inventory", {7}}};
+  ASSERT_TRUE(database.AddCharacter(bea));
+  const auto names = [&](const std::string& account) {
+    std::vector<std::string> found;
+    for (const CharacterRecord& record : database.Characters(account)) found.push_back(record.name);
+    return found;
+  };
+  EXPECT_EQ(names("alice"), std::vector<std::string>{"Ann"});
+  EXPECT_EQ(names("bob"), std::vector<std::string>{"Bea"});
+  EXPECT_EQ(names("alice"), std::vector<std::string>{"Ann"});
+  EXPECT_EQ(database.Characters("bob").at(0).lists.at("inventory"), std::vector<std::uint8_t>{7});
+  EXPECT_TRUE(database.NameTaken("Bea"));
+  EXPECT_FALSE(database.NameTaken("Cid"));
+  EXPECT_FALSE(database.AddAccount("alice", StoredPassword::Make("other", 1000)));
+  EXPECT_TRUE(database.AddAccount("cid", StoredPassword::Make("hash", 1000)));
+  EXPECT_TRUE(database.FindAccount("cid"));
+}
+
 TEST_F(AccountDatabaseTest, OutsideTextStaysData) {
   AccountDatabase database(file);
   const std::string tricky = "x'); DROP TABLE accounts; --";

@@ -60,6 +60,8 @@ TEST_F(LobbyLoginTest, AnAccountLoggedInIsRefusedInTheLobbyAndWhilePlaying) {
   world.Send(0, CharacterSelectMsg{0});
   ASSERT_NE(world.ServerPlayer(0), nullptr);
   EXPECT_TRUE(world.manager->lobby.empty()) << "the account left the lobby for the world";
+  EXPECT_TRUE(world.authenticator->AccountLoggedIn("alice")) << "its player is online";
+  EXPECT_FALSE(world.authenticator->AccountLoggedIn("bob"));
   world.Login(2, "alice");
   ASSERT_EQ(world.heard[2].errors.size(), 1u);
   EXPECT_EQ(world.heard[2].errors[0].text, "Account already logged in");

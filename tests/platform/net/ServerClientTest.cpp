@@ -15,6 +15,7 @@
 namespace engine::nettest {
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
 using Change = std::tuple<SyncOperation, int, std::int32_t, std::int32_t>;
 
 class ServerClientTest : public testing::Test {
@@ -135,6 +136,48 @@ TEST_F(ServerClientTest, AClientsCopyOfAListIsReadOnly) {
   TestUnit& unit = net.SpawnUnit(nullptr);
   net.Step();
   EXPECT_THROW(net.ClientComponent<TestUnit>(0, unit.netId())->items.Add(1), std::logic_error);
+}
+
+// A spawn shown to many observers at once is written once for them: each must
+// read the very bytes that a spawn written for it alone carries.
+TEST(SpawnBytesTest, ASharedSpawnIsTheOneWrittenForEachObserver) {
+  NetTestWorlds net(4);
+  ASSERT_TRUE(net.ConnectAll());
+  std::vector<std::vector<Bytes>> spawns(4);  // per client, the spawn messages as they came
+  for (int i = 0; i < 4; ++i) {
+    auto& events = net.clientTransport(i).clientEvents;
+    events.data = [inner = events.data, &seen = spawns[static_cast<std::size_t>(i)]](
+                      std::span<const std::uint8_t> packet, int channel) {
+      double timestamp = 0;
+      MessageBatch::Read(packet, timestamp, [&](std::span<const std::uint8_t> message) {
+        NetworkReader reader(message);
+        if (reader.ReadUInt16() == MessageId<SpawnMessage>) seen.emplace_back(message.begin(), message.end());
+        return true;
+      });
+      inner(packet, channel);
+    };
+  }
+  NetworkConnection& late = *net.serverConnection(3);
+  net.server().SetClientNotReady(late);
+  TestUnit& unit = net.SpawnUnit(net.serverConnection(0));
+  unit.label = "Knight";
+  unit.items.Add(4);
+  unit.GetComponent<TestSecret>()->gold = 7;
+  net.Step();
+  unit.netIdentity().Hide();
+  net.Step();
+  unit.netIdentity().Show();  // to 1 and 2 together
+  net.server().SetClientReady(late);  // to 3 alone
+  net.Step();
+  ASSERT_EQ(spawns[0].size(), 1u) << "the owner kept seeing it";
+  ASSERT_EQ(spawns[1].size(), 2u);
+  ASSERT_EQ(spawns[2].size(), 2u);
+  ASSERT_EQ(spawns[3].size(), 1u);
+  EXPECT_EQ(spawns[1][1], spawns[3][0]);
+  EXPECT_EQ(spawns[2][1], spawns[3][0]);
+  EXPECT_EQ(net.ClientComponent<TestUnit>(1, unit.netId())->label.get(), "Knight");
+  EXPECT_EQ(net.ClientComponent<TestSecret>(1, unit.netId())->gold.get(), 0) << "owner-only state stays the owner's";
+  EXPECT_EQ(net.ClientComponent<TestSecret>(0, unit.netId())->gold.get(), 7);
 }
 
 TEST_F(ServerClientTest, AConnectionReadyWhileChangesWaitGetsEachChangeOnce) {
