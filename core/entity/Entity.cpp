@@ -49,20 +49,22 @@ struct TickStarts {
 };
 
 // How much later than 1 s an entity's first one-second ticks come. The first
-// ones started at one time tick 1 s later, as each does alone; the rest are
-// spread over the following second (golden-ratio steps fill it evenly however
-// many there are), so that a scene's monsters do not all tick in one frame.
+// ones started at one time tick 1 s later, as each does alone; the rest go in
+// runs of as many (started one after the other, they lie together in memory)
+// to points spread over the following second (golden-ratio steps fill it
+// evenly however many runs there are), so that a scene's monsters do not all
+// tick in one frame.
 float FirstTickDelay(engine::World& world) {
-  constexpr int kOnTime = 32;
+  constexpr int kRun = 32;
   TickStarts& starts = world.Get<TickStarts>();
   const double now = world.time().unscaledTime;
   if (starts.at != now) {
     starts.at = now;
     starts.count = 0;
   }
-  const int late = starts.count++ - kOnTime;
-  if (late < 0) return 0;
-  const double phase = static_cast<double>(late + 1) * 0.6180339887498949;
+  const int run = starts.count++ / kRun;
+  if (run == 0) return 0;
+  const double phase = static_cast<double>(run) * 0.6180339887498949;
   return static_cast<float>(phase - std::floor(phase));
 }
 
