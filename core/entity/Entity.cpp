@@ -55,7 +55,7 @@ struct TickStarts {
 // evenly however many runs there are), so that a scene's monsters do not all
 // tick in one frame.
 float FirstTickDelay(engine::World& world) {
-  constexpr int kRun = 32;
+  constexpr int kRun = 256;
   TickStarts& starts = world.Get<TickStarts>();
   const double now = world.time().unscaledTime;
   if (starts.at != now) {

@@ -355,7 +355,7 @@ TEST_F(EntityTickTest, TheTicksComeEverySecondFromOneSecondAfterTheStart) {
 
 TEST_F(EntityTickTest, ManyStartedTogetherTickOnceASecondSpreadOverTheSecond) {
   std::vector<Monster*> goblins;
-  for (int i = 0; i < 32 * 11; ++i) {
+  for (int i = 0; i < 256 * 5; ++i) {
     Monster& goblin = server.Make<Monster>();
     goblin._manaMax = {1000, 0};
     goblin.health(100);
@@ -379,8 +379,8 @@ TEST_F(EntityTickTest, ManyStartedTogetherTickOnceASecondSpreadOverTheSecond) {
   }
   int most = 0;
   for (const auto& [frame, count] : firstTicks) most = std::max(most, count);
-  EXPECT_LE(most, 64) << "32 on time, the rest spread over the second in runs of 32";
-  EXPECT_GE(firstTicks.size(), 9u);
+  EXPECT_LE(most, 512) << "256 on time, the rest spread over the second in runs of 256";
+  EXPECT_GE(firstTicks.size(), 5u);
 }
 
 TEST(EntityDotTest, PoisonHurtsEverySecondUntilItsGiverIsTooFarAndRegenerationHeals) {
