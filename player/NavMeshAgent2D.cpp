@@ -14,6 +14,16 @@ namespace kv {
 using engine::Vector2;
 using engine::Vector3;
 
+namespace {
+
+// A walker that rests while its agent stands still must step again once the
+// agent is given somewhere to go or is moved.
+void WakeWalker(const engine::SceneObject& walker) {
+  for (const auto& c : walker.components()) c->Wake();
+}
+
+}  // namespace
+
 void NavMeshAgent2D::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("_speed", _speed);
   visitor.Field("_angularSpeed", _angularSpeed);
@@ -153,14 +163,18 @@ Vector2 NavMeshAgent2D::destination() const {
 }
 void NavMeshAgent2D::destination(Vector2 value) { SetDestination(value); }
 bool NavMeshAgent2D::SetDestination(Vector2 value) {
-  return agent && agent->SetDestination(NavMeshUtils2D::ProjectTo3D(value));
+  if (!agent) return false;
+  WakeWalker(sceneObject());
+  return agent->SetDestination(NavMeshUtils2D::ProjectTo3D(value));
 }
 
 Vector2 NavMeshAgent2D::velocity() const {
   return agent ? NavMeshUtils2D::ProjectTo2D(agent->velocity()) : Vector2::zero();
 }
 void NavMeshAgent2D::velocity(Vector2 value) {
-  if (agent) agent->velocity({value.x, 0, value.y});
+  if (!agent) return;
+  WakeWalker(sceneObject());
+  agent->velocity({value.x, 0, value.y});
 }
 
 Vector2 NavMeshAgent2D::truePosition() const {
@@ -183,6 +197,7 @@ void NavMeshAgent2D::ResetPath() {
 bool NavMeshAgent2D::Warp(Vector2 v) {
   if (!agent || !agent->Warp(NavMeshUtils2D::ProjectTo3D(v))) return false;
   transform().position({v.x, v.y, 0});
+  WakeWalker(sceneObject());
   return true;
 }
 

@@ -2,9 +2,13 @@
 // recovery ticks, and ones that cast a skill at each other without pause. A
 // client over loopback observes every one of them, so the server runs their
 // frame and sends what changes. The things come in over one second, as they do
-// on a running server, so their one-second ticks fall in every frame; each run
-// also reports its slowest frame and what the client received per frame. The
-// runs from 1,000 to 16,000 things show how the cost grows with their number.
+// on a running server, so their one-second ticks fall in every frame, or all in
+// one frame, as a scene's monsters do; each run also reports its slowest frame
+// and what the client received per frame. The runs from 1,000 to 16,000 things
+// show how the cost grows with their number. The casting runs are made twice:
+// with the client world stepping its copies between the server's frames, and
+// with the server alone (the client's packets are counted and dropped), which
+// leaves the server's data in the caches from one frame to the next.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -108,10 +112,10 @@ class BenchWorlds {
     };
   }
   // `count` things of the template's kind, spread evenly over one second of
-  // frames, each made ready by `setup` once it is spawned.
+  // frames (or all in one), each made ready by `setup` once it is spawned.
   template <class T>
-  void SpawnOverOneSecond(int count, const std::function<void(T&)>& setup) {
-    const int frames = static_cast<int>(1 / kFrame + 0.5);
+  void Spawn(int count, bool overOneSecond, const std::function<void(T&)>& setup) {
+    const int frames = overOneSecond ? static_cast<int>(1 / kFrame + 0.5) : 1;
     for (int frame = 0; frame < frames; ++frame) {
       for (int i = count * frame / frames; i < count * (frame + 1) / frames; ++i) {
         engine::SceneObject& object = server.Instantiate(BenchResources::Prototype(kind_));
@@ -128,6 +132,17 @@ class BenchWorlds {
       client.Step();
     }
   }
+  // From now on the client's packets are counted and dropped, the client world not stepped.
+  void ServerAlone() {
+    clientStepped = false;
+    clientTransport.clientEvents.data = [this](std::span<const std::uint8_t> packet, int) {
+      bytesReceived += packet.size();
+    };
+  }
+  void ClientReads() {
+    if (clientStepped) client.Step();
+    else clientTransport.Poll();
+  }
 
   const char* kind_;
   engine::ManualClock clock;
@@ -136,6 +151,7 @@ class BenchWorlds {
   engine::World server;
   engine::World client;
   std::size_t bytesReceived = 0;
+  bool clientStepped = true;
 };
 
 // The processor time this thread has used, in milliseconds: unlike the wall
@@ -160,7 +176,7 @@ void RunServerFrames(benchmark::State& state, BenchWorlds& worlds, int entities)
     slowestProcessor = std::max(slowestProcessor, ThreadMilliseconds() - processorBegin);
     slowest = std::max(slowest, Clock::now() - begin);
     state.PauseTiming();
-    worlds.client.Step();
+    worlds.ClientReads();
     state.ResumeTiming();
   }
   state.counters["entity"] =
@@ -176,13 +192,13 @@ void ScalingRuns(benchmark::internal::Benchmark* run) {
 }
 
 // Idle: health and mana full, two permanent buffs, no target, no cast.
-void BM_ServerFrameIdleEntitiesWithTwoBuffs(benchmark::State& state) {
+void IdleEntitiesWithTwoBuffs(benchmark::State& state, bool overOneSecond) {
   BenchResources resources;
   BenchWorlds worlds("Monster");
   const int count = static_cast<int>(state.range(0));
   const auto& might = dynamic_cast<const BuffSkill&>(Definition("Might"));
   const auto& swift = dynamic_cast<const BuffSkill&>(Definition("Swift"));
-  worlds.SpawnOverOneSecond<Monster>(count, [&](Monster& monster) {
+  worlds.Spawn<Monster>(count, overOneSecond, [&](Monster& monster) {
     monster._stamina = {0, 0};
     monster._healthMax = {100, 0};
     monster.health(100);
@@ -190,18 +206,21 @@ void BM_ServerFrameIdleEntitiesWithTwoBuffs(benchmark::State& state) {
     monster.AddOrRefreshBuff(Buff(0u, might, 1, 0));
     monster.AddOrRefreshBuff(Buff(0u, swift, 1, 0));
   });
-  worlds.Frames(30);  // every one has had its first ticks
+  worlds.Frames(60);  // every one has had its first ticks
   RunServerFrames(state, worlds, count);
 }
+void BM_ServerFrameIdleEntitiesWithTwoBuffs(benchmark::State& state) { IdleEntitiesWithTwoBuffs(state, true); }
 BENCHMARK(BM_ServerFrameIdleEntitiesWithTwoBuffs)->Arg(10'000)->Apply(ScalingRuns)->Unit(benchmark::kMillisecond);
+void BM_ServerFrameIdleEntitiesStartedTogether(benchmark::State& state) { IdleEntitiesWithTwoBuffs(state, false); }
+BENCHMARK(BM_ServerFrameIdleEntitiesStartedTogether)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // In pairs, each casting at the other.
-void BM_ServerFrameCastingEntities(benchmark::State& state) {
+void CastingEntities(benchmark::State& state, bool clientStepped) {
   BenchResources resources;
   BenchWorlds worlds("BenchCaster");
   const int count = static_cast<int>(state.range(0));
   BenchCaster* partner = nullptr;
-  worlds.SpawnOverOneSecond<BenchCaster>(count, [&](BenchCaster& caster) {
+  worlds.Spawn<BenchCaster>(count, true, [&](BenchCaster& caster) {
     caster._stamina = {0, 0};
     caster._healthMax = {1'000'000'000, 0};
     caster.health(1'000'000'000);
@@ -218,9 +237,13 @@ void BM_ServerFrameCastingEntities(benchmark::State& state) {
     partner = nullptr;
   });
   worlds.Frames(30);
+  if (!clientStepped) worlds.ServerAlone();
   RunServerFrames(state, worlds, count);
 }
+void BM_ServerFrameCastingEntities(benchmark::State& state) { CastingEntities(state, true); }
 BENCHMARK(BM_ServerFrameCastingEntities)->Apply(ScalingRuns)->Unit(benchmark::kMillisecond);
+void BM_ServerFrameCastingEntitiesServerAlone(benchmark::State& state) { CastingEntities(state, false); }
+BENCHMARK(BM_ServerFrameCastingEntitiesServerAlone)->Apply(ScalingRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kv

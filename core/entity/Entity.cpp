@@ -40,6 +40,34 @@ std::uint8_t Percent(std::int32_t value, std::int32_t max) {
   return static_cast<std::uint8_t>(std::clamp(WholeNumber::Truncate<std::int32_t>(share), 0, 100));
 }
 
+// The entities a world has started at one time: a scene's monsters all start in
+// its first frame.
+struct TickStarts {
+  explicit TickStarts(engine::World&) {}
+  double at = -1;
+  int count = 0;
+};
+
+// How much later than 1 s an entity's first one-second ticks come. The first
+// ones started at one time tick 1 s later, as each does alone; the rest go in
+// runs of as many (started one after the other, they lie together in memory)
+// to points spread over the following second (golden-ratio steps fill it
+// evenly however many runs there are), so that a scene's monsters do not all
+// tick in one frame.
+float FirstTickDelay(engine::World& world) {
+  constexpr int kRun = 256;
+  TickStarts& starts = world.Get<TickStarts>();
+  const double now = world.time().unscaledTime;
+  if (starts.at != now) {
+    starts.at = now;
+    starts.count = 0;
+  }
+  const int run = starts.count++ / kRun;
+  if (run == 0) return 0;
+  const double phase = static_cast<double>(run) * 0.6180339887498949;
+  return static_cast<float>(phase - std::floor(phase));
+}
+
 // Shows or hides the object only when that changes what is shown.
 void ShowIfChanged(engine::SceneObject& object, bool shown) {
   if (object.activeSelf() != shown) object.SetActive(shown);
@@ -119,8 +147,9 @@ void Entity::Start() {
 }
 
 void Entity::OnStartServer() {
-  InvokeRepeating("Recover", 1, 1, [this] { Recover(); });
-  InvokeRepeating("Dot", 1, 1, [this] { Dot(); });
+  const float first = 1 + FirstTickDelay(world());
+  InvokeRepeating("Recover", first, 1, [this] { Recover(); });
+  InvokeRepeating("Dot", first, 1, [this] { Dot(); });
   if (health() == 0) _state = "DEAD";
   Utils::InvokeMany(this, "OnStartServer_");
 }
@@ -178,8 +207,9 @@ void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t
     Sleep();
     return;
   }
-  // Walking, facing a target and casting go on in every frame.
-  if (agent || _target.get().netId != 0 || currentSkill != -1) return;
+  // Walking, facing a target and casting go on in every frame; an agent that
+  // stands still wakes its walker when it is sent somewhere or moved.
+  if (IsMoving() || (agent && agent->hasPath()) || _target.get().netId != 0 || currentSkill != -1) return;
   double due = ServerStateDue();
   for (const Buff& buff : buffs)
     if (buff.buffTimeEnd != -1.0) due = std::min(due, buff.buffTimeEnd);

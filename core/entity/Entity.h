@@ -203,7 +203,7 @@ class Entity : public NetworkBehaviourNonAlloc {
   // When the server state machine next has something to do that no change of
   // the entity brings about (a change of its synchronised state, of its buffs or
   // of who observes it). A headless server leaves out the frames of an entity
-  // that nobody owns, with no agent, no target and no cast, until then, until
+  // that nobody owns, standing still, with no target and no cast, until then, until
   // its first buff ends or until it changes. Infinity (here) for a state machine
   // that moves only on such changes; a kind that waits for a time returns it
   // (now, to be stepped in every frame).

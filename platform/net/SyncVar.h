@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -112,7 +113,8 @@ class SyncVar final : public SyncVarBase {
   // With a change hook: a member of the owning class taking (old, new).
   template <class Owner, class A, class B>
   SyncVar(Owner* owner, T initial, void (Owner::*hook)(A, B)) : SyncVar(owner, std::move(initial)) {
-    hook_ = [owner, hook](const T& oldValue, const T& newValue) { (owner->*hook)(oldValue, newValue); };
+    hook_ = std::make_unique<Hook>(
+        [owner, hook](const T& oldValue, const T& newValue) { (owner->*hook)(oldValue, newValue); });
   }
 
   const T& get() const { return value_; }
@@ -131,29 +133,39 @@ class SyncVar final : public SyncVarBase {
     T old = std::exchange(value_, value);
     MarkDirty();
     inHook_ = true;
-    RunHook([&] { hook_(old, value_); });
+    RunHook([&] { (*hook_)(old, value_); });
     inHook_ = false;
   }
 
  private:
   void Write(NetworkWriter& writer) const override { writer.Write(value_); }
-  void ReadPending(NetworkReader& reader) override { pending_ = reader.Read<T>(); }
+  void ReadPending(NetworkReader& reader) override {
+    T read = reader.Read<T>();
+    if (!pending_) pending_ = std::make_unique<std::optional<T>>();
+    *pending_ = std::move(read);
+  }
   void CommitPending() override {
-    if (!pending_) return;
-    if (SyncEquals(value_, *pending_)) {
-      pending_.reset();
+    if (!pending_ || !*pending_) return;
+    std::optional<T>& pending = *pending_;
+    if (SyncEquals(value_, *pending)) {
+      pending.reset();
       return;
     }
-    T old = std::exchange(value_, std::move(*pending_));
-    pending_.reset();
-    if (hook_) RunHook([&] { hook_(old, value_); });
+    T old = std::exchange(value_, std::move(*pending));
+    pending.reset();
+    if (hook_) RunHook([&] { (*hook_)(old, value_); });
   }
-  void DropPending() override { pending_.reset(); }
+  void DropPending() override {
+    if (pending_) pending_->reset();
+  }
 
+  // The value first and the rest out of line: a server's frame reads many
+  // variables of many objects, and only a client's reading or a hook needs more.
   T value_;
-  std::optional<T> pending_;
-  Hook hook_;
   bool inHook_ = false;
+  // Where a received value waits to be applied, made for the first one.
+  std::unique_ptr<std::optional<T>> pending_;
+  std::unique_ptr<Hook> hook_;
 };
 
 }  // namespace engine

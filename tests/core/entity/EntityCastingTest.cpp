@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/skills/BuffSkill.h"
@@ -350,6 +351,36 @@ TEST_F(EntityTickTest, TheTicksComeEverySecondFromOneSecondAfterTheStart) {
   EXPECT_EQ(mage.health(), 61);
   server.Step(10);
   EXPECT_EQ(mage.health(), 72);
+}
+
+TEST_F(EntityTickTest, ManyStartedTogetherTickOnceASecondSpreadOverTheSecond) {
+  std::vector<Monster*> goblins;
+  for (int i = 0; i < 256 * 5; ++i) {
+    Monster& goblin = server.Make<Monster>();
+    goblin._manaMax = {1000, 0};
+    goblin.health(100);
+    goblin.mana(0);
+    goblins.push_back(&goblin);
+  }
+  // The frames in which each regenerated, over four seconds of 0.1 s frames.
+  std::vector<std::vector<int>> ticks(goblins.size());
+  for (int frame = 1; frame <= 40; ++frame) {
+    server.Step();
+    for (std::size_t i = 0; i < goblins.size(); ++i)
+      if (goblins[i]->mana() != static_cast<int>(ticks[i].size())) ticks[i].push_back(frame);
+  }
+  std::map<int, int> firstTicks;  // by frame
+  for (const std::vector<int>& frames : ticks) {
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_GE(frames.front(), 10) << "none before 1 s";
+    EXPECT_LE(frames.front(), 21) << "none later than 2 s";
+    ++firstTicks[frames.front()];
+    for (std::size_t t = 1; t < frames.size(); ++t) EXPECT_NEAR(frames[t] - frames[t - 1], 10, 1) << "once a second";
+  }
+  int most = 0;
+  for (const auto& [frame, count] : firstTicks) most = std::max(most, count);
+  EXPECT_LE(most, 512) << "256 on time, the rest spread over the second in runs of 256";
+  EXPECT_GE(firstTicks.size(), 5u);
 }
 
 TEST(EntityDotTest, PoisonHurtsEverySecondUntilItsGiverIsTooFarAndRegenerationHeals) {

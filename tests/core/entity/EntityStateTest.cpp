@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/entity/AggroArea.h"
 #include "core/skills/BuffSkill.h"
 #include "core/support/Extensions.h"
@@ -13,9 +15,11 @@
 #include "ui/widgets/Text.h"
 #include "engine/runtime/Log.h"
 #include "engine/presentation/TextLabel.h"
+#include "engine/scene/Scene.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
 #include "physics/BoxCollider2D.h"
+#include "player/NavMeshAgent2D.h"
 #include "tests/core/entity/EntityWorld.h"
 #include "world/Monster.h"
 #include "world/OpenPVPZone.h"
@@ -245,6 +249,33 @@ TEST(EntityRestTest, AnIdleObservedMonsterRestsUntilAChangeOrItsBuffsEnd) {
   other.transform().position({0, 3, 0});
   worlds.Step();
   EXPECT_EQ(goblin.lookDirection, engine::Vector2(0, 1)) << "a target is faced in every frame";
+}
+
+TEST(EntityRestTest, AMonsterWithAnAgentRestsWhileItStandsAndWakesToWalk) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  const auto ground = engine::Scene::Parse(nlohmann::json::parse(R"({"type": "Scene", "objects": [],
+      "navigation": {"agentRadius": 0.25, "cellSize": 0.1, "walkable": [{"center": [10, 5], "size": [20, 10]}]}})"),
+                                           "ground.json");
+  worlds.serverWorld.LoadScene(*ground);
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin(), {2, 2, 0});
+  goblin.agent = &goblin.sceneObject().AddComponent<NavMeshAgent2D>();
+  goblin._manaMax = {100, 0};
+  goblin.mana(100);
+  worlds.Step(3);
+  EXPECT_TRUE(goblin.isAsleep()) << "standing still";
+
+  ASSERT_TRUE(goblin.agent->SetDestination({8, 2}));
+  EXPECT_FALSE(goblin.isAsleep());
+  worlds.Step(3);
+  EXPECT_FALSE(goblin.isAsleep()) << "walking";
+  EXPECT_EQ(goblin.lookDirection, engine::Vector2(1, 0)) << "it faces the way it walks";
+  for (int frame = 0; frame < 100 && goblin.IsMoving(); ++frame) worlds.Step();
+  worlds.Step(2);
+  EXPECT_TRUE(goblin.isAsleep()) << "arrived";
+
+  ASSERT_TRUE(goblin.agent->Warp({4, 6}));
+  EXPECT_FALSE(goblin.isAsleep());
 }
 
 TEST(EntityStateTest, DeadMonstersHideNameAndLevelWhileDeadPlayersKeepTheirName) {
