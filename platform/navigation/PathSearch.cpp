@@ -40,23 +40,26 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   goalPosition_[1] = goal.y;
   goalPosition_[2] = goal.z;
 
-  if (nodes_.size() < static_cast<std::size_t>(graph.entries()))
-    nodes_.resize(static_cast<std::size_t>(graph.entries()));
+  if (slots_.size() < static_cast<std::size_t>(graph.entries()))
+    slots_.resize(static_cast<std::size_t>(graph.entries()));
   if (++stamp_ == 0) {
-    for (Node& node : nodes_) node.stamp = 0;
+    for (Slot& slot : slots_) slot.stamp = 0;
     stamp_ = 1;
   }
-  reached_ = 0;
+  // Room for the whole pool once, so that nodes never move during a search.
+  nodes_.reserve(kMaxNodes);
+  nodes_.clear();
   open_.clear();
   const float origin[3] = {from.x, from.y, from.z};
-  Reach(startPolygon, origin);
-  Node& first = nodes_[static_cast<std::size_t>(startPolygon)];
-  first.estimate = Distance(origin, goalPosition_) * kEstimateScale;
-  first.total = first.estimate;
-  nearest_ = startPolygon;
-  nearestEstimate_ = first.total;
+  bool fresh = true;
+  const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, startPolygon, origin, fresh);
+  Node& node = nodes_[static_cast<std::size_t>(first)];
+  node.estimate = Distance(origin, goalPosition_) * kEstimateScale;
+  node.total = node.estimate;
+  nearest_ = first;
+  nearestEstimate_ = node.total;
   done_ = startPolygon == goal_;
-  if (!done_) Push(startPolygon);
+  if (!done_) Push(first);
   return true;
 }
 
@@ -69,8 +72,7 @@ int PathSearch::Run(int iterations) {
     }
     ++ran;
     const int best = Pop();
-    nodes_[static_cast<std::size_t>(best)].closed = true;
-    if (graph_->NodeOfEntry(best) == goal_) {
+    if (nodes_[static_cast<std::size_t>(best)].polygon == goal_) {
       nearest_ = best;
       done_ = true;
       break;
@@ -82,15 +84,16 @@ int PathSearch::Run(int iterations) {
 
 void PathSearch::Expand(int index) {
   const Node& node = nodes_[static_cast<std::size_t>(index)];
-  const int parentPolygon = node.parent >= 0 ? graph_->NodeOfEntry(node.parent) : -1;
-  for (const NavMeshGraph::Link& link : graph_->LinksOf(graph_->NodeOfEntry(index))) {
-    if (link.node == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0) continue;
-    const int nextIndex = link.entry;
+  const int parentPolygon = node.parent >= 0 ? nodes_[static_cast<std::size_t>(node.parent)].polygon : -1;
+  for (const NavMeshGraph::Link& link : graph_->LinksOf(node.polygon)) {
+    if (link.node() == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
+      continue;
+    bool fresh = false;
+    const int nextIndex = Reach(link.entry, link.node(), link.middle, fresh);
+    if (nextIndex < 0) continue;
     Node& next = nodes_[static_cast<std::size_t>(nextIndex)];
-    const bool fresh = next.stamp != stamp_;
-    if (fresh && !Reach(nextIndex, link.middle)) continue;
     // The goal's estimate is the rest of the way, walked in full.
-    const bool goal = link.node == goal_;
+    const bool goal = link.node() == goal_;
     if (fresh) next.estimate = Distance(next.position, goalPosition_) * (goal ? 1 : kEstimateScale);
     const float cost = node.cost + Distance(node.position, next.position);
     const float total = cost + next.estimate;
@@ -98,7 +101,6 @@ void PathSearch::Expand(int index) {
     next.parent = index;
     next.cost = cost;
     next.total = total;
-    next.closed = false;
     if (next.heapIndex >= 0) BubbleUp(next.heapIndex, {total, nextIndex});
     else Push(nextIndex);
     const float estimate = goal ? 0 : next.estimate;
@@ -109,14 +111,17 @@ void PathSearch::Expand(int index) {
   }
 }
 
-bool PathSearch::Reach(int index, const float* position) {
-  if (reached_ >= kMaxNodes) return false;
-  ++reached_;
-  Node& node = nodes_[static_cast<std::size_t>(index)];
-  node = {};
-  node.stamp = stamp_;
+int PathSearch::Reach(int entry, int polygon, const float* position, bool& fresh) {
+  Slot& slot = slots_[static_cast<std::size_t>(entry)];
+  fresh = slot.stamp != stamp_;
+  if (!fresh) return slot.node;
+  if (nodes_.size() >= static_cast<std::size_t>(kMaxNodes)) return -1;
+  slot = {stamp_, static_cast<int>(nodes_.size())};
+  Node& node = nodes_.emplace_back();
+  node.entry = entry;
+  node.polygon = polygon;
   std::copy(position, position + 3, node.position);
-  return true;
+  return slot.node;
 }
 
 void PathSearch::Push(int node) {
@@ -167,7 +172,7 @@ int PathSearch::Path(std::span<dtPolyRef> polygons) const {
   int n = nearest_;
   for (; length > static_cast<int>(polygons.size()); --length) n = nodes_[static_cast<std::size_t>(n)].parent;
   for (int i = length - 1; i >= 0; --i, n = nodes_[static_cast<std::size_t>(n)].parent)
-    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(graph_->NodeOfEntry(n));
+    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(nodes_[static_cast<std::size_t>(n)].polygon);
   return length;
 }
 

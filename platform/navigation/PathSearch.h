@@ -42,20 +42,28 @@ class PathSearch {
   int Path(std::span<dtPolyRef> polygons) const;
 
  private:
+  // A node reached by this search; nodes lie in the order they were reached, so
+  // that a search touches few cache lines of its own.
   struct Node {
     float cost = 0;      // of the way from the start to its entry point
     float estimate = 0;  // of the way on from there
     float total = 0;
     float position[3] = {0, 0, 0};  // its entry point
-    int parent = -1;
-    int heapIndex = -1;       // its place in the open list, -1 when not in it
-    std::uint32_t stamp = 0;  // the search that reached it
-    bool closed = false;
+    int entry = -1;      // of the graph
+    int polygon = -1;    // the graph's node of the entry
+    int parent = -1;     // the node it was reached from
+    int heapIndex = -1;  // its place in the open list, -1 when not in it
+  };
+  // By entry of the graph: the node this search gave it, valid when `stamp` is the search's.
+  struct Slot {
+    std::uint32_t stamp = 0;
+    int node = -1;
   };
 
   void Expand(int node);
-  // Marks the node as reached by this search at its entry point, while the pool lasts.
-  bool Reach(int node, const float* position);
+  // The node of the entry reached at `position`, new unless this search reached it
+  // before (`fresh` says which); -1 once the pool is spent.
+  int Reach(int entry, int polygon, const float* position, bool& fresh);
   // The open list: a binary heap with the lowest total on top, each entry with
   // its node's total so that sifting reads no node.
   struct Open {
@@ -76,10 +84,10 @@ class PathSearch {
   int nearest_ = -1;  // the node whose estimate came lowest
   float nearestEstimate_ = 0;
   bool done_ = true;
-  std::vector<Node> nodes_;  // by entry of the graph
+  std::vector<Slot> slots_;  // by entry of the graph
+  std::vector<Node> nodes_;  // in the order reached, at most kMaxNodes
   std::vector<Open> open_;
   std::uint32_t stamp_ = 0;
-  int reached_ = 0;
 };
 
 }  // namespace engine
