@@ -10,12 +10,11 @@
 namespace engine {
 namespace {
 
-// Where an agent crosses from one polygon into a neighbour: the middle of the
-// part of the shared edge that the link covers (tile borders link part edges).
-void EdgeMiddle(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* middle) {
+// Where an agent crosses from one polygon into a neighbour: the part of the
+// shared edge that the link covers (tile borders link part edges).
+void EdgePortal(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* left, float* right) {
   const float* v0 = &tile.verts[poly.verts[link.edge] * 3];
   const float* v1 = &tile.verts[poly.verts[link.edge + 1 < poly.vertCount ? link.edge + 1 : 0] * 3];
-  float left[3], right[3];
   dtVcopy(left, v0);
   dtVcopy(right, v1);
   if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
@@ -23,7 +22,6 @@ void EdgeMiddle(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, 
     dtVlerp(left, v0, v1, link.bmin * s);
     dtVlerp(right, v0, v1, link.bmax * s);
   }
-  for (int i = 0; i < 3; ++i) middle[i] = (left[i] + right[i]) * 0.5f;
 }
 
 int Find(std::vector<int>& parent, int node) {
@@ -51,6 +49,7 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     nodes_.clear();
     spans_.clear();
     links_.clear();
+    portals_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -134,6 +133,7 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     t.linkFirst = static_cast<std::uint32_t>(links_.size());
     t.linkCapacity = links;
     links_.resize(links_.size() + links);
+    portals_.resize(links_.size());
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];
@@ -200,10 +200,12 @@ void NavMeshGraph::LinkTile(const dtNavMesh& mesh, int index) {
       unsigned int firstLink = poly->firstLink;
       while (tile.links[firstLink].ref != ref) firstLink = tile.links[firstLink].next;
       const int side = tile.links[k].side == 0xff ? 0 : tile.links[k].side >> 1;
+      Portal& portal = portals_[written];
+      EdgePortal(tile, *poly, tile.links[firstLink], portal.left, portal.right);
       Link& link = links_[written++];
       link.entry = neighbour * kEntriesPerNode + side;
       link.flags = nodes_[static_cast<std::size_t>(neighbour)].flags;
-      EdgeMiddle(tile, *poly, tile.links[firstLink], link.middle);
+      for (int i = 0; i < 3; ++i) link.middle[i] = (portal.left[i] + portal.right[i]) * 0.5f;
       if (static_cast<int>(neighbourTile) == index) Join(parent_, n, neighbour);
       else t.borders.emplace_back(n, neighbour);
     }
@@ -350,15 +352,33 @@ int NavMeshGraph::CornersOf(int node, float* verts) const {
   return poly->vertCount;
 }
 
-Vector3 NavMeshGraph::ClosestPoint(int node, const Vector3& point) const {
+bool NavMeshGraph::PortalOf(int from, int to, float* left, float* right) const {
+  const Span span = spans_[static_cast<std::size_t>(from)];
+  for (std::uint32_t k = span.first; k < span.first + span.count; ++k)
+    if (links_[k].node() == to) {
+      dtVcopy(left, portals_[k].left);
+      dtVcopy(right, portals_[k].right);
+      return true;
+    }
+  return false;
+}
+
+void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {
   float verts[DT_VERTS_PER_POLYGON * 3];
   const int count = CornersOf(node, verts);
-  const float at[3] = {point.x, 0, point.z};
   float edges[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
-  if (dtDistancePtPolyEdgesSqr(at, verts, count, edges, along)) return {point.x, 0, point.z};
+  if (dtDistancePtPolyEdgesSqr(point, verts, count, edges, along)) {
+    dtVcopy(closest, point);
+    return;
+  }
   const int edge = static_cast<int>(std::min_element(edges, edges + count) - edges);
-  float closest[3];
   dtVlerp(closest, &verts[edge * 3], &verts[((edge + 1) % count) * 3], along[edge]);
+}
+
+Vector3 NavMeshGraph::ClosestPoint(int node, const Vector3& point) const {
+  const float at[3] = {point.x, 0, point.z};
+  float closest[3];
+  ClosestOnBoundary(node, at, closest);
   return {closest[0], 0, closest[2]};
 }
 

@@ -34,7 +34,7 @@ class NavMeshGraph {
     int entry;             // of the node this link enters
     unsigned short flags;  // the area flags of that node
     float middle[3];       // of the edge crossed into it
-    int node() const { return entry / kEntriesPerNode; }
+    int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
   };
   struct Nearest {
     int node = -1;  // -1: none
@@ -56,6 +56,12 @@ class NavMeshGraph {
     const Span span = spans_[node];
     return {links_.data() + span.first, span.count};
   }
+  // The part of the edge from one node into a neighbour that a path crosses (left
+  // and right as Detour's portals have them); false when they are not neighbours.
+  bool PortalOf(int from, int to, float* left, float* right) const;
+  // The point of the node's polygon nearest to `point` in the plane, with the
+  // height of the point when inside, of the edge otherwise.
+  void ClosestOnBoundary(int node, const float* point, float* closest) const;
   // The polygon nearest to the point among those whose flags include one of
   // `include` and none of `exclude`, within `reach`.
   Nearest NearestPassing(const Vector3& point, float reach, unsigned short include, unsigned short exclude) const;
@@ -69,6 +75,9 @@ class NavMeshGraph {
     int root = 0;  // the node that stands for its part of the tile (see Tile)
     float min[2] = {0, 0};  // the polygon's bounds in the plane (x, z)
     float max[2] = {0, 0};
+  };
+  struct Portal {
+    float left[3], right[3];
   };
   struct Span {
     std::uint32_t first = 0, count = 0;
@@ -121,6 +130,7 @@ class NavMeshGraph {
   std::vector<Node> nodes_;
   std::vector<Span> spans_;  // by node: its links
   std::vector<Link> links_;
+  std::vector<Portal> portals_;  // by link
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates

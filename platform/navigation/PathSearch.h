@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "navigation/NavMeshGraph.h"
 
 class dtQueryFilter;
 
 namespace engine {
-
-class NavMeshGraph;
 
 // A* over the mesh's graph, by Detour's rules: a polygon is entered at the middle
 // of the edge crossed, and entered across each side of a tile border it is a node
@@ -26,6 +25,9 @@ class NavMeshGraph;
 // costs no more than a path within the region. Where the areas walked cut a
 // region, the search explores what it can, up to kMaxNodes nodes, and the path
 // ends at the node whose entry came nearest to the target.
+//
+// A search reads the graph as it was when it began: once the graph is read
+// again (carving), begin anew.
 class PathSearch {
  public:
   static constexpr int kMaxNodes = 16384;
@@ -49,16 +51,18 @@ class PathSearch {
     float estimate = 0;  // of the way on from there
     float total = 0;
     float position[3] = {0, 0, 0};  // its entry point
-    int entry = -1;      // of the graph
-    int polygon = -1;    // the graph's node of the entry
+    int polygon = -1;    // the graph's node it enters
+    std::span<const NavMeshGraph::Link> links;  // of the polygon, read when reached
     int parent = -1;     // the node it was reached from
     int heapIndex = -1;  // its place in the open list, -1 when not in it
   };
-  // By entry of the graph: the node this search gave it, valid when `stamp` is the search's.
+  // By entry of the graph: the node this search gave it, valid when `stamp` is the
+  // search's. Small, so that a search touches few cache lines of the whole.
   struct Slot {
-    std::uint32_t stamp = 0;
-    int node = -1;
+    std::uint16_t stamp = 0;
+    std::uint16_t node = 0;
   };
+  static_assert(kMaxNodes <= 0xffff);
 
   void Expand(int node);
   // The node of the entry reached at `position`, new unless this search reached it
@@ -85,9 +89,11 @@ class PathSearch {
   float nearestEstimate_ = 0;
   bool done_ = true;
   std::vector<Slot> slots_;  // by entry of the graph
-  std::vector<Node> nodes_;  // in the order reached, at most kMaxNodes
-  std::vector<Open> open_;
-  std::uint32_t stamp_ = 0;
+  std::vector<Node> nodes_;  // in the order reached: kMaxNodes of room, `reached_` in use
+  std::vector<Open> open_;   // kMaxNodes of room, `openSize_` in use
+  int reached_ = 0;
+  int openSize_ = 0;
+  std::uint16_t stamp_ = 0;
 };
 
 }  // namespace engine

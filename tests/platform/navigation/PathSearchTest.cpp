@@ -35,6 +35,23 @@ std::unique_ptr<NavMeshData> CrowdedWorld(std::mt19937& random) {
   return NavMeshData::Bake(source);
 }
 
+// The corners through the polygons are Detour's straight path, to the bit.
+void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const NavMeshData::Nearest& from,
+                          const NavMeshData::Nearest& to, const Polygons& polygons) {
+  const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
+  std::array<float, 256 * 3> expected;
+  int count = 0;
+  ASSERT_TRUE(dtStatusSucceed(detour.findStraightPath(start, end, polygons.data(), static_cast<int>(polygons.size()),
+                                                      expected.data(), nullptr, nullptr, &count, 256)));
+  std::array<Vector3, 256> corners;
+  ASSERT_EQ(mesh.StraightPath({start[0], 0, start[2]}, {end[0], 0, end[2]}, polygons, corners), count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(corners[i].x, expected[i * 3]) << "corner " << i;
+    EXPECT_EQ(corners[i].y, expected[i * 3 + 1]) << "corner " << i;
+    EXPECT_EQ(corners[i].z, expected[i * 3 + 2]) << "corner " << i;
+  }
+}
+
 // Within a region the search takes the way Detour's own search takes, polygon
 // for polygon; where Detour finds no way, neither does the search.
 void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
@@ -58,6 +75,7 @@ void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
     }
     ASSERT_EQ(found, Polygons(expected.begin(), expected.begin() + count))
         << from.point.x << ", " << from.point.z << " to " << to.point.x << ", " << to.point.z;
+    ExpectDetoursCorners(mesh, *detour, from, to, found);
     ++compared;
   }
   EXPECT_GT(compared, 200);
