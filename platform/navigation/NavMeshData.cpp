@@ -177,12 +177,17 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
   }
   // The funnel: its apex, and its sides with the index of the portal that set
   // each; a side set by the end point is the end.
-  float apex[3], left[3], right[3];
+  struct Side {
+    float point[3];
+    int index = 0;
+    bool isEnd = false;
+  };
+  float apex[3];
   dtVcopy(apex, start);
-  dtVcopy(left, start);
-  dtVcopy(right, start);
-  int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-  bool leftIsEnd = false, rightIsEnd = false;
+  int apexIndex = 0;
+  Side left, right;
+  dtVcopy(left.point, start);
+  dtVcopy(right.point, start);
   for (int i = 0; i < size; ++i) {
     float portalLeft[3], portalRight[3];
     bool portalIsEnd = false;
@@ -202,39 +207,32 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
       dtVcopy(portalRight, end);
       portalIsEnd = true;
     }
-    if (dtTriArea2D(apex, right, portalRight) <= 0.0f) {
-      if (dtVequal(apex, right) || dtTriArea2D(apex, left, portalRight) > 0.0f) {
-        dtVcopy(right, portalRight);
-        rightIsEnd = portalIsEnd;
-        rightIndex = i;
-      } else {
-        dtVcopy(apex, left);
-        apexIndex = leftIndex;
-        if (!out.Add(apex) || leftIsEnd) return out.count();
-        dtVcopy(left, apex);
-        dtVcopy(right, apex);
-        leftIndex = rightIndex = apexIndex;
-        leftIsEnd = rightIsEnd = false;
-        i = apexIndex;
+    // The right side first, then the left, mirrored (`sign`): a side narrows to
+    // the portal, unless it would cross the other, whose point becomes the apex.
+    const struct {
+      Side& side;
+      const Side& other;
+      const float* portal;
+      float sign;
+    } sides[] = {{right, left, portalRight, 1.0f}, {left, right, portalLeft, -1.0f}};
+    for (const auto& [side, other, portal, sign] : sides) {
+      if (!(sign * dtTriArea2D(apex, side.point, portal) <= 0.0f)) continue;
+      if (dtVequal(apex, side.point) || sign * dtTriArea2D(apex, other.point, portal) > 0.0f) {
+        dtVcopy(side.point, portal);
+        side.isEnd = portalIsEnd;
+        side.index = i;
         continue;
       }
-    }
-    if (dtTriArea2D(apex, left, portalLeft) >= 0.0f) {
-      if (dtVequal(apex, left) || dtTriArea2D(apex, right, portalLeft) < 0.0f) {
-        dtVcopy(left, portalLeft);
-        leftIsEnd = portalIsEnd;
-        leftIndex = i;
-      } else {
-        dtVcopy(apex, right);
-        apexIndex = rightIndex;
-        if (!out.Add(apex) || rightIsEnd) return out.count();
-        dtVcopy(left, apex);
-        dtVcopy(right, apex);
-        leftIndex = rightIndex = apexIndex;
-        leftIsEnd = rightIsEnd = false;
-        i = apexIndex;
-        continue;
+      dtVcopy(apex, other.point);
+      apexIndex = other.index;
+      if (!out.Add(apex) || other.isEnd) return out.count();
+      for (Side* reset : {&left, &right}) {
+        dtVcopy(reset->point, apex);
+        reset->index = apexIndex;
+        reset->isEnd = false;
       }
+      i = apexIndex;
+      break;
     }
   }
   out.Add(end);
