@@ -136,6 +136,109 @@ int NavMeshData::FindPath(dtPolyRef start, const Vector3& from, dtPolyRef end, c
   return search_->Path(polygons);
 }
 
+namespace {
+
+// The corners written so far; a corner where the last one lies replaces it.
+class Corners {
+ public:
+  explicit Corners(std::span<Vector3> corners) : corners_(corners) {}
+  int count() const { return count_; }
+  // False once full.
+  bool Add(const float* point) {
+    if (count_ > 0 && dtVequal(last_, point)) return true;
+    dtVcopy(last_, point);
+    corners_[static_cast<std::size_t>(count_++)] = {point[0], point[1], point[2]};
+    return count_ < static_cast<int>(corners_.size());
+  }
+
+ private:
+  std::span<Vector3> corners_;
+  int count_ = 0;
+  float last_[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<const dtPolyRef> polygons,
+                              std::span<Vector3> corners) const {
+  if (polygons.empty() || corners.empty()) return 0;
+  const int size = static_cast<int>(polygons.size());
+  const int first = graph_.NodeOf(polygons.front()), last = graph_.NodeOf(polygons.back());
+  if (first < 0 || last < 0) return 0;
+  const float startPoint[3] = {from.x, from.y, from.z}, endPoint[3] = {to.x, to.y, to.z};
+  float start[3], end[3];
+  graph_.ClosestOnBoundary(first, startPoint, start);
+  graph_.ClosestOnBoundary(last, endPoint, end);
+  Corners out(corners);
+  if (!out.Add(start)) return out.count();
+  if (size == 1) {
+    out.Add(end);
+    return out.count();
+  }
+  // The funnel: its apex, and its sides with the index of the portal that set
+  // each; a side set by the end point is the end.
+  struct Side {
+    float point[3];
+    int index = 0;
+    bool isEnd = false;
+  };
+  float apex[3];
+  dtVcopy(apex, start);
+  int apexIndex = 0;
+  Side left, right;
+  dtVcopy(left.point, start);
+  dtVcopy(right.point, start);
+  for (int i = 0; i < size; ++i) {
+    float portalLeft[3], portalRight[3];
+    bool portalIsEnd = false;
+    if (i + 1 < size) {
+      const int node = graph_.NodeOf(polygons[static_cast<std::size_t>(i)]);
+      const int next = graph_.NodeOf(polygons[static_cast<std::size_t>(i + 1)]);
+      if (node < 0 || next < 0 || !graph_.PortalOf(node, next, portalLeft, portalRight)) {
+        // Not neighbours: the way ends on this polygon.
+        if (node >= 0) graph_.ClosestOnBoundary(node, endPoint, end);
+        out.Add(end);
+        return out.count();
+      }
+      float along = 0;
+      if (i == 0 && dtDistancePtSegSqr2D(apex, portalLeft, portalRight, along) < dtSqr(0.001f)) continue;
+    } else {
+      dtVcopy(portalLeft, end);
+      dtVcopy(portalRight, end);
+      portalIsEnd = true;
+    }
+    // The right side first, then the left, mirrored (`sign`): a side narrows to
+    // the portal, unless it would cross the other, whose point becomes the apex.
+    const struct {
+      Side& side;
+      const Side& other;
+      const float* portal;
+      float sign;
+    } sides[] = {{right, left, portalRight, 1.0f}, {left, right, portalLeft, -1.0f}};
+    for (const auto& [side, other, portal, sign] : sides) {
+      if (!(sign * dtTriArea2D(apex, side.point, portal) <= 0.0f)) continue;
+      if (dtVequal(apex, side.point) || sign * dtTriArea2D(apex, other.point, portal) > 0.0f) {
+        dtVcopy(side.point, portal);
+        side.isEnd = portalIsEnd;
+        side.index = i;
+        continue;
+      }
+      dtVcopy(apex, other.point);
+      apexIndex = other.index;
+      if (!out.Add(apex) || other.isEnd) return out.count();
+      for (Side* reset : {&left, &right}) {
+        dtVcopy(reset->point, apex);
+        reset->index = apexIndex;
+        reset->isEnd = false;
+      }
+      i = apexIndex;
+      break;
+    }
+  }
+  out.Add(end);
+  return out.count();
+}
+
 NavMeshData::Nearest NavMeshData::FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const {
   const NavMeshGraph::Nearest nearest =
       graph_.NearestPassing(point, reach, filter.getIncludeFlags(), filter.getExcludeFlags());

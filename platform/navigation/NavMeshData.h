@@ -50,6 +50,13 @@ class NavMeshData {
   int FindPath(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to, const dtQueryFilter& filter,
                std::span<dtPolyRef> polygons) const;
 
+  // The corners of the shortest way from `from` to `to` through the polygons of a
+  // path (the funnel of their portals, as Detour's straight path has them): the
+  // number written, 0 when the first or last polygon is not on the mesh. A path
+  // whose polygons stop being neighbours ends at the last one's point nearest to `to`.
+  int StraightPath(const Vector3& from, const Vector3& to, std::span<const dtPolyRef> polygons,
+                   std::span<Vector3> corners) const;
+
   // The polygon nearest to the point within `reach` in the plane, admitted by the filter.
   Nearest FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const;
   Nearest Snap(const Vector3& point, const dtQueryFilter& filter) const {

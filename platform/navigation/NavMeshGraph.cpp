@@ -6,17 +6,15 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <numeric>
 
 namespace engine {
 namespace {
 
-// Where an agent crosses from one polygon into a neighbour: the middle of the
-// part of the shared edge that the link covers (tile borders link part edges).
-void EdgeMiddle(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* middle) {
+// Where an agent crosses from one polygon into a neighbour: the part of the
+// shared edge that the link covers (tile borders link part edges).
+void EdgePortal(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* left, float* right) {
   const float* v0 = &tile.verts[poly.verts[link.edge] * 3];
   const float* v1 = &tile.verts[poly.verts[link.edge + 1 < poly.vertCount ? link.edge + 1 : 0] * 3];
-  float left[3], right[3];
   dtVcopy(left, v0);
   dtVcopy(right, v1);
   if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
@@ -24,7 +22,6 @@ void EdgeMiddle(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, 
     dtVlerp(left, v0, v1, link.bmin * s);
     dtVlerp(right, v0, v1, link.bmax * s);
   }
-  for (int i = 0; i < 3; ++i) middle[i] = (left[i] + right[i]) * 0.5f;
 }
 
 int Find(std::vector<int>& parent, int node) {
@@ -32,155 +29,231 @@ int Find(std::vector<int>& parent, int node) {
   return node;
 }
 
+// The lower root stays, so that the trees stay shallow and a part's root is its lowest node.
+void Join(std::vector<int>& parent, int a, int b) {
+  a = Find(parent, a);
+  b = Find(parent, b);
+  if (a != b) parent[std::max(a, b)] = std::min(a, b);
+}
+
 }  // namespace
 
 void NavMeshGraph::Build(const dtNavMesh& mesh) {
+  const bool sameGrid = SameGrid(mesh);
+  std::size_t used = 0;
+  for (const Tile& tile : tiles_) used += static_cast<std::size_t>(tile.count);
+  if (mesh_ != &mesh || !sameGrid || tiles_.size() != static_cast<std::size_t>(mesh.getMaxTiles()) ||
+      nodes_.size() > 2 * used + 1024) {
+    mesh_ = &mesh;
+    tiles_.assign(static_cast<std::size_t>(mesh.getMaxTiles()), {});
+    nodes_.clear();
+    spans_.clear();
+    links_.clear();
+    portals_.clear();
+  }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
-  std::vector<dtPolyRef> tiles(static_cast<std::size_t>(mesh.getMaxTiles()));
-  for (int i = 0; i < mesh.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = mesh.getTile(i); tile->header)
-      tiles[static_cast<std::size_t>(i)] = mesh.getPolyRefBase(tile);
-  if (mesh_ == &mesh && tiles == tiles_) return;
-  tiles_ = std::move(tiles);
-  mesh_ = &mesh;
-  ReadTiles(mesh);
-  LinkNodes(mesh);
+  changed_.clear();
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    const dtPolyRef base = tile->header ? mesh.getPolyRefBase(tile) : 0;
+    if (base != tiles_[static_cast<std::size_t>(i)].base) changed_.push_back(i);
+  }
+  if (changed_.empty()) return;
+  for (int i : changed_) ReadTile(mesh, i);
+  ListCells(mesh);
+  // Links name the polygons of the tiles round theirs.
+  relink_.assign(tiles_.size(), 0);
+  constexpr int kMaxLayers = 32;
+  const dtMeshTile* layers[kMaxLayers];
+  for (int i : changed_) {
+    const Cell at = tiles_[static_cast<std::size_t>(i)].cell;
+    for (int y = std::max(at.y - 1, 0); y <= std::min(at.y + 1, cellsDown_ - 1); ++y)
+      for (int x = std::max(at.x - 1, 0); x <= std::min(at.x + 1, cellsAcross_ - 1); ++x) {
+        const int count = mesh.getTilesAt(cellMin_.x + x, cellMin_.y + y, layers, kMaxLayers);
+        for (int l = 0; l < count; ++l)
+          relink_[mesh.decodePolyIdTile(mesh.getPolyRefBase(layers[l]))] = 1;
+      }
+  }
+  parent_.resize(nodes_.size());
+  for (std::size_t i = 0; i < tiles_.size(); ++i)
+    if (relink_[i]) LinkTile(mesh, static_cast<int>(i));
+  // Once every part has its root: a tile whose neighbours' parts changed is among those linked again.
+  for (std::size_t i = 0; i < tiles_.size(); ++i)
+    if (relink_[i]) JoinBorders(static_cast<int>(i));
   LabelRegions();
 }
 
-void NavMeshGraph::ReadTiles(const dtNavMesh& mesh) {
+bool NavMeshGraph::SameGrid(const dtNavMesh& mesh) {
   const dtNavMeshParams& params = *mesh.getParams();
-  tileWidth_ = params.tileWidth;
-  tileHeight_ = params.tileHeight;
-  origin_[0] = params.orig[0];
-  origin_[1] = params.orig[2];
-  Cell max{-1, -1};
-  cellMin_ = {0, 0};
+  Cell min{0, 0}, max{-1, -1};
   bool any = false;
   for (int i = 0; i < mesh.getMaxTiles(); ++i) {
     const dtMeshTile* tile = mesh.getTile(i);
     if (!tile->header) continue;
     const Cell at{tile->header->x, tile->header->y};
-    cellMin_ = any ? Cell{std::min(cellMin_.x, at.x), std::min(cellMin_.y, at.y)} : at;
+    min = any ? Cell{std::min(min.x, at.x), std::min(min.y, at.y)} : at;
     max = any ? Cell{std::max(max.x, at.x), std::max(max.y, at.y)} : at;
     any = true;
   }
-  cellsAcross_ = max.x - cellMin_.x + 1;
-  cellsDown_ = max.y - cellMin_.y + 1;
+  const bool same = tileWidth_ == params.tileWidth && tileHeight_ == params.tileHeight &&
+                    origin_[0] == params.orig[0] && origin_[1] == params.orig[2] && cellMin_.x == min.x &&
+                    cellMin_.y == min.y && cellsAcross_ == max.x - min.x + 1 && cellsDown_ == max.y - min.y + 1;
+  tileWidth_ = params.tileWidth;
+  tileHeight_ = params.tileHeight;
+  origin_[0] = params.orig[0];
+  origin_[1] = params.orig[2];
+  cellMin_ = min;
+  cellsAcross_ = max.x - min.x + 1;
+  cellsDown_ = max.y - min.y + 1;
+  return same;
+}
 
-  nodes_.clear();
-  tileFirst_.assign(static_cast<std::size_t>(mesh.getMaxTiles()), -1);
-  cellFirst_.clear();
+void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
+  Tile& t = tiles_[static_cast<std::size_t>(index)];
+  for (int n = t.first; n < t.first + t.count; ++n) {
+    nodes_[static_cast<std::size_t>(n)].ref = 0;
+    spans_[static_cast<std::size_t>(n)] = {};
+  }
+  const dtMeshTile& tile = *mesh.getTile(index);
+  t.base = tile.header ? mesh.getPolyRefBase(&tile) : 0;
+  t.count = 0;
+  t.roots.clear();
+  t.borders.clear();
+  if (!tile.header) return;
+  t.count = tile.header->polyCount;
+  t.cell = {tile.header->x - cellMin_.x, tile.header->y - cellMin_.y};
+  if (t.count > t.capacity) {
+    t.first = size();
+    t.capacity = t.count;
+    nodes_.resize(nodes_.size() + static_cast<std::size_t>(t.count));
+    spans_.resize(nodes_.size());
+  }
+  const auto links = static_cast<std::uint32_t>(tile.header->maxLinkCount);
+  if (links > t.linkCapacity) {
+    t.linkFirst = static_cast<std::uint32_t>(links_.size());
+    t.linkCapacity = links;
+    links_.resize(links_.size() + links);
+    portals_.resize(links_.size());
+  }
+  for (int p = 0; p < t.count; ++p) {
+    const dtPoly& poly = tile.polys[p];
+    Node& node = nodes_[static_cast<std::size_t>(t.first + p)];
+    node.ref = t.base | static_cast<dtPolyRef>(p);
+    node.flags = poly.flags;
+    const float* first = &tile.verts[poly.verts[0] * 3];
+    node.min[0] = node.max[0] = first[0];
+    node.min[1] = node.max[1] = first[2];
+    for (int v = 1; v < poly.vertCount; ++v) {
+      const float* at = &tile.verts[poly.verts[v] * 3];
+      node.min[0] = std::min(node.min[0], at[0]);
+      node.max[0] = std::max(node.max[0], at[0]);
+      node.min[1] = std::min(node.min[1], at[2]);
+      node.max[1] = std::max(node.max[1], at[2]);
+    }
+  }
+}
+
+void NavMeshGraph::ListCells(const dtNavMesh& mesh) {
+  cellStart_.clear();
+  cellTiles_.clear();
   constexpr int kMaxLayers = 32;
   const dtMeshTile* layers[kMaxLayers];
   for (int y = 0; y < cellsDown_; ++y)
     for (int x = 0; x < cellsAcross_; ++x) {
-      cellFirst_.push_back(size());
+      cellStart_.push_back(static_cast<int>(cellTiles_.size()));
       const int count = mesh.getTilesAt(cellMin_.x + x, cellMin_.y + y, layers, kMaxLayers);
-      for (int l = 0; l < count; ++l) {
-        const dtMeshTile& tile = *layers[l];
-        const dtPolyRef base = mesh.getPolyRefBase(&tile);
-        tileFirst_[mesh.decodePolyIdTile(base)] = size();
-        for (int p = 0; p < tile.header->polyCount; ++p) {
-          const dtPoly& poly = tile.polys[p];
-          Node node;
-          node.ref = base | static_cast<dtPolyRef>(p);
-          node.flags = poly.flags;
-          const float* first = &tile.verts[poly.verts[0] * 3];
-          node.min[0] = node.max[0] = first[0];
-          node.min[1] = node.max[1] = first[2];
-          for (int v = 1; v < poly.vertCount; ++v) {
-            const float* at = &tile.verts[poly.verts[v] * 3];
-            node.min[0] = std::min(node.min[0], at[0]);
-            node.max[0] = std::max(node.max[0], at[0]);
-            node.min[1] = std::min(node.min[1], at[2]);
-            node.max[1] = std::max(node.max[1], at[2]);
-          }
-          nodes_.push_back(node);
-        }
-      }
+      for (int l = 0; l < count; ++l)
+        cellTiles_.push_back(static_cast<int>(mesh.decodePolyIdTile(mesh.getPolyRefBase(layers[l]))));
     }
-  cellFirst_.push_back(size());
+  cellStart_.push_back(static_cast<int>(cellTiles_.size()));
 }
 
 int NavMeshGraph::NodeOf(dtPolyRef ref) const {
-  const unsigned int tile = mesh_ ? mesh_->decodePolyIdTile(ref) : 0;
-  if (!mesh_ || tile >= tileFirst_.size() || tileFirst_[tile] < 0) return -1;
-  const long long node = static_cast<long long>(tileFirst_[tile]) + mesh_->decodePolyIdPoly(ref);
-  return node < size() && ref != 0 && nodes_[static_cast<std::size_t>(node)].ref == ref ? static_cast<int>(node) : -1;
+  if (!mesh_ || ref == 0) return -1;
+  const unsigned int tile = mesh_->decodePolyIdTile(ref);
+  if (tile >= tiles_.size()) return -1;
+  const Tile& t = tiles_[tile];
+  const unsigned int poly = mesh_->decodePolyIdPoly(ref);
+  if (t.base == 0 || poly >= static_cast<unsigned int>(t.count)) return -1;
+  const int node = t.first + static_cast<int>(poly);
+  return nodes_[static_cast<std::size_t>(node)].ref == ref ? node : -1;
 }
 
-void NavMeshGraph::LinkNodes(const dtNavMesh& mesh) {
-  // Room for every link of every tile, written in place and cut to size after.
-  std::size_t room = 0;
-  for (int i = 0; i < mesh.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = mesh.getTile(i); tile->header)
-      room += static_cast<std::size_t>(tile->header->maxLinkCount);
-  links_.resize(room);
-  std::size_t written = 0;
-  linkStart_.resize(nodes_.size() + 1);
-  laterEntries_.clear();
-  // By node, its entries across the sides 1 to 3 of tile borders (side 0 enters as
-  // a link inside a tile does).
-  sideEntries_.assign(nodes_.size(), {-1, -1, -1});
-  for (int n = 0; n < size(); ++n) {
-    linkStart_[static_cast<std::size_t>(n)] = static_cast<std::uint32_t>(written);
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh.getTileAndPolyByRefUnsafe(nodes_[n].ref, &tile, &poly);
-    for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+void NavMeshGraph::LinkTile(const dtNavMesh& mesh, int index) {
+  Tile& t = tiles_[static_cast<std::size_t>(index)];
+  const dtMeshTile& tile = *mesh.getTile(index);
+  std::uint32_t written = t.linkFirst;
+  t.roots.clear();
+  t.borders.clear();
+  for (int n = t.first; n < t.first + t.count; ++n) parent_[static_cast<std::size_t>(n)] = n;
+  for (int p = 0; p < t.count; ++p) {
+    const int n = t.first + p;
+    const dtPoly* poly = &tile.polys[p];
+    const std::uint32_t first = written;
+    for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
       // Detour's links name polygons of the mesh as it is: no need to check their salt.
-      const dtPolyRef ref = tile->links[k].ref;
+      const dtPolyRef ref = tile.links[k].ref;
       const unsigned int neighbourTile = mesh.decodePolyIdTile(ref);
-      if (ref == 0 || neighbourTile >= tileFirst_.size() || tileFirst_[neighbourTile] < 0) continue;
-      const int neighbour = tileFirst_[neighbourTile] + static_cast<int>(mesh.decodePolyIdPoly(ref));
+      if (ref == 0 || neighbourTile >= tiles_.size() || tiles_[neighbourTile].base == 0) continue;
+      const int neighbour = tiles_[neighbourTile].first + static_cast<int>(mesh.decodePolyIdPoly(ref));
       // The first link to a neighbour names the edge crossed, as Detour's search has it.
-      unsigned int first = poly->firstLink;
-      while (tile->links[first].ref != tile->links[k].ref) first = tile->links[first].next;
-      Link link{neighbour, neighbour, {}, nodes_[neighbour].flags};
-      EdgeMiddle(*tile, *poly, tile->links[first], link.middle);
-      const int side = tile->links[k].side == 0xff ? 0 : tile->links[k].side >> 1;
-      if (side > 0) {
-        int& entry = sideEntries_[static_cast<std::size_t>(neighbour)][static_cast<std::size_t>(side - 1)];
-        if (entry < 0) {
-          entry = entries();
-          laterEntries_.push_back(neighbour);
-        }
-        link.entry = entry;
-      }
-      links_[written++] = link;
+      unsigned int firstLink = poly->firstLink;
+      while (tile.links[firstLink].ref != ref) firstLink = tile.links[firstLink].next;
+      const int side = tile.links[k].side == 0xff ? 0 : tile.links[k].side >> 1;
+      Portal& portal = portals_[written];
+      EdgePortal(tile, *poly, tile.links[firstLink], portal.left, portal.right);
+      Link& link = links_[written++];
+      link.entry = neighbour * kEntriesPerNode + side;
+      link.flags = nodes_[static_cast<std::size_t>(neighbour)].flags;
+      for (int i = 0; i < 3; ++i) link.middle[i] = (portal.left[i] + portal.right[i]) * 0.5f;
+      if (static_cast<int>(neighbourTile) == index) Join(parent_, n, neighbour);
+      else t.borders.emplace_back(n, neighbour);
     }
+    spans_[static_cast<std::size_t>(n)] = {first, written - first};
   }
-  linkStart_.back() = static_cast<std::uint32_t>(written);
-  links_.resize(written);
+  for (int n = t.first; n < t.first + t.count; ++n) {
+    const int root = Find(parent_, n);
+    nodes_[static_cast<std::size_t>(n)].root = root;
+    if (root == n) t.roots.push_back(n);
+  }
+}
+
+void NavMeshGraph::JoinBorders(int index) {
+  Tile& t = tiles_[static_cast<std::size_t>(index)];
+  for (auto& [from, to] : t.borders) {
+    from = nodes_[static_cast<std::size_t>(from)].root;
+    to = nodes_[static_cast<std::size_t>(to)].root;
+  }
+  std::sort(t.borders.begin(), t.borders.end());
+  t.borders.erase(std::unique(t.borders.begin(), t.borders.end()), t.borders.end());
 }
 
 void NavMeshGraph::LabelRegions() {
   // Links taken both ways, so that two regions share no link in either direction.
-  std::vector<int>& parent = regionParent_;
-  parent.resize(nodes_.size());
-  std::iota(parent.begin(), parent.end(), 0);
-  for (int n = 0; n < size(); ++n)
-    for (const Link& link : LinksOf(n)) {
-      // The lower root stays, so that the trees stay shallow.
-      const int a = Find(parent, n), b = Find(parent, link.node);
-      if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    }
-  std::vector<int> regionOfRoot(parent.size(), -1);
+  rootRegion_.resize(nodes_.size());
+  for (const Tile& tile : tiles_)
+    for (int root : tile.roots) parent_[static_cast<std::size_t>(root)] = root;
+  for (const Tile& tile : tiles_)
+    for (const auto& [root, other] : tile.borders) Join(parent_, root, other);
+  for (const Tile& tile : tiles_)
+    for (int root : tile.roots) rootRegion_[static_cast<std::size_t>(root)] = -1;
   regions_.clear();
   for (int y = 0; y < cellsDown_; ++y)
-    for (int x = 0; x < cellsAcross_; ++x)
-      for (int n = cellFirst_[y * cellsAcross_ + x]; n < cellFirst_[y * cellsAcross_ + x + 1]; ++n) {
-        int& region = regionOfRoot[Find(parent, n)];
-        if (region < 0) {
-          region = static_cast<int>(regions_.size());
-          regions_.push_back({{x, y}, {x, y}});
+    for (int x = 0; x < cellsAcross_; ++x) {
+      const int cell = y * cellsAcross_ + x;
+      for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
+        for (int root : tiles_[static_cast<std::size_t>(cellTiles_[k])].roots) {
+          int& region = rootRegion_[static_cast<std::size_t>(Find(parent_, root))];
+          if (region < 0) {
+            region = static_cast<int>(regions_.size());
+            regions_.push_back({{x, y}, {x, y}});
+          }
+          Region& r = regions_[static_cast<std::size_t>(region)];
+          r.min = {std::min(r.min.x, x), std::min(r.min.y, y)};
+          r.max = {std::max(r.max.x, x), std::max(r.max.y, y)};
+          rootRegion_[static_cast<std::size_t>(root)] = region;
         }
-        Region& r = regions_[region];
-        r.min = {std::min(r.min.x, x), std::min(r.min.y, y)};
-        r.max = {std::max(r.max.x, x), std::max(r.max.y, y)};
-        nodes_[n].region = region;
-      }
+    }
 }
 
 NavMeshGraph::Cell NavMeshGraph::CellAt(float x, float z) const {
@@ -206,7 +279,8 @@ NavMeshGraph::Nearest NavMeshGraph::NearestPassing(const Vector3& point, float r
 NavMeshGraph::Nearest NavMeshGraph::NearestInRegion(int region, const Vector3& point) const {
   if (region < 0 || region >= static_cast<int>(regions_.size()) || !point.IsFinite()) return {};
   const Region& r = regions_[static_cast<std::size_t>(region)];
-  return NearestAmong(point, r.min, r.max, [&](const Node& node) { return node.region == region; });
+  return NearestAmong(point, r.min, r.max,
+                      [&](const Node& node) { return rootRegion_[static_cast<std::size_t>(node.root)] == region; });
 }
 
 template <class Accept>
@@ -214,20 +288,19 @@ NavMeshGraph::Nearest NavMeshGraph::NearestAmong(const Vector3& point, Cell min,
   Nearest nearest;
   float best = FLT_MAX;
   const auto visit = [&](int x, int y) {
-    const int cell = y * cellsAcross_ + x;
-    for (int n = cellFirst_[cell]; n < cellFirst_[cell + 1]; ++n) {
-      const Node& node = nodes_[n];
-      if (!accept(node)) continue;
+    ForNodesIn({x, y}, [&](int n) {
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      if (!accept(node)) return;
       const float dx = std::max({node.min[0] - point.x, 0.0f, point.x - node.max[0]});
       const float dz = std::max({node.min[1] - point.z, 0.0f, point.z - node.max[1]});
-      if (dx * dx + dz * dz >= best * best) continue;
+      if (dx * dx + dz * dz >= best * best) return;
       const Vector3 closest = ClosestPoint(n, point);
       const float dxClosest = closest.x - point.x, dzClosest = closest.z - point.z;
       const float distance = std::sqrt(dxClosest * dxClosest + dzClosest * dzClosest);
-      if (distance >= best) continue;
+      if (distance >= best) return;
       best = distance;
       nearest = {n, closest, distance};
-    }
+    });
   };
   // Rings of columns outward from the point's, until a ring lies farther than
   // the nearest polygon found.
@@ -247,20 +320,28 @@ NavMeshGraph::Nearest NavMeshGraph::NearestAmong(const Vector3& point, Cell min,
   return nearest;
 }
 
+template <class Visit>
+void NavMeshGraph::ForNodesIn(Cell cell, Visit&& visit) const {
+  const int at = cell.y * cellsAcross_ + cell.x;
+  for (int k = cellStart_[at]; k < cellStart_[at + 1]; ++k) {
+    const Tile& tile = tiles_[static_cast<std::size_t>(cellTiles_[k])];
+    for (int n = tile.first; n < tile.first + tile.count; ++n) visit(n);
+  }
+}
+
 template <class Accept>
 int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
-  const Cell at = CellAt(point.x, point.z);
-  const int cell = at.y * cellsAcross_ + at.x;
   const float where[3] = {point.x, 0, point.z};
-  for (int n = cellFirst_[cell]; n < cellFirst_[cell + 1]; ++n) {
-    const Node& node = nodes_[n];
-    if (point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] || point.z > node.max[1] ||
-        !accept(node))
-      continue;
+  int found = -1;
+  ForNodesIn(CellAt(point.x, point.z), [&](int n) {
+    const Node& node = nodes_[static_cast<std::size_t>(n)];
+    if (found >= 0 || point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] ||
+        point.z > node.max[1] || !accept(node))
+      return;
     float verts[DT_VERTS_PER_POLYGON * 3];
-    if (dtPointInPolygon(where, verts, CornersOf(n, verts))) return n;
-  }
-  return -1;
+    if (dtPointInPolygon(where, verts, CornersOf(n, verts))) found = n;
+  });
+  return found;
 }
 
 int NavMeshGraph::CornersOf(int node, float* verts) const {
@@ -271,15 +352,33 @@ int NavMeshGraph::CornersOf(int node, float* verts) const {
   return poly->vertCount;
 }
 
-Vector3 NavMeshGraph::ClosestPoint(int node, const Vector3& point) const {
+bool NavMeshGraph::PortalOf(int from, int to, float* left, float* right) const {
+  const Span span = spans_[static_cast<std::size_t>(from)];
+  for (std::uint32_t k = span.first; k < span.first + span.count; ++k)
+    if (links_[k].node() == to) {
+      dtVcopy(left, portals_[k].left);
+      dtVcopy(right, portals_[k].right);
+      return true;
+    }
+  return false;
+}
+
+void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {
   float verts[DT_VERTS_PER_POLYGON * 3];
   const int count = CornersOf(node, verts);
-  const float at[3] = {point.x, 0, point.z};
   float edges[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
-  if (dtDistancePtPolyEdgesSqr(at, verts, count, edges, along)) return {point.x, 0, point.z};
+  if (dtDistancePtPolyEdgesSqr(point, verts, count, edges, along)) {
+    dtVcopy(closest, point);
+    return;
+  }
   const int edge = static_cast<int>(std::min_element(edges, edges + count) - edges);
-  float closest[3];
   dtVlerp(closest, &verts[edge * 3], &verts[((edge + 1) % count) * 3], along[edge]);
+}
+
+Vector3 NavMeshGraph::ClosestPoint(int node, const Vector3& point) const {
+  const float at[3] = {point.x, 0, point.z};
+  float closest[3];
+  ClosestOnBoundary(node, at, closest);
   return {closest[0], 0, closest[2]};
 }
 

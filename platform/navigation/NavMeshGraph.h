@@ -11,23 +11,30 @@
 
 namespace engine {
 
-// The mesh's polygons as a graph, read from the mesh when it is baked and again
-// whenever carving rebuilds tiles: each polygon's neighbours with the middle of
-// the edge they share (for the path search), the connected regions (polygons of
-// two regions are joined by no way at all, whatever the areas walked), and the
-// polygons by tile column (for the nearest-polygon questions, which take points
-// in the plane; the mesh lies flat).
+// The mesh's polygons as a graph, read from the mesh when it is baked; when
+// carving rebuilds tiles, only those tiles are read again, with the links of the
+// tiles round them: each polygon's neighbours with the middle of the edge they
+// share (for the path search), the connected regions (polygons of two regions
+// are joined by no way at all, whatever the areas walked), and the polygons by
+// tile column (for the nearest-polygon questions, which take points in the plane;
+// the mesh lies flat).
 //
 // The path search tells a polygon entered across a tile border's side from the
-// same polygon entered otherwise, as Detour's does: each is an entry of its own.
-// A polygon's first entry has its number; the others follow the polygons.
+// same polygon entered otherwise, as Detour's does: each is an entry of its own,
+// four to a node (the node times four, plus the side: 0 within a tile).
+//
+// A tile's nodes and links keep their room when it is rebuilt no larger; a larger
+// one moves to new room at the end, and the whole is read again once the room
+// left behind outgrows what is in use.
 class NavMeshGraph {
  public:
+  static constexpr int kEntriesPerNode = 4;
+
   struct Link {
-    int node;
-    int entry;             // `node` as this link enters it
-    float middle[3];       // of the edge crossed into `node`
-    unsigned short flags;  // the area flags of `node`
+    int entry;             // of the node this link enters
+    unsigned short flags;  // the area flags of that node
+    float middle[3];       // of the edge crossed into it
+    int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
   };
   struct Nearest {
     int node = -1;  // -1: none
@@ -35,19 +42,26 @@ class NavMeshGraph {
     float distance = 0;
   };
 
-  // Reads the mesh again, unless none of its tiles changed since the last reading.
+  // Reads what changed in the mesh since the last reading (all of it the first time).
   void Build(const dtNavMesh& mesh);
 
+  // Nodes are numbered below size(); some numbers may stand for no polygon.
   int size() const { return static_cast<int>(nodes_.size()); }
-  int entries() const { return size() + static_cast<int>(laterEntries_.size()); }
-  int NodeOfEntry(int entry) const { return entry < size() ? entry : laterEntries_[entry - size()]; }
+  int entries() const { return size() * kEntriesPerNode; }
   // The node of a polygon, or -1 for a reference that is not on the mesh.
   int NodeOf(dtPolyRef ref) const;
   dtPolyRef RefOf(int node) const { return nodes_[node].ref; }
-  int RegionOf(int node) const { return nodes_[node].region; }
+  int RegionOf(int node) const { return rootRegion_[nodes_[node].root]; }
   std::span<const Link> LinksOf(int node) const {
-    return {links_.data() + linkStart_[node], links_.data() + linkStart_[node + 1]};
+    const Span span = spans_[node];
+    return {links_.data() + span.first, span.count};
   }
+  // The part of the edge from one node into a neighbour that a path crosses (left
+  // and right as Detour's portals have them); false when they are not neighbours.
+  bool PortalOf(int from, int to, float* left, float* right) const;
+  // The point of the node's polygon nearest to `point` in the plane, with the
+  // height of the point when inside, of the edge otherwise.
+  void ClosestOnBoundary(int node, const float* point, float* closest) const;
   // The polygon nearest to the point among those whose flags include one of
   // `include` and none of `exclude`, within `reach`.
   Nearest NearestPassing(const Vector3& point, float reach, unsigned short include, unsigned short exclude) const;
@@ -56,24 +70,49 @@ class NavMeshGraph {
 
  private:
   struct Node {
-    dtPolyRef ref = 0;
+    dtPolyRef ref = 0;  // 0: no polygon
     unsigned short flags = 0;
-    int region = 0;
+    int root = 0;  // the node that stands for its part of the tile (see Tile)
     float min[2] = {0, 0};  // the polygon's bounds in the plane (x, z)
     float max[2] = {0, 0};
   };
-  // A tile column of the mesh's grid; a column's nodes lie together.
+  struct Portal {
+    float left[3], right[3];
+  };
+  struct Span {
+    std::uint32_t first = 0, count = 0;
+  };
+  // A tile column of the mesh's grid, from the grid's lowest.
   struct Cell {
     int x = 0, y = 0;
+  };
+  // By the mesh's tile index.
+  struct Tile {
+    dtPolyRef base = 0;  // its first polygon as last read, 0 for none
+    int first = 0, count = 0, capacity = 0;  // its nodes
+    std::uint32_t linkFirst = 0, linkCapacity = 0;
+    Cell cell;
+    // The parts of the tile that its own links join, each by its lowest node, and
+    // the parts of other tiles they link to: (the root of its own, the other's).
+    std::vector<int> roots;
+    std::vector<std::pair<int, int>> borders;
   };
   struct Region {
     Cell min, max;  // the columns it touches
   };
 
-  void ReadTiles(const dtNavMesh& mesh);
-  void LinkNodes(const dtNavMesh& mesh);
+  // False when the tiles' grid differs from the one read.
+  bool SameGrid(const dtNavMesh& mesh);
+  void ReadTile(const dtNavMesh& mesh, int index);
+  void ListCells(const dtNavMesh& mesh);
+  void LinkTile(const dtNavMesh& mesh, int index);
+  // Puts the roots of both sides in the tile's borders.
+  void JoinBorders(int index);
   void LabelRegions();
   Cell CellAt(float x, float z) const;
+  // Calls `visit` with each node of the column.
+  template <class Visit>
+  void ForNodesIn(Cell cell, Visit&& visit) const;
   // The nearest node that `accept` takes among the columns from `min` to `max`,
   // searched in rings outward from the point's column.
   template <class Accept>
@@ -87,21 +126,23 @@ class NavMeshGraph {
   int CornersOf(int node, float* verts) const;
 
   const dtNavMesh* mesh_ = nullptr;
-  std::vector<dtPolyRef> tiles_;  // by the mesh's tile index: its first polygon as last read, 0 for none
+  std::vector<Tile> tiles_;
   std::vector<Node> nodes_;
-  std::vector<std::uint32_t> linkStart_;  // by node, and one more to close the last
+  std::vector<Span> spans_;  // by node: its links
   std::vector<Link> links_;
-  std::vector<int> laterEntries_;  // the node of each entry after the first ones
-  std::vector<int> tileFirst_;     // by the mesh's tile index: the node of its first polygon
-  std::vector<int> cellFirst_;     // by column: its first node, and one more to close the last
-  Cell cellMin_;
+  std::vector<Portal> portals_;  // by link
+  std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
+  std::vector<int> cellTiles_;
+  Cell cellMin_;  // in the mesh's tile coordinates
   int cellsAcross_ = 0, cellsDown_ = 0;
   float tileWidth_ = 1, tileHeight_ = 1;
   float origin_[2] = {0, 0};
   std::vector<Region> regions_;
+  std::vector<int> rootRegion_;  // by root node
   // Room the readings reuse.
-  std::vector<std::array<int, 3>> sideEntries_;
-  std::vector<int> regionParent_;
+  std::vector<int> changed_;
+  std::vector<char> relink_;
+  std::vector<int> parent_;
 };
 
 }  // namespace engine

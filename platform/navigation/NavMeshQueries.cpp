@@ -69,13 +69,12 @@ bool NavMeshQueries::CalculatePath(const NavMeshData* mesh, const Vector3& sourc
     const float wanted[3] = {to[0], to[1], to[2]};
     mesh->query().closestPointOnPoly(polygons[count - 1], wanted, to, nullptr);
   }
-  std::array<float, kMaxCorners * 3> corners;
-  int cornerCount = 0;
-  if (dtStatusFailed(mesh->query().findStraightPath(from, to, polygons.data(), count, corners.data(), nullptr, nullptr,
-                                                   &cornerCount, kMaxCorners)))
-    return false;
+  static thread_local std::array<Vector3, kMaxCorners> corners;
+  const int cornerCount = mesh->StraightPath({from[0], from[1], from[2]}, {to[0], to[1], to[2]},
+                                             {polygons.data(), static_cast<std::size_t>(count)}, corners);
+  if (cornerCount == 0) return false;
   path.corners.clear();
-  for (int i = 0; i < cornerCount; ++i) path.corners.push_back({corners[3 * i], 0, corners[3 * i + 2]});
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back({corners[i].x, 0, corners[i].z});
   path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "navigation/NavMeshGraph.h"
 
 namespace engine {
 namespace {
@@ -40,37 +39,42 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   goalPosition_[1] = goal.y;
   goalPosition_[2] = goal.z;
 
-  if (nodes_.size() < static_cast<std::size_t>(graph.entries()))
-    nodes_.resize(static_cast<std::size_t>(graph.entries()));
+  if (slots_.size() < static_cast<std::size_t>(graph.entries()))
+    slots_.resize(static_cast<std::size_t>(graph.entries()));
   if (++stamp_ == 0) {
-    for (Node& node : nodes_) node.stamp = 0;
+    for (Slot& slot : slots_) slot.stamp = 0;
     stamp_ = 1;
   }
+  // Room for the whole pool and open list once: a search allocates nothing.
+  if (nodes_.empty()) {
+    nodes_.resize(kMaxNodes);
+    open_.resize(kMaxNodes);
+  }
   reached_ = 0;
-  open_.clear();
+  openSize_ = 0;
   const float origin[3] = {from.x, from.y, from.z};
-  Reach(startPolygon, origin);
-  Node& first = nodes_[static_cast<std::size_t>(startPolygon)];
-  first.estimate = Distance(origin, goalPosition_) * kEstimateScale;
-  first.total = first.estimate;
-  nearest_ = startPolygon;
-  nearestEstimate_ = first.total;
+  bool fresh = true;
+  const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, startPolygon, origin, fresh);
+  Node& node = nodes_[static_cast<std::size_t>(first)];
+  node.estimate = Distance(origin, goalPosition_) * kEstimateScale;
+  node.total = node.estimate;
+  nearest_ = first;
+  nearestEstimate_ = node.total;
   done_ = startPolygon == goal_;
-  if (!done_) Push(startPolygon);
+  if (!done_) Push(first);
   return true;
 }
 
 int PathSearch::Run(int iterations) {
   int ran = 0;
   while (!done_ && ran < iterations) {
-    if (open_.empty()) {
+    if (openSize_ == 0) {
       done_ = true;
       break;
     }
     ++ran;
     const int best = Pop();
-    nodes_[static_cast<std::size_t>(best)].closed = true;
-    if (graph_->NodeOfEntry(best) == goal_) {
+    if (nodes_[static_cast<std::size_t>(best)].polygon == goal_) {
       nearest_ = best;
       done_ = true;
       break;
@@ -81,24 +85,28 @@ int PathSearch::Run(int iterations) {
 }
 
 void PathSearch::Expand(int index) {
-  const Node& node = nodes_[static_cast<std::size_t>(index)];
-  const int parentPolygon = node.parent >= 0 ? graph_->NodeOfEntry(node.parent) : -1;
-  for (const NavMeshGraph::Link& link : graph_->LinksOf(graph_->NodeOfEntry(index))) {
-    if (link.node == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0) continue;
-    const int nextIndex = link.entry;
-    Node& next = nodes_[static_cast<std::size_t>(nextIndex)];
-    const bool fresh = next.stamp != stamp_;
-    if (fresh && !Reach(nextIndex, link.middle)) continue;
+  Node* const pool = nodes_.data();
+  const Node& node = pool[index];
+  const float cost = node.cost;
+  const float position[3] = {node.position[0], node.position[1], node.position[2]};
+  const int parentPolygon = node.parent >= 0 ? pool[node.parent].polygon : -1;
+  for (const NavMeshGraph::Link& link : node.links) {
+    const int polygon = link.node();
+    if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
+      continue;
+    bool fresh = false;
+    const int nextIndex = Reach(link.entry, polygon, link.middle, fresh);
+    if (nextIndex < 0) continue;
+    Node& next = pool[nextIndex];
     // The goal's estimate is the rest of the way, walked in full.
-    const bool goal = link.node == goal_;
+    const bool goal = polygon == goal_;
     if (fresh) next.estimate = Distance(next.position, goalPosition_) * (goal ? 1 : kEstimateScale);
-    const float cost = node.cost + Distance(node.position, next.position);
-    const float total = cost + next.estimate;
+    const float nextCost = cost + Distance(position, next.position);
+    const float total = nextCost + next.estimate;
     if (!fresh && total >= next.total) continue;
     next.parent = index;
-    next.cost = cost;
+    next.cost = nextCost;
     next.total = total;
-    next.closed = false;
     if (next.heapIndex >= 0) BubbleUp(next.heapIndex, {total, nextIndex});
     else Push(nextIndex);
     const float estimate = goal ? 0 : next.estimate;
@@ -109,27 +117,31 @@ void PathSearch::Expand(int index) {
   }
 }
 
-bool PathSearch::Reach(int index, const float* position) {
-  if (reached_ >= kMaxNodes) return false;
-  ++reached_;
-  Node& node = nodes_[static_cast<std::size_t>(index)];
-  node = {};
-  node.stamp = stamp_;
-  std::copy(position, position + 3, node.position);
-  return true;
+int PathSearch::Reach(int entry, int polygon, const float* position, bool& fresh) {
+  Slot& slot = slots_[static_cast<std::size_t>(entry)];
+  fresh = slot.stamp != stamp_;
+  if (!fresh) return slot.node;
+  if (reached_ >= kMaxNodes) return -1;
+  slot = {stamp_, static_cast<std::uint16_t>(reached_)};
+  Node& node = nodes_[static_cast<std::size_t>(reached_)];
+  node.cost = 0;
+  node.position[0] = position[0];
+  node.position[1] = position[1];
+  node.position[2] = position[2];
+  node.polygon = polygon;
+  node.links = graph_->LinksOf(polygon);
+  node.parent = -1;
+  node.heapIndex = -1;
+  return reached_++;
 }
 
-void PathSearch::Push(int node) {
-  open_.emplace_back();
-  BubbleUp(static_cast<int>(open_.size()) - 1, {nodes_[static_cast<std::size_t>(node)].total, node});
-}
+void PathSearch::Push(int node) { BubbleUp(openSize_++, {nodes_[static_cast<std::size_t>(node)].total, node}); }
 
 int PathSearch::Pop() {
   const int top = open_.front().node;
   nodes_[static_cast<std::size_t>(top)].heapIndex = -1;
-  const Open last = open_.back();
-  open_.pop_back();
-  if (!open_.empty()) TrickleDown(0, last);
+  const Open last = open_[static_cast<std::size_t>(--openSize_)];
+  if (openSize_ > 0) TrickleDown(0, last);
   return top;
 }
 
@@ -144,7 +156,7 @@ void PathSearch::BubbleUp(int index, Open entry) {
 
 // The hole goes down to a leaf along the lower children, and the entry rises from there.
 void PathSearch::TrickleDown(int index, Open entry) {
-  const int size = static_cast<int>(open_.size());
+  const int size = openSize_;
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
     if (child + 1 < size &&
         open_[static_cast<std::size_t>(child)].total > open_[static_cast<std::size_t>(child + 1)].total)
@@ -167,7 +179,7 @@ int PathSearch::Path(std::span<dtPolyRef> polygons) const {
   int n = nearest_;
   for (; length > static_cast<int>(polygons.size()); --length) n = nodes_[static_cast<std::size_t>(n)].parent;
   for (int i = length - 1; i >= 0; --i, n = nodes_[static_cast<std::size_t>(n)].parent)
-    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(graph_->NodeOfEntry(n));
+    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(nodes_[static_cast<std::size_t>(n)].polygon);
   return length;
 }
 

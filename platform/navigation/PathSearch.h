@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "navigation/NavMeshGraph.h"
 
 class dtQueryFilter;
 
 namespace engine {
-
-class NavMeshGraph;
 
 // A* over the mesh's graph, by Detour's rules: a polygon is entered at the middle
 // of the edge crossed, and entered across each side of a tile border it is a node
@@ -26,6 +25,9 @@ class NavMeshGraph;
 // costs no more than a path within the region. Where the areas walked cut a
 // region, the search explores what it can, up to kMaxNodes nodes, and the path
 // ends at the node whose entry came nearest to the target.
+//
+// A search reads the graph as it was when it began: once the graph is read
+// again (carving), begin anew.
 class PathSearch {
  public:
   static constexpr int kMaxNodes = 16384;
@@ -42,20 +44,30 @@ class PathSearch {
   int Path(std::span<dtPolyRef> polygons) const;
 
  private:
+  // A node reached by this search; nodes lie in the order they were reached, so
+  // that a search touches few cache lines of its own.
   struct Node {
     float cost = 0;      // of the way from the start to its entry point
     float estimate = 0;  // of the way on from there
     float total = 0;
     float position[3] = {0, 0, 0};  // its entry point
-    int parent = -1;
-    int heapIndex = -1;       // its place in the open list, -1 when not in it
-    std::uint32_t stamp = 0;  // the search that reached it
-    bool closed = false;
+    int polygon = -1;    // the graph's node it enters
+    std::span<const NavMeshGraph::Link> links;  // of the polygon, read when reached
+    int parent = -1;     // the node it was reached from
+    int heapIndex = -1;  // its place in the open list, -1 when not in it
   };
+  // By entry of the graph: the node this search gave it, valid when `stamp` is the
+  // search's. Small, so that a search touches few cache lines of the whole.
+  struct Slot {
+    std::uint16_t stamp = 0;
+    std::uint16_t node = 0;
+  };
+  static_assert(kMaxNodes <= 0xffff);
 
   void Expand(int node);
-  // Marks the node as reached by this search at its entry point, while the pool lasts.
-  bool Reach(int node, const float* position);
+  // The node of the entry reached at `position`, new unless this search reached it
+  // before (`fresh` says which); -1 once the pool is spent.
+  int Reach(int entry, int polygon, const float* position, bool& fresh);
   // The open list: a binary heap with the lowest total on top, each entry with
   // its node's total so that sifting reads no node.
   struct Open {
@@ -76,10 +88,12 @@ class PathSearch {
   int nearest_ = -1;  // the node whose estimate came lowest
   float nearestEstimate_ = 0;
   bool done_ = true;
-  std::vector<Node> nodes_;  // by entry of the graph
-  std::vector<Open> open_;
-  std::uint32_t stamp_ = 0;
+  std::vector<Slot> slots_;  // by entry of the graph
+  std::vector<Node> nodes_;  // in the order reached: kMaxNodes of room, `reached_` in use
+  std::vector<Open> open_;   // kMaxNodes of room, `openSize_` in use
   int reached_ = 0;
+  int openSize_ = 0;
+  std::uint16_t stamp_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <array>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -24,35 +25,92 @@ Polygons FindPath(const NavMeshData& mesh, const NavMeshData::Nearest& from, con
   return Polygons(found.begin(), found.begin() + count);
 }
 
-// Within a region the search takes the way Detour's own search takes, polygon
-// for polygon, on a world crowded enough for ties and tile borders to matter.
-TEST(PathSearch, FindsDetoursWayWithinARegion) {
+std::unique_ptr<NavMeshData> CrowdedWorld(std::mt19937& random) {
   NavMeshSource source;
   source.agentRadius = 0.3f;
   source.AddWalkable(NavMeshSource::Box({30, 30}, {60, 60}));
-  std::mt19937 random(3);
   std::uniform_real_distribution<float> where(0, 60), side(0.5f, 2.5f), angle(0, 90);
   for (int i = 0; i < 200; ++i)
     source.AddObstacle(NavMeshSource::Box({where(random), where(random)}, {side(random), side(random)}, angle(random)));
-  const std::unique_ptr<NavMeshData> mesh = NavMeshData::Bake(source);
-  ASSERT_TRUE(mesh);
+  return NavMeshData::Bake(source);
+}
+
+// The corners through the polygons are Detour's straight path, to the bit.
+void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const NavMeshData::Nearest& from,
+                          const NavMeshData::Nearest& to, const Polygons& polygons) {
+  const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
+  std::array<float, 256 * 3> expected;
+  int count = 0;
+  ASSERT_TRUE(dtStatusSucceed(detour.findStraightPath(start, end, polygons.data(), static_cast<int>(polygons.size()),
+                                                      expected.data(), nullptr, nullptr, &count, 256)));
+  std::array<Vector3, 256> corners;
+  ASSERT_EQ(mesh.StraightPath({start[0], 0, start[2]}, {end[0], 0, end[2]}, polygons, corners), count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(corners[i].x, expected[i * 3]) << "corner " << i;
+    EXPECT_EQ(corners[i].y, expected[i * 3 + 1]) << "corner " << i;
+    EXPECT_EQ(corners[i].z, expected[i * 3 + 2]) << "corner " << i;
+  }
+}
+
+// Within a region the search takes the way Detour's own search takes, polygon
+// for polygon; where Detour finds no way, neither does the search.
+void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> detour(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
-  ASSERT_TRUE(dtStatusSucceed(detour->init(&mesh->mesh(), PathSearch::kMaxNodes)));
+  ASSERT_TRUE(dtStatusSucceed(detour->init(&mesh.mesh(), PathSearch::kMaxNodes)));
+  std::uniform_real_distribution<float> where(0, 60);
   int compared = 0;
   for (int i = 0; i < 300; ++i) {
-    const NavMeshData::Nearest from = mesh->Snap({where(random), 0, where(random)}, kAllAreas);
-    const NavMeshData::Nearest to = mesh->Snap({where(random), 0, where(random)}, kAllAreas);
+    const NavMeshData::Nearest from = mesh.Snap({where(random), 0, where(random)}, kAllAreas);
+    const NavMeshData::Nearest to = mesh.Snap({where(random), 0, where(random)}, kAllAreas);
     if (from.ref == 0 || to.ref == 0) continue;
     const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
     std::array<dtPolyRef, 4096> expected;
     int count = 0;
     const dtStatus status = detour->findPath(from.ref, to.ref, start, end, &kAllAreas, expected.data(), &count, 4096);
-    if (dtStatusDetail(status, DT_PARTIAL_RESULT)) continue;
-    ASSERT_EQ(FindPath(*mesh, from, to), Polygons(expected.begin(), expected.begin() + count))
+    const Polygons found = FindPath(mesh, from, to);
+    ASSERT_FALSE(found.empty());
+    if (dtStatusDetail(status, DT_PARTIAL_RESULT)) {
+      EXPECT_NE(found.back(), to.ref);
+      continue;
+    }
+    ASSERT_EQ(found, Polygons(expected.begin(), expected.begin() + count))
         << from.point.x << ", " << from.point.z << " to " << to.point.x << ", " << to.point.z;
+    ExpectDetoursCorners(mesh, *detour, from, to, found);
     ++compared;
   }
   EXPECT_GT(compared, 200);
+}
+
+// On a world crowded enough for ties and tile borders to matter.
+TEST(PathSearch, FindsDetoursWayWithinARegion) {
+  std::mt19937 random(3);
+  const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random);
+  ASSERT_TRUE(mesh);
+  ExpectDetoursWays(*mesh, random);
+}
+
+// Carving rebuilds tiles, some of them larger than they were: what the search
+// reads of them and of the tiles round them follows.
+TEST(PathSearch, FindsDetoursWayAfterCarving) {
+  std::mt19937 random(5);
+  const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random);
+  ASSERT_TRUE(mesh);
+  std::uniform_real_distribution<float> where(5, 55), side(0.5f, 3), angle(0, 3);
+  std::vector<NavMeshData::Carving> carvings;
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 6; ++i) {
+      carvings.push_back(mesh->Carve({where(random), 0, where(random)}, {side(random), side(random)}, angle(random)));
+      ASSERT_FALSE(carvings.back().empty());
+    }
+    for (int i = 0; i < 3; ++i) {
+      mesh->Uncarve(carvings.front());
+      carvings.erase(carvings.begin());
+    }
+    while (mesh->UpdateCarving()) {
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ExpectDetoursWays(*mesh, random);
+  }
 }
 
 using PathsBetweenRegions = NavigationTest;
