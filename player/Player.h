@@ -402,6 +402,8 @@ class Player : public Entity {
   bool EventTargetDied() const;
   bool EventSkillRequest() const;
   bool EventSkillFinished() const;
+  // A requested skill whose cast time runs: only that skill may end the cast.
+  bool CastRunning() const;
   bool EventMoveStart() const;
   bool EventMoveEnd() const;
   bool EventTradeStarted() const;

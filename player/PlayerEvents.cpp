@@ -22,6 +22,8 @@ bool Player::EventSkillFinished() const {
   return EventSkillRequest() && skills[currentSkill].CastTimeRemaining(Now()) == 0;
 }
 
+bool Player::CastRunning() const { return EventSkillRequest() && skills[currentSkill].IsCasting(Now()); }
+
 bool Player::EventMoveStart() const {
   const std::string& now = state();
   return now != "MOVING" && now != "MOVING_AND_CASTING" && IsMoving();

@@ -26,6 +26,9 @@ bool LaunchSpellItem::Use(Player& player, int inventoryIndex) const {
     ItemPopup::Information(player, "Murderers can't use this");
     return false;
   }
+  // The state machine would finish the item's skill at once, without its cast time
+  // or cooldown, in place of the cast that runs.
+  if (!ApplySkillDirectly && player.CastRunning()) return false;
   UsableItem::Use(player, inventoryIndex);
   if (!ApplySkillDirectly) {
     // The server's casting takes it up like a skill the player chose.

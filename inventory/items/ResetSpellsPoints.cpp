@@ -1,5 +1,6 @@
 #include "inventory/items/ResetSpellsPoints.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/skills/ScriptableSkill.h"
@@ -22,12 +23,13 @@ bool ResetSpellsPoints::Use(Player& player, int inventoryIndex) const {
   UsableItem::Use(player, inventoryIndex);
   if (const std::vector<const ScriptableSkill*>* templates = ClassSkills(player)) {
     for (const ScriptableSkill* definition : *templates) {
-      if (!definition || definition->learnDefault) continue;
+      if (!definition) continue;
       const int index = player.GetSkillIndexByName(definition->name());
       if (index == -1) continue;
-      // The cast and cooldown times stay.
+      // The cast and cooldown times stay. A skill known from creation keeps its
+      // first level: the points spent above it come back with the others.
       Skill skill = player.skills[index];
-      skill.level = 0;
+      skill.level = definition->learnDefault ? std::min<std::int32_t>(skill.level, 1) : 0;
       player.skills.Set(index, skill);
     }
   }

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "core/items/ScriptableItem.h"
-#include "core/items/UsableItem.h"
+#include "core/items/SummonableItem.h"
 #include "core/support/SideCheck.h"
 #include "engine/scene/World.h"
 #include "inventory/operations/InventoryHolds.h"
@@ -68,7 +68,8 @@ void Player::PetUnsummon() {
 void Player::CmdUseInventoryPetItem(std::int32_t index) {
   if (PetSlot(*this, index) == -1) return;
   const ItemSlot slot = inventoryPet()[index];
-  const auto* usable = dynamic_cast<const UsableItem*>(ScriptableItem::Find(slot.item.hash));
+  // Only a pet reads the index as a pet-bag slot; any other kind would take it for an inventory slot.
+  const auto* usable = dynamic_cast<const PetItem*>(ScriptableItem::Find(slot.item.hash));
   if (usable && usable->CanUse(*this, index) && usable->Use(*this, index)) rpcUsedItem.Send(*this, slot.item);
 }
 

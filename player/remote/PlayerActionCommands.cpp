@@ -20,14 +20,12 @@ bool CanUseSkills(const std::string& state) {
 // The server only stores the wish: the state machine starts the cast.
 void Player::CmdUseSkill(std::int32_t skillIndex, engine::Vector2 direction) {
   if (isFreeze() || !CanUseSkills(state())) return;
-  // A cast that runs is finished by its own skill: another index now would end it
-  // without its cast time.
-  const double now = Now();
-  if (EventSkillRequest() && skills[currentSkill].IsCasting(now)) return;
+  // Another index now would end the running cast without its cast time.
+  if (CastRunning()) return;
   // Using a skill dismounts.
   if (IsMounted()) world().Get<engine::NetworkServer>().Destroy(activeMount()->sceneObject());
   const Skill& skill = skills[skillIndex];
-  if (skill.level <= 0 || !skill.IsReady(now)) return;
+  if (skill.level <= 0 || !skill.IsReady(Now())) return;
   currentSkill = skillIndex;
   lookDirection = Utils::OrthonormalVector2(direction, lookDirection);
 }

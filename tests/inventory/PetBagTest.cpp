@@ -7,6 +7,7 @@
 
 #include "inventory/petbag/PetColor.h"
 #include "player/Player.h"
+#include "server/StandInServer.h"
 #include "tests/inventory/ItemWorlds.h"
 
 namespace kv {
@@ -108,6 +109,17 @@ TEST_F(PetBagTest, BadIndicesChangeNothingAndSayNothing) {
   worlds.Step(3);
   EXPECT_EQ(test::HoldingsOf(hero), before);
   EXPECT_TRUE(worlds.Popups(0).empty());
+}
+
+TEST_F(PetBagTest, OnlyAPetIsUsedFromThePetBag) {
+  StandInServer::InstallIn(worlds.serverWorld);
+  Give(2, "Herb", 5);
+  hero.inventoryPet().Set(2, {ItemNamed("Bank Deed"), 1});
+  worlds.Step(2);
+  const test::Holdings before = test::HoldingsOf(hero);
+  Player::cmdUseInventoryPetItem.Send(Own(), 2);
+  worlds.Step(3);
+  EXPECT_EQ(test::HoldingsOf(hero), before) << "no bank slots for a herb of inventory slot 2";
 }
 
 TEST_F(PetBagTest, RecolouringMovesTheColourOnByTwoToFiveRoundTheTenAndUsesABrush) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/items/ScriptableItem.h"
 #include "core/skills/ScriptableSkill.h"
 #include "core/support/Extensions.h"
 #include "engine/runtime/Log.h"
@@ -60,11 +61,16 @@ class PlayerStateMachineTest : public ::testing::Test {
 
   // Outlives the worlds that load it.
   std::unique_ptr<engine::Scene> town;
-  // "Jab" hurts one target, which the game server resolves.
+  // "Jab" hurts one target, which the game server resolves; "Chant" is a long
+  // harmless cast; the "Strike Scroll" casts Strike as if the player chose it.
   test::PlayerWorlds worlds{2, [](const test::TempResources& resources) {
                               resources.Write("Skills/Test/Jab", R"({"type": "TargetDamageSkill",
                                   "damage": {"baseValue": 30}, "castTime": {"baseValue": 0.5},
                                   "castRange": {"baseValue": 3}})");
+                              resources.Write("Skills/Test/Chant", R"({"type": "StrikeSkill", "needsTarget": false,
+                                  "castTime": {"baseValue": 2}})");
+                              resources.Write("Items/Strike Scroll", R"({"type": "LaunchSpellItem", "maxStack": 5,
+                                  "cooldown": 0.5, "ApplySkillDirectly": false, "skill": "Strike"})");
                             }};
   Player* alice = nullptr;
   Monster* goblin = nullptr;
@@ -109,6 +115,36 @@ TEST_F(PlayerStateMachineTest, ACastEndsOnlyWithItsOwnSkillAndHandsOverTheQueued
   EXPECT_LT(goblin->health(), 1000);
   EXPECT_EQ(alice->target(), &second);
   EXPECT_EQ(alice->nextTarget(), nullptr);
+}
+
+TEST_F(PlayerStateMachineTest, AScrollStartsItsSkillOutsideACastAndChangesNothingDuringOne) {
+  alice->skills.Add(Learned("Chant"));
+  alice->inventory.Add(ItemSlot(Item(ScriptableItem::Get(Extensions::GetStableHashCode("Strike Scroll"))), 2));
+  worlds.Step(2);
+  const auto read = [this] {
+    Player::cmdUseInventoryItem.Send(Own(), 0);
+    worlds.Step(3);
+  };
+  Player::cmdSetTarget.Send(Own(), &worlds.Copy<Entity>(0, *goblin)->netIdentity());
+  read();
+  EXPECT_EQ(alice->state(), "CASTING");
+  EXPECT_EQ(alice->currentSkill.get(), 0);
+  EXPECT_EQ(alice->inventory[0].amount, 1);
+  worlds.StepSeconds(1);
+  const std::int32_t struck = goblin->health();
+  ASSERT_LT(struck, 1000);
+
+  // Strike cools down; a scroll read during Chant's cast would end that cast at once.
+  Use(2, *goblin);
+  ASSERT_EQ(alice->state(), "CASTING");
+  read();
+  EXPECT_EQ(alice->state(), "CASTING");
+  EXPECT_EQ(alice->currentSkill.get(), 2);
+  EXPECT_EQ(alice->inventory[0].amount, 1);
+  EXPECT_EQ(alice->GetItemCooldown("Strike Scroll"), 0.0f);
+  worlds.StepSeconds(2);
+  EXPECT_EQ(alice->state(), "IDLE");
+  EXPECT_EQ(goblin->health(), struck) << "Chant does no harm";
 }
 
 TEST_F(PlayerStateMachineTest, ASingleTargetHitLandsAtTheEndOfTheCastAndAHitOnAPlayerIsLogged) {
