@@ -72,9 +72,10 @@ TEST_F(LootBoxTest, TheBoxShakesWholeSecondsThenTheLightShowsTheWinAndASecondLat
       EXPECT_FALSE(Shown(box.closeButton) || Shown(box.closeButtonConvert));
       Seconds(0.1);
     }
-    // Revealed in the frame that reaches a whole number of seconds from 2 to 5.
+    // Revealed in the frame that reaches a whole number of seconds from 2 to 5
+    // (the clock's sum of tenths may fall just short of it: one frame later).
     EXPECT_GE(shaken, 1.95);
-    EXPECT_LE(shaken, 5.05);
+    EXPECT_LE(shaken, 5.15);
     EXPECT_NEAR(shaken, std::round(shaken), 0.15);
     EXPECT_FALSE(Shown(box.animatorChest.get()));
     EXPECT_TRUE(Shown(box.image.get()));
