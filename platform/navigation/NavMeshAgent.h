@@ -159,6 +159,7 @@ class NavMeshAgent final : public Component {
   std::unique_ptr<NavMeshAgentCorridor> corridor_;
   bool hasPath_ = false;
   bool pathPending_ = false;
+  bool queued_ = false;  // in the path finder's waiting list
   bool pathStale_ = false;
   NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathComplete;
   std::vector<Vector3> corners_;  // from the position to the path's end
