@@ -116,6 +116,15 @@ TEST_F(NavMeshAgentTest, AnAgentThatAsksAgainOrCancelsWhileWaitingIsStillSearche
   EXPECT_EQ(second.transform().position().x, 4);
 }
 
+TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  EXPECT_TRUE(agent.IsOverItsPolygon({2, 0, 2}));
+  for (Vector3 point : {Vector3{10, 0, 4}, Vector3{32, 0, 2}, Vector3{50, 0, 50}})
+    EXPECT_FALSE(agent.IsOverItsPolygon(point)) << point.x << " inside the wall, on the island, off the mesh";
+  agent.enabled(false);
+  EXPECT_FALSE(agent.IsOverItsPolygon({2, 0, 2})) << "not on the mesh when disabled";
+}
+
 TEST_F(NavMeshAgentTest, AVelocitySetDirectlyMovesTheAgentAndThenSlowsDownByItsAcceleration) {
   NavMeshAgent& agent = Agent({2, 0, 2});
   agent.velocity({3, 0, 4});
