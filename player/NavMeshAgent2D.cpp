@@ -177,6 +177,10 @@ void NavMeshAgent2D::velocity(Vector2 value) {
   agent->velocity({value.x, 0, value.y});
 }
 
+bool NavMeshAgent2D::IsOverItsPolygon(Vector2 point) const {
+  return agent && agent->IsOverItsPolygon(NavMeshUtils2D::ProjectTo3D(point));
+}
+
 Vector2 NavMeshAgent2D::truePosition() const {
   return agent ? NavMeshUtils2D::ProjectTo2D(agent->transform().position()) : Vector2(transform().position());
 }

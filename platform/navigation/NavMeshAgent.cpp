@@ -1,6 +1,9 @@
 #include "navigation/NavMeshAgent.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/assets/Fields.h"
@@ -129,6 +132,19 @@ bool NavMeshAgent::Warp(const Vector3& position) {
   velocityHeld_ = false;
   StandAt(nearest.ref, nearest.point);
   return true;
+}
+
+bool NavMeshAgent::IsOverItsPolygon(const Vector3& point) const {
+  if (!system_ || !system_->mesh() || polygon_ == 0) return false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(system_->mesh()->mesh().getTileAndPolyByRef(polygon_, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND)
+    return false;
+  std::array<float, DT_VERTS_PER_POLYGON * 3> corners;
+  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * poly->verts[i]]);
+  const float at[3] = {point.x, 0, point.z};
+  return dtPointInPolygon(at, corners.data(), poly->vertCount);
 }
 
 void NavMeshAgent::velocity(const Vector3& value) {

@@ -102,6 +102,9 @@ class NavMeshAgent final : public Component {
   // What the agent wanted to do this step, before avoidance.
   Vector3 desiredVelocity() const { return desired_; }
   bool isOnNavMesh() const { return polygon_ != 0; }
+  // Seen from above, the point lies on the mesh polygon the agent stands on: it is
+  // on the mesh, without a search. False says nothing.
+  bool IsOverItsPolygon(const Vector3& point) const;
 
   void Fields(FieldVisitor& visitor) override;
 
@@ -159,6 +162,7 @@ class NavMeshAgent final : public Component {
   std::unique_ptr<NavMeshAgentCorridor> corridor_;
   bool hasPath_ = false;
   bool pathPending_ = false;
+  bool queued_ = false;  // in the path finder's waiting list
   bool pathStale_ = false;
   NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathComplete;
   std::vector<Vector3> corners_;  // from the position to the path's end

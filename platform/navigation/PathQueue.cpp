@@ -18,20 +18,29 @@ void PathQueue::Request(NavMeshAgent& agent) {
   if (active_ == &agent) {
     // The target changed under the running search: it starts again, first in line.
     active_ = nullptr;
-    waiting_.push_front(&agent);
+    Wait(agent, true);
     return;
   }
-  if (std::find(waiting_.begin(), waiting_.end(), &agent) == waiting_.end()) waiting_.push_back(&agent);
+  // Asking again while waiting keeps the agent's place.
+  if (!agent.queued_) Wait(agent, false);
 }
 
 void PathQueue::Cancel(NavMeshAgent& agent) {
   if (active_ == &agent) active_ = nullptr;
+  if (!agent.queued_) return;
+  agent.queued_ = false;
   std::erase(waiting_, &agent);
 }
 
 void PathQueue::Restart() {
-  if (active_) waiting_.push_front(active_);
+  if (active_) Wait(*active_, true);
   active_ = nullptr;
+}
+
+void PathQueue::Wait(NavMeshAgent& agent, bool first) {
+  agent.queued_ = true;
+  if (first) waiting_.push_front(&agent);
+  else waiting_.push_back(&agent);
 }
 
 void PathQueue::Run(NavMeshData& mesh, int iterations) {
@@ -39,6 +48,7 @@ void PathQueue::Run(NavMeshData& mesh, int iterations) {
     if (!active_) {
       active_ = waiting_.front();
       waiting_.pop_front();
+      active_->queued_ = false;
       if (!Begin(mesh)) {
         NavMeshAgent* failed = active_;
         active_ = nullptr;

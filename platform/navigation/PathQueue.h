@@ -31,6 +31,7 @@ class PathQueue {
   static constexpr int kMaxPathPolygons = 1024;
 
  private:
+  void Wait(NavMeshAgent& agent, bool first);
   bool Begin(NavMeshData& mesh);
   void Finish(NavMeshData& mesh);
 

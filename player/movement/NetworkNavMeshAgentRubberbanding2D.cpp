@@ -36,8 +36,10 @@ std::string NetworkNavMeshAgentRubberbanding2D::ReportRefusal(Vector2 position, 
   if (!walker) return "no agent";
   if (distance > walker->speed() * kMaxReportSeconds)
     return fmt::format("{} is more than {} s of walking away", PlanePoint(position), kMaxReportSeconds);
+  // Most reports lie on the polygon the copy stands on: no search for those.
   NavMeshHit2D hit;
-  if (!NavMesh2D::SamplePosition(position, hit, kMeshTolerance, NavMesh2D::AllAreas))
+  if (!walker->IsOverItsPolygon(position) &&
+      !NavMesh2D::SamplePosition(position, hit, kMeshTolerance, NavMesh2D::AllAreas))
     return fmt::format("{} is off the mesh", PlanePoint(position));
   return {};
 }

@@ -90,6 +90,41 @@ TEST_F(NavMeshAgentTest, PathsRequestedWhenTheBudgetIsSpentWaitForTheNextFrame) 
   EXPECT_TRUE(second.hasPath());
 }
 
+TEST_F(NavMeshAgentTest, AnAgentThatAsksAgainOrCancelsWhileWaitingIsStillSearchedOnce) {
+  NavMesh::pathfindingIterationsPerFrame(2);
+  NavMeshAgent& first = Agent({1, 0, 2}, "first");
+  NavMeshAgent& second = Agent({1, 0, 3}, "second");
+  NavMeshAgent& third = Agent({1, 0, 4}, "third");
+  // Only the path finder is under test here, not how close walkers give way.
+  for (NavMeshAgent* agent : {&first, &second, &third}) agent->obstacleAvoidanceType(ObstacleAvoidanceType::None);
+  first.SetDestination({15, 0, 2});
+  second.SetDestination({2, 0, 3});
+  third.SetDestination({2, 0, 4});
+  second.SetDestination({3, 0, 3});
+  third.ResetPath();
+  EXPECT_FALSE(third.pathPending());
+  third.SetDestination({3, 0, 4});
+  WalkUntilStopped(first);
+  Frames(3);
+  for (NavMeshAgent* agent : {&second, &third}) {
+    EXPECT_FALSE(agent->pathPending()) << agent->sceneObject().name();
+    EXPECT_EQ(agent->transform().position().x, 3) << agent->sceneObject().name();
+  }
+  // Searched already: a new request joins the line again.
+  second.SetDestination({4, 0, 3});
+  WalkUntilStopped(second);
+  EXPECT_EQ(second.transform().position().x, 4);
+}
+
+TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
+  NavMeshAgent& agent = Agent({2, 0, 2});
+  EXPECT_TRUE(agent.IsOverItsPolygon({2, 0, 2}));
+  for (Vector3 point : {Vector3{10, 0, 4}, Vector3{32, 0, 2}, Vector3{50, 0, 50}})
+    EXPECT_FALSE(agent.IsOverItsPolygon(point)) << point.x << " inside the wall, on the island, off the mesh";
+  agent.enabled(false);
+  EXPECT_FALSE(agent.IsOverItsPolygon({2, 0, 2})) << "not on the mesh when disabled";
+}
+
 TEST_F(NavMeshAgentTest, AVelocitySetDirectlyMovesTheAgentAndThenSlowsDownByItsAcceleration) {
   NavMeshAgent& agent = Agent({2, 0, 2});
   agent.velocity({3, 0, 4});
