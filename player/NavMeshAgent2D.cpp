@@ -5,6 +5,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
+#include "net/NetworkIdentity.h"
 #include "physics/Collider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "player/NavMeshUtils2D.h"
@@ -17,9 +18,10 @@ using engine::Vector3;
 namespace {
 
 // A walker that rests while its agent stands still must step again once the
-// agent is given somewhere to go or is moved.
+// agent is given somewhere to go or is moved: its networked components are the
+// ones that rest.
 void WakeWalker(const engine::SceneObject& walker) {
-  for (const auto& c : walker.components()) c->Wake();
+  if (engine::NetworkIdentity* identity = walker.GetComponent<engine::NetworkIdentity>()) identity->WakeBehaviours();
 }
 
 }  // namespace
