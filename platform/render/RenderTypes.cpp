@@ -7,6 +7,7 @@
 #include "render/camera/Camera.h"
 #include "render/camera/RenderTexture.h"
 #include "render/drawables/CircleDrawable.h"
+#include "render/drawables/Light2D.h"
 #include "render/drawables/LineRenderer.h"
 #include "render/drawables/ParticleEmitter.h"
 #include "render/sorting/SortingGroup.h"
@@ -20,6 +21,7 @@ void RegisterRenderTypes() {
   Types::Register<Drawable, Component>("Drawable");
   Types::Register<LineRenderer, Drawable>("LineRenderer");
   Types::Register<CircleDrawable, Drawable>("CircleDrawable");
+  Types::Register<Light2D, Drawable>("Light2D");
   Types::Register<ParticleEmitter, Drawable>("ParticleEmitter");
   Types::Register<RenderTexture, Asset>("RenderTexture");
   Types::Register<SpriteSheet, Asset>("SpriteSheet");

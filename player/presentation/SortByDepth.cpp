@@ -4,6 +4,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
+#include "render/sorting/SortingGroup.h"
 
 namespace kv {
 
@@ -15,12 +16,14 @@ int SortByDepth::SortingOrder(float y, int offset, int precision) {
 }
 
 void SortByDepth::Update() {
-  if (engine::SpriteRenderer* sprite = renderer.get())
-    sprite->sortingOrder = SortingOrder(transform().position().y, offset, precision);
+  const int order = SortingOrder(transform().position().y, offset, precision);
+  if (engine::SpriteRenderer* sprite = renderer.get()) sprite->sortingOrder = order;
+  if (engine::SortingGroup* group = sortingGroup.get()) group->sortingOrder = order;
 }
 
 void SortByDepth::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("renderer", renderer);
+  visitor.Field("sortingGroup", sortingGroup);
   visitor.Field("precision", precision);
   visitor.Field("offset", offset);
 }

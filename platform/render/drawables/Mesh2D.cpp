@@ -5,6 +5,8 @@
 namespace engine {
 
 void Mesh2D::Clear() {
+  sprite = nullptr;
+  light = false;
   vertices.clear();
   indices.clear();
 }

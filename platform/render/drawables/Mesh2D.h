@@ -21,9 +21,13 @@ struct MeshVertex {
 // line, circle and particle drawables give the renderer to draw.
 struct Mesh2D {
   const Sprite* sprite = nullptr;
+  // A light: what lies under it is brightened by (1 + the vertex colour), in
+  // each channel up to white, instead of being covered.
+  bool light = false;
   std::vector<MeshVertex> vertices;
   std::vector<int> indices;
 
+  // Empty, untextured and blended again: one mesh serves every drawable in turn.
   void Clear();
   // Corners top-left, top-right, bottom-right, bottom-left; uvs span the whole sprite.
   void AddQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color32 color);

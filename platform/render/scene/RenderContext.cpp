@@ -93,8 +93,16 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const ViewTransform& view) {
   }
   for (int index : mesh.indices)
     if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
+  // The multiplying blend keeps dst * (src + 1 - src alpha): with no alpha it
+  // brightens by the colour, darkness stays dark, and the ambient tint under it is undone.
+  const SDL_BlendMode blend = mesh.light ? SDL_BLENDMODE_MUL : SDL_BLENDMODE_BLEND;
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  if (texture) SDL_SetTextureBlendMode(texture, blend);
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices.data(),
                      static_cast<int>(mesh.indices.size()));
+  if (!mesh.light) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace engine

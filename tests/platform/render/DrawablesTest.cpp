@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/presentation/SpriteRenderer.h"
 #include "render/drawables/CircleDrawable.h"
+#include "render/drawables/Light2D.h"
 #include "render/drawables/LineRenderer.h"
 #include "render/drawables/ParticleEmitter.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -55,6 +57,42 @@ TEST_F(Drawables, ARingLeavesItsMiddleOpen) {
   ring.radius = NAN;
   Draw();
   EXPECT_EQ(Pixel(80, 80), kBackground);
+}
+
+TEST_F(Drawables, ALightBrightensWhatLiesUnderItAndFadesToNothingAtItsRange) {
+  MakeImage("Sprites/grey", 160, 160, Color32{100, 100, 100, 255});
+  UseResources();
+  SceneObject& ground = world_.CreateObject("ground");
+  auto& sprite = ground.AddComponent<SpriteRenderer>();
+  sprite.sprite = Resources::Load<Sprite>("Sprites/grey");
+  sprite.sortingOrder = -1;
+  auto& light = Add<Light2D>();
+  light.color = {1, 0.5f, 0, 1};
+  light.intensity = 0.5f;
+  light.range = 4;  // 64 pixels
+  Draw();
+  const Color32 centre = Pixel(80, 80);
+  EXPECT_TRUE(Near(centre, {150, 125, 100, 255}, 3)) << centre << ": the grey times (1 + half the colour)";
+  const Color32 halfway = Pixel(80 + 32, 80);
+  EXPECT_TRUE(Near(halfway, {128, 114, 100, 255}, 4)) << halfway << ": (1 - 0.5 squared) squared of that";
+  EXPECT_LT(Pixel(80, 80 - 48).r, halfway.r) << "it keeps fading";
+  EXPECT_EQ(Pixel(80 + 70, 80), (Color32{100, 100, 100, 255})) << "beyond its range";
+
+  // The next drawable in the frame covers again.
+  auto& disc = Add<CircleDrawable>({0, 0, 0});
+  disc.radius = 1;
+  disc.color = {0, 0, 1, 1};
+  Draw();
+  EXPECT_EQ(Pixel(80, 80), (Color32{0, 0, 255, 255}));
+  disc.radius = 0;
+
+  for (auto [intensity, range] : {std::pair{0.0f, 4.0f}, {NAN, 4.0f}, {0.5f, 0.0f}, {0.5f, NAN}, {0.5f, -1.0f}}) {
+    SCOPED_TRACE(range);
+    light.intensity = intensity;
+    light.range = range;
+    Draw();
+    EXPECT_EQ(Pixel(80, 80), (Color32{100, 100, 100, 255})) << "nothing to light with, nothing drawn";
+  }
 }
 
 TEST_F(Drawables, ParticlesComeAtTheirRateAndFadeOverTheirLife) {
