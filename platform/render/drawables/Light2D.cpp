@@ -19,8 +19,9 @@ constexpr int kSegments = 32;
 
 float Light2D::Falloff(float share) {
   if (!(share < 1)) return 0;
-  const float inside = 1 - share * share;
-  return inside * inside;
+  if (share <= 0) return 1;
+  // Smoothstep turned round: flat in the middle, no edge at the rim.
+  return 1 - share * share * (3 - 2 * share);
 }
 
 void Light2D::BuildMesh(Mesh2D& mesh) const {

@@ -74,9 +74,13 @@ TEST_F(Drawables, ALightBrightensWhatLiesUnderItAndFadesToNothingAtItsRange) {
   const Color32 centre = Pixel(80, 80);
   EXPECT_TRUE(Near(centre, {150, 125, 100, 255}, 3)) << centre << ": the grey times (1 + half the colour)";
   const Color32 halfway = Pixel(80 + 32, 80);
-  EXPECT_TRUE(Near(halfway, {128, 114, 100, 255}, 4)) << halfway << ": (1 - 0.5 squared) squared of that";
+  EXPECT_TRUE(Near(halfway, {125, 112, 100, 255}, 4)) << halfway << ": half of that half-way out";
   EXPECT_LT(Pixel(80, 80 - 48).r, halfway.r) << "it keeps fading";
   EXPECT_EQ(Pixel(80 + 70, 80), (Color32{100, 100, 100, 255})) << "beyond its range";
+  light.sceneObject().SetActive(false);
+  Draw();
+  EXPECT_EQ(Pixel(80, 80), (Color32{100, 100, 100, 255})) << "switched off";
+  light.sceneObject().SetActive(true);
 
   // The next drawable in the frame covers again.
   auto& disc = Add<CircleDrawable>({0, 0, 0});
