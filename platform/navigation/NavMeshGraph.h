@@ -33,7 +33,9 @@ class NavMeshGraph {
   struct Link {
     int entry;             // of the node this link enters
     unsigned short flags;  // the area flags of that node
-    float middle[3];       // of the edge crossed into it
+    std::uint16_t onwardCount;  // the links of that node, so that a search reads no span of it
+    std::uint32_t onwardFirst;
+    float middle[3];  // of the edge crossed into it
     int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
   };
   struct Nearest {
@@ -56,6 +58,7 @@ class NavMeshGraph {
     const Span span = spans_[node];
     return {links_.data() + span.first, span.count};
   }
+  std::span<const Link> LinksInto(const Link& link) const { return {links_.data() + link.onwardFirst, link.onwardCount}; }
   // The part of the edge from one node into a neighbour that a path crosses (left
   // and right as Detour's portals have them); false when they are not neighbours.
   bool PortalOf(int from, int to, float* left, float* right) const;
@@ -96,7 +99,12 @@ class NavMeshGraph {
     // the parts of other tiles they link to: (the root of its own, the other's).
     std::vector<int> roots;
     std::vector<std::pair<int, int>> borders;
+    // Its polygons by square of a kSquares x kSquares grid over its column, for
+    // the polygon under a point: where each square's list starts (and one more),
+    // then the lists, each of nodes from `first`, in their order.
+    std::vector<std::uint32_t> squares;
   };
+  static constexpr int kSquares = 4;
   struct Region {
     Cell min, max;  // the columns it touches
   };
@@ -106,10 +114,18 @@ class NavMeshGraph {
   void ReadTile(const dtNavMesh& mesh, int index);
   void ListCells(const dtNavMesh& mesh);
   void LinkTile(const dtNavMesh& mesh, int index);
+  // Marks the tiles in the columns within `reach` of a changed tile.
+  void MarkAround(int reach, std::vector<char>& marks) const;
+  // Gives the tile's links the spans of the nodes they enter.
+  void PointOnward(int index);
   // Puts the roots of both sides in the tile's borders.
   void JoinBorders(int index);
   void LabelRegions();
   Cell CellAt(float x, float z) const;
+  // The square of the column's grid (see Tile) a point falls in, from the
+  // column's lowest corner; points beyond the column count in its edge squares.
+  void SquareAt(Cell cell, float x, float z, int& across, int& down) const;
+  void ListSquares(Tile& tile) const;
   // Calls `visit` with each node of the column.
   template <class Visit>
   void ForNodesIn(Cell cell, Visit&& visit) const;
@@ -142,6 +158,7 @@ class NavMeshGraph {
   // Room the readings reuse.
   std::vector<int> changed_;
   std::vector<char> relink_;
+  std::vector<char> onward_;
   std::vector<int> parent_;
 };
 
