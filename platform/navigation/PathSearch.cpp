@@ -83,6 +83,39 @@ int PathSearch::Run(int iterations) {
   return ran;
 }
 
+// Inlined: it runs for every link a search reads.
+[[gnu::always_inline]] inline int PathSearch::Reach(int entry, std::span<const NavMeshGraph::Link> links,
+                                                     const float* position, bool& fresh) {
+  const std::uint32_t hash = (static_cast<std::uint32_t>(entry) * 2654435761u) >> (32 - kBucketBits);
+  Bucket& bucket = buckets_[hash];
+  if (bucket.stamp != stamp_) bucket = {stamp_, kNone};
+  for (std::uint16_t n = bucket.node; n != kNone; n = nodes_[n].next)
+    if (nodes_[n].entry == entry) {
+      fresh = false;
+      return n;
+    }
+  fresh = true;
+  if (reached_ >= kMaxNodes) return -1;
+  // Its links are read when it is taken from the open list, by then from the cache.
+  if (!links.empty()) {
+    __builtin_prefetch(links.data());
+    __builtin_prefetch(&links.back());
+  }
+  Node& node = nodes_[static_cast<std::size_t>(reached_)];
+  node.cost = 0;
+  node.position[0] = position[0];
+  node.position[1] = position[1];
+  node.position[2] = position[2];
+  node.entry = entry;
+  node.links = links.data();
+  node.linkCount = static_cast<std::uint16_t>(links.size());
+  node.next = bucket.node;
+  node.parent = -1;
+  node.heapIndex = -1;
+  bucket.node = static_cast<std::uint16_t>(reached_);
+  return reached_++;
+}
+
 void PathSearch::Expand(int index) {
   Node* const pool = nodes_.data();
   const Node& node = pool[index];
@@ -114,37 +147,6 @@ void PathSearch::Expand(int index) {
       nearest_ = nextIndex;
     }
   }
-}
-
-int PathSearch::Reach(int entry, std::span<const NavMeshGraph::Link> links, const float* position, bool& fresh) {
-  const std::uint32_t hash = (static_cast<std::uint32_t>(entry) * 2654435761u) >> (32 - kBucketBits);
-  Bucket& bucket = buckets_[hash];
-  if (bucket.stamp != stamp_) bucket = {stamp_, kNone};
-  for (std::uint16_t n = bucket.node; n != kNone; n = nodes_[n].next)
-    if (nodes_[n].entry == entry) {
-      fresh = false;
-      return n;
-    }
-  fresh = true;
-  if (reached_ >= kMaxNodes) return -1;
-  // Its links are read when it is taken from the open list, by then from the cache.
-  if (!links.empty()) {
-    __builtin_prefetch(links.data());
-    __builtin_prefetch(&links.back());
-  }
-  Node& node = nodes_[static_cast<std::size_t>(reached_)];
-  node.cost = 0;
-  node.position[0] = position[0];
-  node.position[1] = position[1];
-  node.position[2] = position[2];
-  node.entry = entry;
-  node.links = links.data();
-  node.linkCount = static_cast<std::uint16_t>(links.size());
-  node.next = bucket.node;
-  node.parent = -1;
-  node.heapIndex = -1;
-  bucket.node = static_cast<std::uint16_t>(reached_);
-  return reached_++;
 }
 
 void PathSearch::Push(int node) { BubbleUp(openSize_++, {nodes_[static_cast<std::size_t>(node)].total, node}); }
