@@ -49,7 +49,6 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     nodes_.clear();
     spans_.clear();
     links_.clear();
-    portals_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -148,24 +147,26 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     t.capacity = t.count;
     nodes_.resize(nodes_.size() + static_cast<std::size_t>(t.count));
     spans_.resize(nodes_.size());
+    corners_.resize(nodes_.size());
   }
   const auto links = static_cast<std::uint32_t>(tile.header->maxLinkCount);
   if (links > t.linkCapacity) {
     t.linkFirst = static_cast<std::uint32_t>(links_.size());
     t.linkCapacity = links;
     links_.resize(links_.size() + links);
-    portals_.resize(links_.size());
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];
     Node& node = nodes_[static_cast<std::size_t>(t.first + p)];
     node.ref = t.base | static_cast<dtPolyRef>(p);
     node.flags = poly.flags;
-    const float* first = &tile.verts[poly.verts[0] * 3];
-    node.min[0] = node.max[0] = first[0];
-    node.min[1] = node.max[1] = first[2];
+    Corners& corners = corners_[static_cast<std::size_t>(t.first + p)];
+    corners.count = poly.vertCount;
+    for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&corners.verts[v * 3], &tile.verts[poly.verts[v] * 3]);
+    node.min[0] = node.max[0] = corners.verts[0];
+    node.min[1] = node.max[1] = corners.verts[2];
     for (int v = 1; v < poly.vertCount; ++v) {
-      const float* at = &tile.verts[poly.verts[v] * 3];
+      const float* at = &corners.verts[v * 3];
       node.min[0] = std::min(node.min[0], at[0]);
       node.max[0] = std::max(node.max[0], at[0]);
       node.min[1] = std::min(node.min[1], at[2]);
@@ -258,12 +259,10 @@ void NavMeshGraph::LinkTile(const dtNavMesh& mesh, int index) {
       unsigned int firstLink = poly->firstLink;
       while (tile.links[firstLink].ref != ref) firstLink = tile.links[firstLink].next;
       const int side = tile.links[k].side == 0xff ? 0 : tile.links[k].side >> 1;
-      Portal& portal = portals_[written];
-      EdgePortal(tile, *poly, tile.links[firstLink], portal.left, portal.right);
       Link& link = links_[written++];
+      EdgePortal(tile, *poly, tile.links[firstLink], link.left, link.right);
       link.entry = neighbour * kEntriesPerNode + side;
       link.flags = nodes_[static_cast<std::size_t>(neighbour)].flags;
-      for (int i = 0; i < 3; ++i) link.middle[i] = (portal.left[i] + portal.right[i]) * 0.5f;
       if (static_cast<int>(neighbourTile) == index) Join(parent_, n, neighbour);
       else t.borders.emplace_back(n, neighbour);
     }
@@ -412,35 +411,28 @@ int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
       if (point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] || point.z > node.max[1] ||
           !accept(node))
         continue;
-      float verts[DT_VERTS_PER_POLYGON * 3];
-      if (dtPointInPolygon(where, verts, CornersOf(n, verts))) return n;
+      const Corners& corners = corners_[static_cast<std::size_t>(n)];
+      if (dtPointInPolygon(where, corners.verts, corners.count)) return n;
     }
   }
   return -1;
-}
-
-int NavMeshGraph::CornersOf(int node, float* verts) const {
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh_->getTileAndPolyByRefUnsafe(nodes_[node].ref, &tile, &poly);
-  for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
-  return poly->vertCount;
 }
 
 bool NavMeshGraph::PortalOf(int from, int to, float* left, float* right) const {
   const Span span = spans_[static_cast<std::size_t>(from)];
   for (std::uint32_t k = span.first; k < span.first + span.count; ++k)
     if (links_[k].node() == to) {
-      dtVcopy(left, portals_[k].left);
-      dtVcopy(right, portals_[k].right);
+      dtVcopy(left, links_[k].left);
+      dtVcopy(right, links_[k].right);
       return true;
     }
   return false;
 }
 
 void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  const int count = CornersOf(node, verts);
+  const Corners& corners = corners_[static_cast<std::size_t>(node)];
+  const float* verts = corners.verts;
+  const int count = corners.count;
   float edges[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
   if (dtDistancePtPolyEdgesSqr(point, verts, count, edges, along)) {
     dtVcopy(closest, point);

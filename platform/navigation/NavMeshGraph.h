@@ -13,7 +13,7 @@ namespace engine {
 
 // The mesh's polygons as a graph, read from the mesh when it is baked; when
 // carving rebuilds tiles, only those tiles are read again, with the links of the
-// tiles round them: each polygon's neighbours with the middle of the edge they
+// tiles round them: each polygon's neighbours with the part of the edge they
 // share (for the path search), the connected regions (polygons of two regions
 // are joined by no way at all, whatever the areas walked), and the polygons by
 // tile column (for the nearest-polygon questions, which take points in the plane;
@@ -35,8 +35,14 @@ class NavMeshGraph {
     unsigned short flags;  // the area flags of that node
     std::uint16_t onwardCount;  // the links of that node, so that a search reads no span of it
     std::uint32_t onwardFirst;
-    float middle[3];  // of the edge crossed into it
+    // The part of the edge crossed into it (see PortalOf), kept with the link so
+    // that the corners of a path read what its search read.
+    float left[3], right[3];
     int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
+    // Where a path enters that node.
+    void Middle(float* middle) const {
+      for (int i = 0; i < 3; ++i) middle[i] = (left[i] + right[i]) * 0.5f;
+    }
   };
   struct Nearest {
     int node = -1;  // -1: none
@@ -78,9 +84,6 @@ class NavMeshGraph {
     int root = 0;  // the node that stands for its part of the tile (see Tile)
     float min[2] = {0, 0};  // the polygon's bounds in the plane (x, z)
     float max[2] = {0, 0};
-  };
-  struct Portal {
-    float left[3], right[3];
   };
   struct Span {
     std::uint32_t first = 0, count = 0;
@@ -138,15 +141,19 @@ class NavMeshGraph {
   int Under(const Vector3& point, Accept&& accept) const;
   // The point of the node's polygon nearest to the point.
   Vector3 ClosestPoint(int node, const Vector3& point) const;
-  // The polygon's corners into `verts`; returns how many.
-  int CornersOf(int node, float* verts) const;
+  // A polygon's corners, copied from its tile when read, so that the questions
+  // about points read one place instead of the tile, its polygon and its vertices.
+  struct Corners {
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    int count = 0;
+  };
 
   const dtNavMesh* mesh_ = nullptr;
   std::vector<Tile> tiles_;
   std::vector<Node> nodes_;
   std::vector<Span> spans_;  // by node: its links
+  std::vector<Corners> corners_;  // by node
   std::vector<Link> links_;
-  std::vector<Portal> portals_;  // by link
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates

@@ -127,7 +127,9 @@ void PathSearch::Expand(int index) {
     if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
       continue;
     bool fresh = false;
-    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), link.middle, fresh);
+    float middle[3];
+    link.Middle(middle);
+    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), middle, fresh);
     if (nextIndex < 0) continue;
     Node& next = pool[nextIndex];
     // The goal's estimate is the rest of the way, walked in full.
