@@ -188,18 +188,33 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
   Side left, right;
   dtVcopy(left.point, start);
   dtVcopy(right.point, start);
+  // The portals between the polygons, read once for all the funnel's restarts and
+  // up to the first two polygons that are not neighbours.
+  struct Portal {
+    float left[3], right[3];
+  };
+  static thread_local std::vector<Portal> portals;
+  portals.resize(static_cast<std::size_t>(size - 1));
+  int joined = 0;
+  for (int node = first; joined + 1 < size; ++joined) {
+    const int next = graph_.NodeOf(polygons[static_cast<std::size_t>(joined + 1)]);
+    Portal& portal = portals[static_cast<std::size_t>(joined)];
+    if (node < 0 || next < 0 || !graph_.PortalOf(node, next, portal.left, portal.right)) break;
+    node = next;
+  }
   for (int i = 0; i < size; ++i) {
     float portalLeft[3], portalRight[3];
     bool portalIsEnd = false;
     if (i + 1 < size) {
-      const int node = graph_.NodeOf(polygons[static_cast<std::size_t>(i)]);
-      const int next = graph_.NodeOf(polygons[static_cast<std::size_t>(i + 1)]);
-      if (node < 0 || next < 0 || !graph_.PortalOf(node, next, portalLeft, portalRight)) {
+      if (i >= joined) {
         // Not neighbours: the way ends on this polygon.
-        if (node >= 0) graph_.ClosestOnBoundary(node, endPoint, end);
+        if (const int node = graph_.NodeOf(polygons[static_cast<std::size_t>(i)]); node >= 0)
+          graph_.ClosestOnBoundary(node, endPoint, end);
         out.Add(end);
         return out.count();
       }
+      dtVcopy(portalLeft, portals[static_cast<std::size_t>(i)].left);
+      dtVcopy(portalRight, portals[static_cast<std::size_t>(i)].right);
       float along = 0;
       if (i == 0 && dtDistancePtSegSqr2D(apex, portalLeft, portalRight, along) < dtSqr(0.001f)) continue;
     } else {

@@ -49,7 +49,6 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     nodes_.clear();
     spans_.clear();
     links_.clear();
-    portals_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -61,26 +60,46 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
   if (changed_.empty()) return;
   for (int i : changed_) ReadTile(mesh, i);
   ListCells(mesh);
-  // Links name the polygons of the tiles round theirs.
-  relink_.assign(tiles_.size(), 0);
-  constexpr int kMaxLayers = 32;
-  const dtMeshTile* layers[kMaxLayers];
-  for (int i : changed_) {
-    const Cell at = tiles_[static_cast<std::size_t>(i)].cell;
-    for (int y = std::max(at.y - 1, 0); y <= std::min(at.y + 1, cellsDown_ - 1); ++y)
-      for (int x = std::max(at.x - 1, 0); x <= std::min(at.x + 1, cellsAcross_ - 1); ++x) {
-        const int count = mesh.getTilesAt(cellMin_.x + x, cellMin_.y + y, layers, kMaxLayers);
-        for (int l = 0; l < count; ++l)
-          relink_[mesh.decodePolyIdTile(mesh.getPolyRefBase(layers[l]))] = 1;
-      }
-  }
+  // Links name the polygons of the tiles round theirs, and give the spans of those.
+  MarkAround(1, relink_);
+  MarkAround(2, onward_);
   parent_.resize(nodes_.size());
   for (std::size_t i = 0; i < tiles_.size(); ++i)
     if (relink_[i]) LinkTile(mesh, static_cast<int>(i));
+  for (std::size_t i = 0; i < tiles_.size(); ++i)
+    if (onward_[i]) PointOnward(static_cast<int>(i));
   // Once every part has its root: a tile whose neighbours' parts changed is among those linked again.
   for (std::size_t i = 0; i < tiles_.size(); ++i)
     if (relink_[i]) JoinBorders(static_cast<int>(i));
   LabelRegions();
+}
+
+void NavMeshGraph::MarkAround(int reach, std::vector<char>& marks) const {
+  marks.assign(tiles_.size(), 0);
+  constexpr int kMaxLayers = 32;
+  const dtMeshTile* layers[kMaxLayers];
+  for (int i : changed_) {
+    const Cell at = tiles_[static_cast<std::size_t>(i)].cell;
+    for (int y = std::max(at.y - reach, 0); y <= std::min(at.y + reach, cellsDown_ - 1); ++y)
+      for (int x = std::max(at.x - reach, 0); x <= std::min(at.x + reach, cellsAcross_ - 1); ++x) {
+        const int count = mesh_->getTilesAt(cellMin_.x + x, cellMin_.y + y, layers, kMaxLayers);
+        for (int l = 0; l < count; ++l)
+          marks[mesh_->decodePolyIdTile(mesh_->getPolyRefBase(layers[l]))] = 1;
+      }
+  }
+}
+
+void NavMeshGraph::PointOnward(int index) {
+  const Tile& t = tiles_[static_cast<std::size_t>(index)];
+  for (int n = t.first; n < t.first + t.count; ++n) {
+    const Span span = spans_[static_cast<std::size_t>(n)];
+    for (std::uint32_t k = span.first; k < span.first + span.count; ++k) {
+      Link& link = links_[k];
+      const Span onward = spans_[static_cast<std::size_t>(link.node())];
+      link.onwardFirst = onward.first;
+      link.onwardCount = static_cast<std::uint16_t>(onward.count);
+    }
+  }
 }
 
 bool NavMeshGraph::SameGrid(const dtNavMesh& mesh) {
@@ -119,6 +138,7 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
   t.count = 0;
   t.roots.clear();
   t.borders.clear();
+  t.squares.clear();
   if (!tile.header) return;
   t.count = tile.header->polyCount;
   t.cell = {tile.header->x - cellMin_.x, tile.header->y - cellMin_.y};
@@ -127,30 +147,69 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     t.capacity = t.count;
     nodes_.resize(nodes_.size() + static_cast<std::size_t>(t.count));
     spans_.resize(nodes_.size());
+    corners_.resize(nodes_.size());
   }
   const auto links = static_cast<std::uint32_t>(tile.header->maxLinkCount);
   if (links > t.linkCapacity) {
     t.linkFirst = static_cast<std::uint32_t>(links_.size());
     t.linkCapacity = links;
     links_.resize(links_.size() + links);
-    portals_.resize(links_.size());
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];
     Node& node = nodes_[static_cast<std::size_t>(t.first + p)];
     node.ref = t.base | static_cast<dtPolyRef>(p);
     node.flags = poly.flags;
-    const float* first = &tile.verts[poly.verts[0] * 3];
-    node.min[0] = node.max[0] = first[0];
-    node.min[1] = node.max[1] = first[2];
+    Corners& corners = corners_[static_cast<std::size_t>(t.first + p)];
+    corners.count = poly.vertCount;
+    for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&corners.verts[v * 3], &tile.verts[poly.verts[v] * 3]);
+    node.min[0] = node.max[0] = corners.verts[0];
+    node.min[1] = node.max[1] = corners.verts[2];
     for (int v = 1; v < poly.vertCount; ++v) {
-      const float* at = &tile.verts[poly.verts[v] * 3];
+      const float* at = &corners.verts[v * 3];
       node.min[0] = std::min(node.min[0], at[0]);
       node.max[0] = std::max(node.max[0], at[0]);
       node.min[1] = std::min(node.min[1], at[2]);
       node.max[1] = std::max(node.max[1], at[2]);
     }
   }
+  ListSquares(t);
+}
+
+void NavMeshGraph::ListSquares(Tile& tile) const {
+  constexpr int kCount = kSquares * kSquares;
+  const auto forSquaresOf = [&](int n, auto&& visit) {
+    const Node& node = nodes_[static_cast<std::size_t>(n)];
+    int minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    SquareAt(tile.cell, node.min[0], node.min[1], minX, minZ);
+    SquareAt(tile.cell, node.max[0], node.max[1], maxX, maxZ);
+    for (int z = minZ; z <= maxZ; ++z)
+      for (int x = minX; x <= maxX; ++x) visit(static_cast<std::size_t>(z * kSquares + x));
+  };
+  std::array<std::uint32_t, kCount> sizes{};
+  for (int n = tile.first; n < tile.first + tile.count; ++n) forSquaresOf(n, [&](std::size_t k) { ++sizes[k]; });
+  tile.squares.assign(kCount + 1, 0);
+  std::uint32_t at = kCount + 1;
+  for (std::size_t k = 0; k < kCount; ++k) {
+    tile.squares[k] = at;
+    at += sizes[k];
+  }
+  tile.squares[kCount] = at;
+  tile.squares.resize(at);
+  std::array<std::uint32_t, kCount> written{};
+  for (int n = tile.first; n < tile.first + tile.count; ++n)
+    forSquaresOf(n, [&](std::size_t k) {
+      tile.squares[tile.squares[k] + written[k]++] = static_cast<std::uint32_t>(n - tile.first);
+    });
+}
+
+void NavMeshGraph::SquareAt(Cell cell, float x, float z, int& across, int& down) const {
+  const auto along = [](float offset, float side) {
+    const float square = std::floor(offset / side * static_cast<float>(kSquares));
+    return static_cast<int>(std::clamp(square, 0.0f, static_cast<float>(kSquares - 1)));
+  };
+  across = along(x - (origin_[0] + static_cast<float>(cellMin_.x + cell.x) * tileWidth_), tileWidth_);
+  down = along(z - (origin_[1] + static_cast<float>(cellMin_.y + cell.y) * tileHeight_), tileHeight_);
 }
 
 void NavMeshGraph::ListCells(const dtNavMesh& mesh) {
@@ -200,12 +259,10 @@ void NavMeshGraph::LinkTile(const dtNavMesh& mesh, int index) {
       unsigned int firstLink = poly->firstLink;
       while (tile.links[firstLink].ref != ref) firstLink = tile.links[firstLink].next;
       const int side = tile.links[k].side == 0xff ? 0 : tile.links[k].side >> 1;
-      Portal& portal = portals_[written];
-      EdgePortal(tile, *poly, tile.links[firstLink], portal.left, portal.right);
       Link& link = links_[written++];
+      EdgePortal(tile, *poly, tile.links[firstLink], link.left, link.right);
       link.entry = neighbour * kEntriesPerNode + side;
       link.flags = nodes_[static_cast<std::size_t>(neighbour)].flags;
-      for (int i = 0; i < 3; ++i) link.middle[i] = (portal.left[i] + portal.right[i]) * 0.5f;
       if (static_cast<int>(neighbourTile) == index) Join(parent_, n, neighbour);
       else t.borders.emplace_back(n, neighbour);
     }
@@ -287,7 +344,15 @@ template <class Accept>
 NavMeshGraph::Nearest NavMeshGraph::NearestAmong(const Vector3& point, Cell min, Cell max, Accept&& accept) const {
   Nearest nearest;
   float best = FLT_MAX;
+  // A column no nearer than the best found holds nothing nearer (its polygons lie
+  // within it; the margin is for their rounding).
+  const float margin = 0.01f * std::min(tileWidth_, tileHeight_);
   const auto visit = [&](int x, int y) {
+    const float left = origin_[0] + static_cast<float>(cellMin_.x + x) * tileWidth_;
+    const float top = origin_[1] + static_cast<float>(cellMin_.y + y) * tileHeight_;
+    const float dxColumn = std::max({left - point.x, 0.0f, point.x - (left + tileWidth_)});
+    const float dzColumn = std::max({top - point.z, 0.0f, point.z - (top + tileHeight_)});
+    if (std::sqrt(dxColumn * dxColumn + dzColumn * dzColumn) - margin >= best) return;
     ForNodesIn({x, y}, [&](int n) {
       const Node& node = nodes_[static_cast<std::size_t>(n)];
       if (!accept(node)) return;
@@ -332,40 +397,42 @@ void NavMeshGraph::ForNodesIn(Cell cell, Visit&& visit) const {
 template <class Accept>
 int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
   const float where[3] = {point.x, 0, point.z};
-  int found = -1;
-  ForNodesIn(CellAt(point.x, point.z), [&](int n) {
-    const Node& node = nodes_[static_cast<std::size_t>(n)];
-    if (found >= 0 || point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] ||
-        point.z > node.max[1] || !accept(node))
-      return;
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    if (dtPointInPolygon(where, verts, CornersOf(n, verts))) found = n;
-  });
-  return found;
-}
-
-int NavMeshGraph::CornersOf(int node, float* verts) const {
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  mesh_->getTileAndPolyByRefUnsafe(nodes_[node].ref, &tile, &poly);
-  for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
-  return poly->vertCount;
+  const Cell cell = CellAt(point.x, point.z);
+  int across = 0, down = 0;
+  SquareAt(cell, point.x, point.z, across, down);
+  const auto square = static_cast<std::size_t>(down * kSquares + across);
+  const int at = cell.y * cellsAcross_ + cell.x;
+  for (int k = cellStart_[at]; k < cellStart_[at + 1]; ++k) {
+    const Tile& tile = tiles_[static_cast<std::size_t>(cellTiles_[k])];
+    if (tile.squares.empty()) continue;
+    for (std::size_t i = tile.squares[square]; i < tile.squares[square + 1]; ++i) {
+      const int n = tile.first + tile.squares[i];
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      if (point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] || point.z > node.max[1] ||
+          !accept(node))
+        continue;
+      const Corners& corners = corners_[static_cast<std::size_t>(n)];
+      if (dtPointInPolygon(where, corners.verts, corners.count)) return n;
+    }
+  }
+  return -1;
 }
 
 bool NavMeshGraph::PortalOf(int from, int to, float* left, float* right) const {
   const Span span = spans_[static_cast<std::size_t>(from)];
   for (std::uint32_t k = span.first; k < span.first + span.count; ++k)
     if (links_[k].node() == to) {
-      dtVcopy(left, portals_[k].left);
-      dtVcopy(right, portals_[k].right);
+      dtVcopy(left, links_[k].left);
+      dtVcopy(right, links_[k].right);
       return true;
     }
   return false;
 }
 
 void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  const int count = CornersOf(node, verts);
+  const Corners& corners = corners_[static_cast<std::size_t>(node)];
+  const float* verts = corners.verts;
+  const int count = corners.count;
   float edges[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
   if (dtDistancePtPolyEdgesSqr(point, verts, count, edges, along)) {
     dtVcopy(closest, point);

@@ -13,7 +13,7 @@ namespace engine {
 
 // The mesh's polygons as a graph, read from the mesh when it is baked; when
 // carving rebuilds tiles, only those tiles are read again, with the links of the
-// tiles round them: each polygon's neighbours with the middle of the edge they
+// tiles round them: each polygon's neighbours with the part of the edge they
 // share (for the path search), the connected regions (polygons of two regions
 // are joined by no way at all, whatever the areas walked), and the polygons by
 // tile column (for the nearest-polygon questions, which take points in the plane;
@@ -33,8 +33,16 @@ class NavMeshGraph {
   struct Link {
     int entry;             // of the node this link enters
     unsigned short flags;  // the area flags of that node
-    float middle[3];       // of the edge crossed into it
+    std::uint16_t onwardCount;  // the links of that node, so that a search reads no span of it
+    std::uint32_t onwardFirst;
+    // The part of the edge crossed into it (see PortalOf), kept with the link so
+    // that the corners of a path read what its search read.
+    float left[3], right[3];
     int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
+    // Where a path enters that node.
+    void Middle(float* middle) const {
+      for (int i = 0; i < 3; ++i) middle[i] = (left[i] + right[i]) * 0.5f;
+    }
   };
   struct Nearest {
     int node = -1;  // -1: none
@@ -56,6 +64,7 @@ class NavMeshGraph {
     const Span span = spans_[node];
     return {links_.data() + span.first, span.count};
   }
+  std::span<const Link> LinksInto(const Link& link) const { return {links_.data() + link.onwardFirst, link.onwardCount}; }
   // The part of the edge from one node into a neighbour that a path crosses (left
   // and right as Detour's portals have them); false when they are not neighbours.
   bool PortalOf(int from, int to, float* left, float* right) const;
@@ -76,9 +85,6 @@ class NavMeshGraph {
     float min[2] = {0, 0};  // the polygon's bounds in the plane (x, z)
     float max[2] = {0, 0};
   };
-  struct Portal {
-    float left[3], right[3];
-  };
   struct Span {
     std::uint32_t first = 0, count = 0;
   };
@@ -96,7 +102,12 @@ class NavMeshGraph {
     // the parts of other tiles they link to: (the root of its own, the other's).
     std::vector<int> roots;
     std::vector<std::pair<int, int>> borders;
+    // Its polygons by square of a kSquares x kSquares grid over its column, for
+    // the polygon under a point: where each square's list starts (and one more),
+    // then the lists, each of nodes from `first`, in their order.
+    std::vector<std::uint32_t> squares;
   };
+  static constexpr int kSquares = 4;
   struct Region {
     Cell min, max;  // the columns it touches
   };
@@ -106,10 +117,18 @@ class NavMeshGraph {
   void ReadTile(const dtNavMesh& mesh, int index);
   void ListCells(const dtNavMesh& mesh);
   void LinkTile(const dtNavMesh& mesh, int index);
+  // Marks the tiles in the columns within `reach` of a changed tile.
+  void MarkAround(int reach, std::vector<char>& marks) const;
+  // Gives the tile's links the spans of the nodes they enter.
+  void PointOnward(int index);
   // Puts the roots of both sides in the tile's borders.
   void JoinBorders(int index);
   void LabelRegions();
   Cell CellAt(float x, float z) const;
+  // The square of the column's grid (see Tile) a point falls in, from the
+  // column's lowest corner; points beyond the column count in its edge squares.
+  void SquareAt(Cell cell, float x, float z, int& across, int& down) const;
+  void ListSquares(Tile& tile) const;
   // Calls `visit` with each node of the column.
   template <class Visit>
   void ForNodesIn(Cell cell, Visit&& visit) const;
@@ -122,15 +141,19 @@ class NavMeshGraph {
   int Under(const Vector3& point, Accept&& accept) const;
   // The point of the node's polygon nearest to the point.
   Vector3 ClosestPoint(int node, const Vector3& point) const;
-  // The polygon's corners into `verts`; returns how many.
-  int CornersOf(int node, float* verts) const;
+  // A polygon's corners, copied from its tile when read, so that the questions
+  // about points read one place instead of the tile, its polygon and its vertices.
+  struct Corners {
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    int count = 0;
+  };
 
   const dtNavMesh* mesh_ = nullptr;
   std::vector<Tile> tiles_;
   std::vector<Node> nodes_;
   std::vector<Span> spans_;  // by node: its links
+  std::vector<Corners> corners_;  // by node
   std::vector<Link> links_;
-  std::vector<Portal> portals_;  // by link
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates
@@ -142,6 +165,7 @@ class NavMeshGraph {
   // Room the readings reuse.
   std::vector<int> changed_;
   std::vector<char> relink_;
+  std::vector<char> onward_;
   std::vector<int> parent_;
 };
 

@@ -39,22 +39,21 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   goalPosition_[1] = goal.y;
   goalPosition_[2] = goal.z;
 
-  if (slots_.size() < static_cast<std::size_t>(graph.entries()))
-    slots_.resize(static_cast<std::size_t>(graph.entries()));
-  if (++stamp_ == 0) {
-    for (Slot& slot : slots_) slot.stamp = 0;
-    stamp_ = 1;
-  }
-  // Room for the whole pool and open list once: a search allocates nothing.
+  // Room for the whole pool, its buckets and the open list once: a search allocates nothing.
   if (nodes_.empty()) {
     nodes_.resize(kMaxNodes);
-    open_.resize(kMaxNodes);
+    open_.resize(kMaxNodes + 1);
+    buckets_.resize(std::size_t{1} << kBucketBits);
+  }
+  if (++stamp_ == 0) {
+    for (Bucket& bucket : buckets_) bucket.stamp = 0;
+    stamp_ = 1;
   }
   reached_ = 0;
   openSize_ = 0;
   const float origin[3] = {from.x, from.y, from.z};
   bool fresh = true;
-  const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, startPolygon, origin, fresh);
+  const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, graph.LinksOf(startPolygon), origin, fresh);
   Node& node = nodes_[static_cast<std::size_t>(first)];
   node.estimate = Distance(origin, goalPosition_) * kEstimateScale;
   node.total = node.estimate;
@@ -74,7 +73,7 @@ int PathSearch::Run(int iterations) {
     }
     ++ran;
     const int best = Pop();
-    if (nodes_[static_cast<std::size_t>(best)].polygon == goal_) {
+    if (nodes_[static_cast<std::size_t>(best)].polygon() == goal_) {
       nearest_ = best;
       done_ = true;
       break;
@@ -84,18 +83,53 @@ int PathSearch::Run(int iterations) {
   return ran;
 }
 
+// Inlined: it runs for every link a search reads.
+[[gnu::always_inline]] inline int PathSearch::Reach(int entry, std::span<const NavMeshGraph::Link> links,
+                                                     const float* position, bool& fresh) {
+  const std::uint32_t hash = (static_cast<std::uint32_t>(entry) * 2654435761u) >> (32 - kBucketBits);
+  Bucket& bucket = buckets_[hash];
+  if (bucket.stamp != stamp_) bucket = {stamp_, kNone};
+  for (std::uint16_t n = bucket.node; n != kNone; n = nodes_[n].next)
+    if (nodes_[n].entry == entry) {
+      fresh = false;
+      return n;
+    }
+  fresh = true;
+  if (reached_ >= kMaxNodes) return -1;
+  // Its links are read when it is taken from the open list, by then from the cache.
+  if (!links.empty()) {
+    __builtin_prefetch(links.data());
+    __builtin_prefetch(&links.back());
+  }
+  Node& node = nodes_[static_cast<std::size_t>(reached_)];
+  node.cost = 0;
+  node.position[0] = position[0];
+  node.position[1] = position[1];
+  node.position[2] = position[2];
+  node.entry = entry;
+  node.links = links.data();
+  node.linkCount = static_cast<std::uint16_t>(links.size());
+  node.next = bucket.node;
+  node.parent = -1;
+  node.heapIndex = -1;
+  bucket.node = static_cast<std::uint16_t>(reached_);
+  return reached_++;
+}
+
 void PathSearch::Expand(int index) {
   Node* const pool = nodes_.data();
   const Node& node = pool[index];
   const float cost = node.cost;
   const float position[3] = {node.position[0], node.position[1], node.position[2]};
-  const int parentPolygon = node.parent >= 0 ? pool[node.parent].polygon : -1;
-  for (const NavMeshGraph::Link& link : node.links) {
+  const int parentPolygon = node.parent >= 0 ? pool[node.parent].polygon() : -1;
+  for (const NavMeshGraph::Link& link : std::span(node.links, node.linkCount)) {
     const int polygon = link.node();
     if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
       continue;
     bool fresh = false;
-    const int nextIndex = Reach(link.entry, polygon, link.middle, fresh);
+    float middle[3];
+    link.Middle(middle);
+    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), middle, fresh);
     if (nextIndex < 0) continue;
     Node& next = pool[nextIndex];
     // The goal's estimate is the rest of the way, walked in full.
@@ -117,24 +151,6 @@ void PathSearch::Expand(int index) {
   }
 }
 
-int PathSearch::Reach(int entry, int polygon, const float* position, bool& fresh) {
-  Slot& slot = slots_[static_cast<std::size_t>(entry)];
-  fresh = slot.stamp != stamp_;
-  if (!fresh) return slot.node;
-  if (reached_ >= kMaxNodes) return -1;
-  slot = {stamp_, static_cast<std::uint16_t>(reached_)};
-  Node& node = nodes_[static_cast<std::size_t>(reached_)];
-  node.cost = 0;
-  node.position[0] = position[0];
-  node.position[1] = position[1];
-  node.position[2] = position[2];
-  node.polygon = polygon;
-  node.links = graph_->LinksOf(polygon);
-  node.parent = -1;
-  node.heapIndex = -1;
-  return reached_++;
-}
-
 void PathSearch::Push(int node) { BubbleUp(openSize_++, {nodes_[static_cast<std::size_t>(node)].total, node}); }
 
 int PathSearch::Pop() {
@@ -154,14 +170,16 @@ void PathSearch::BubbleUp(int index, Open entry) {
   Place(index, entry);
 }
 
-// The hole goes down to a leaf along the lower children, and the entry rises from there.
+// The hole goes down to a leaf along the lower children, and the entry rises from
+// there. Which child is lower is a coin toss for the branch predictor: it is
+// computed, not branched on (the open list has a spare entry past its room, so
+// the right child can always be read).
 void PathSearch::TrickleDown(int index, Open entry) {
   const int size = openSize_;
+  const Open* const open = open_.data();
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
-    if (child + 1 < size &&
-        open_[static_cast<std::size_t>(child)].total > open_[static_cast<std::size_t>(child + 1)].total)
-      ++child;
-    Place(index, open_[static_cast<std::size_t>(child)]);
+    child += static_cast<int>((child + 1 < size) & (open[child].total > open[child + 1].total));
+    Place(index, open[child]);
     index = child;
   }
   BubbleUp(index, entry);
@@ -179,7 +197,7 @@ int PathSearch::Path(std::span<dtPolyRef> polygons) const {
   int n = nearest_;
   for (; length > static_cast<int>(polygons.size()); --length) n = nodes_[static_cast<std::size_t>(n)].parent;
   for (int i = length - 1; i >= 0; --i, n = nodes_[static_cast<std::size_t>(n)].parent)
-    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(nodes_[static_cast<std::size_t>(n)].polygon);
+    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(nodes_[static_cast<std::size_t>(n)].polygon());
   return length;
 }
 

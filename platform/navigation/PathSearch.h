@@ -44,30 +44,36 @@ class PathSearch {
   int Path(std::span<dtPolyRef> polygons) const;
 
  private:
+  static constexpr std::uint16_t kNone = 0xffff;
+  static_assert(kMaxNodes < kNone);
   // A node reached by this search; nodes lie in the order they were reached, so
   // that a search touches few cache lines of its own.
   struct Node {
+    const NavMeshGraph::Link* links = nullptr;  // of its polygon, in the graph
     float cost = 0;      // of the way from the start to its entry point
     float estimate = 0;  // of the way on from there
     float total = 0;
     float position[3] = {0, 0, 0};  // its entry point
-    int polygon = -1;    // the graph's node it enters
-    std::span<const NavMeshGraph::Link> links;  // of the polygon, read when reached
+    int entry = -1;      // the graph's entry it stands for
+    std::uint16_t linkCount = 0;
+    std::uint16_t next = kNone;  // the next node in its bucket
     int parent = -1;     // the node it was reached from
     int heapIndex = -1;  // its place in the open list, -1 when not in it
+    int polygon() const { return static_cast<int>(static_cast<unsigned>(entry) / NavMeshGraph::kEntriesPerNode); }
   };
-  // By entry of the graph: the node this search gave it, valid when `stamp` is the
-  // search's. Small, so that a search touches few cache lines of the whole.
-  struct Slot {
+  // The nodes by entry: a hash of chains small enough to stay in the cache, valid
+  // when `stamp` is the search's.
+  struct Bucket {
     std::uint16_t stamp = 0;
-    std::uint16_t node = 0;
+    std::uint16_t node = kNone;
   };
-  static_assert(kMaxNodes <= 0xffff);
+  static constexpr int kBucketBits = 12;
 
   void Expand(int node);
-  // The node of the entry reached at `position`, new unless this search reached it
-  // before (`fresh` says which); -1 once the pool is spent.
-  int Reach(int entry, int polygon, const float* position, bool& fresh);
+  // The node of the entry reached at `position`, whose polygon's links are those
+  // given, new unless this search reached it before (`fresh` says which); -1 once
+  // the pool is spent.
+  int Reach(int entry, std::span<const NavMeshGraph::Link> links, const float* position, bool& fresh);
   // The open list: a binary heap with the lowest total on top, each entry with
   // its node's total so that sifting reads no node.
   struct Open {
@@ -88,9 +94,9 @@ class PathSearch {
   int nearest_ = -1;  // the node whose estimate came lowest
   float nearestEstimate_ = 0;
   bool done_ = true;
-  std::vector<Slot> slots_;  // by entry of the graph
+  std::vector<Bucket> buckets_;
   std::vector<Node> nodes_;  // in the order reached: kMaxNodes of room, `reached_` in use
-  std::vector<Open> open_;   // kMaxNodes of room, `openSize_` in use
+  std::vector<Open> open_;   // kMaxNodes of room and a spare, `openSize_` in use
   int reached_ = 0;
   int openSize_ = 0;
   std::uint16_t stamp_ = 0;

@@ -89,6 +89,17 @@ TEST(PathSearch, FindsDetoursWayWithinARegion) {
   ExpectDetoursWays(*mesh, random);
 }
 
+// Each link hands the search the links of the polygon it enters, so that the
+// search reads no span of its own: they must be that polygon's links as they are.
+void ExpectLinksOnward(const NavMeshGraph& graph) {
+  for (int node = 0; node < graph.size(); ++node)
+    for (const NavMeshGraph::Link& link : graph.LinksOf(node)) {
+      const auto onward = graph.LinksInto(link), links = graph.LinksOf(link.node());
+      ASSERT_EQ(onward.data(), links.data()) << "link of node " << node << " into " << link.node();
+      ASSERT_EQ(onward.size(), links.size()) << "link of node " << node << " into " << link.node();
+    }
+}
+
 // Carving rebuilds tiles, some of them larger than they were: what the search
 // reads of them and of the tiles round them follows.
 TEST(PathSearch, FindsDetoursWayAfterCarving) {
@@ -109,6 +120,7 @@ TEST(PathSearch, FindsDetoursWayAfterCarving) {
     while (mesh->UpdateCarving()) {
     }
     SCOPED_TRACE(testing::Message() << "round " << round);
+    ExpectLinksOnward(mesh->graph());
     ExpectDetoursWays(*mesh, random);
   }
 }
