@@ -12,7 +12,11 @@ void AdmissionQueue::BeginFrame() {
 bool AdmissionQueue::Enter(int connectionId) {
   const bool inLine = std::find(line_.begin(), line_.end(), connectionId) != line_.end();
   const bool turn = line_.empty() || line_.front() == connectionId;
-  if (!turn || (admitted_ > 0 && spent_ >= budget)) {
+  // What an admission leaves to the frame's end (its messages, to seal and send to
+  // every observer) is not in its own time: each counts a quarter of the budget more.
+  const bool spent = budget != Duration::max() &&
+                     spent_ + static_cast<Duration::rep>(admitted_) * (budget / 4) >= budget;
+  if (!turn || (admitted_ > 0 && spent)) {
     if (!inLine) line_.push_back(connectionId);
     return false;
   }

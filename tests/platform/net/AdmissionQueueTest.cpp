@@ -23,6 +23,7 @@ TEST(AdmissionQueueTest, LetsInWhileTheFramesBudgetLastsAndTheRestInTheOrderThey
       {"no limit", Duration::max(), "+1 t999 +2 t999 +3"},
       {"the budget spent, the next frame", Duration(10), "+1 t5 +2 t5 -3 -4 | +3 t20 -4 | +4"},
       {"one each frame at least", Duration(0), "+1 t50 -2 | +2 -1 | +1"},
+      {"each counts a quarter of the budget more", Duration(100), "+1 +2 +3 +4 -5 | +5 t40 +6 t10 -7 | +7"},
       {"the first in line first, whoever asks first", Duration(0), "+1 -2 -3 | -3 +2 -3 | +3"},
       {"one that goes leaves its turn to the next", Duration(0), "+1 -2 -3 | x2 +3"},
   };
