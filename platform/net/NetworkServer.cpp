@@ -205,6 +205,8 @@ void NetworkServer::ReceiveWaiting() {
   for (int id : ids) {
     auto found = connections_.find(id);
     if (found == connections_.end()) continue;
+    // One closed here leaves the line now, not when its transport reports it gone.
+    if (!found->second->isOpen()) admissions_.Forget(id);
     const bool wasWaiting = found->second->waiting();
     found->second->limits_ = {messageBudget, refusalLimit};
     if (found->second->ReceiveWaiting(handlers_, &spawned_) && wasWaiting && transport_)
