@@ -200,6 +200,7 @@ void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
     std::vector<double> frames;  // while they arrive
     double worstLoginFrame = 0;  // until every client is logged in
     double loginSeconds = 0;
+    double worldSeconds = 0;  // until every client is in the world
     double worstFullFrame = 0;  // once every client is in the world
     double worstCpuFrame = 0;   // the server thread's CPU time, while they arrive
     int inWorld = 0;
@@ -237,6 +238,7 @@ void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
         server.Step();
         const double frame = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         const double cpu = ThreadMilliseconds() - cpuStart;
+        if (everyoneIn && worldSeconds == 0) worldSeconds = std::chrono::duration<double>(frameStart - start).count();
         if (everyoneIn) {
           worstFullFrame = std::max(worstFullFrame, frame);
         } else {
@@ -260,6 +262,7 @@ void BM_TwoHundredClientsLogInCreateAndSelect(benchmark::State& state) {
     std::sort(frames.begin(), frames.end());
     state.counters["in_world"] = inWorld;
     state.counters["logins_per_s"] = loginSeconds > 0 ? kClients / loginSeconds : 0;
+    state.counters["all_in_world_s"] = worldSeconds;
     state.counters["worst_frame_ms"] = frames.empty() ? 0 : frames.back();
     state.counters["worst_login_frame_ms"] = worstLoginFrame;
     state.counters["worst_full_frame_ms"] = worstFullFrame;

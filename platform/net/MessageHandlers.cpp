@@ -20,6 +20,15 @@ void MessageHandlers::Add(std::uint16_t id, std::string_view name, bool requireA
   entries_.insert_or_assign(id, Entry{name, requireAuthentication, std::move(invoke)});
 }
 
+bool MessageHandlers::IsAdmission(const NetworkConnection& from, std::span<const std::uint8_t> message) const {
+  if (admissions_.empty() || message.size() < 2) return false;
+  const std::uint16_t id = NetworkReader(message).ReadUInt16();
+  // What is refused anyway waits for nothing.
+  auto found = entries_.find(id);
+  return admissions_.contains(id) && found != entries_.end() &&
+         (!found->second.requireAuthentication || from.isAuthenticated());
+}
+
 bool MessageHandlers::Handle(NetworkConnection& from, std::span<const std::uint8_t> message,
                              const SpawnedObjects* spawned) const {
   NetworkReader reader(message, spawned);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "net/NetworkMessage.h"
@@ -40,6 +41,15 @@ class MessageHandlers {
   void Unregister() {
     entries_.erase(MessageId<T>);
   }
+  // Marks a message as an admission: dear enough that a server spends only so
+  // much of a frame on them (see AdmissionQueue), whatever handler it has.
+  template <NetworkMessage T>
+  void CountAsAdmission(bool admission = true) {
+    if (admission) admissions_.insert(MessageId<T>);
+    else admissions_.erase(MessageId<T>);
+  }
+  // Whether the message is an admission that its handler would take from the connection.
+  bool IsAdmission(const NetworkConnection& from, std::span<const std::uint8_t> message) const;
 
   // Handles one message (its id, then its fields) that came on the connection.
   // False when it was refused.
@@ -65,6 +75,7 @@ class MessageHandlers {
 
   std::string side_;
   std::unordered_map<std::uint16_t, Entry> entries_;
+  std::unordered_set<std::uint16_t> admissions_;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "net/NetworkConnection.h"
 
+#include <chrono>
 #include <optional>
 
 #include "engine/scene/World.h"
+#include "net/AdmissionQueue.h"
 #include "net/MessageBatch.h"
 #include "net/NetworkTime.h"
 
@@ -53,7 +55,8 @@ bool NetworkConnection::ReceivePacket(std::span<const std::uint8_t> packet, cons
 
 bool NetworkConnection::ReceiveWaiting(const MessageHandlers& handlers, const SpawnedObjects* spawned) {
   messagesLeft_ = limits_.messagesPerFrame;
-  while (!waiting_.empty() && messagesLeft_ > 0 && open_) {
+  waitsForAdmission_ = false;
+  while (!waiting_.empty() && messagesLeft_ > 0 && !waitsForAdmission_ && open_) {
     std::vector<std::uint8_t> packet = std::move(waiting_.front());
     waiting_.pop_front();
     HandlePacket(packet, handlers, spawned);
@@ -64,7 +67,7 @@ bool NetworkConnection::ReceiveWaiting(const MessageHandlers& handlers, const Sp
 
 void NetworkConnection::HandlePacket(std::span<const std::uint8_t> packet, const MessageHandlers& handlers,
                                      const SpawnedObjects* spawned) {
-  if (messagesLeft_ == 0) {
+  if (messagesLeft_ == 0 || waitsForAdmission_) {
     waiting_.emplace_front(packet.begin(), packet.end());
     return;
   }
@@ -81,8 +84,15 @@ void NetworkConnection::HandlePacket(std::span<const std::uint8_t> packet, const
     } else {
       double timestamp = 0;
       fault = MessageBatch::Read(packet, timestamp, [&](std::span<const std::uint8_t> message) {
+        const bool admission = admissions_ && handlers.IsAdmission(*this, message);
+        if (admission && !admissions_->Enter(connectionId_)) {
+          waitsForAdmission_ = true;
+          return false;
+        }
         const std::size_t problems = scope.problems();
+        const auto started = std::chrono::steady_clock::now();
         handlers.Handle(*this, message, spawned);
+        if (admission) admissions_->Spent(std::chrono::steady_clock::now() - started);
         // A message that made the side complain was refused, by the layer or by the game.
         if (scope.problems() > problems) overLimit = CountRefused(now);
         --messagesLeft_;

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class AdmissionQueue;
 class NetworkIdentity;
 class SpawnedObjects;
 class World;
@@ -29,7 +30,9 @@ class World;
 // What the other side sends may cost this side only so much (a server sets the
 // limits; they are unlimited otherwise): a budget of messages per frame, beyond
 // which the rest waits here in order, and a number of refused messages within a
-// second, beyond which the connection is closed. The warnings and errors its
+// second, beyond which the connection is closed. A message that the handlers
+// count as an admission waits, with all behind it, until the server's admission
+// queue lets the connection in (see AdmissionQueue). The warnings and errors its
 // messages cause are throttled per connection (see ThrottledLog).
 class NetworkConnection {
  public:
@@ -117,6 +120,8 @@ class NetworkConnection {
   double openedAt_;
   InputLimits limits_;
   std::size_t messagesLeft_ = SIZE_MAX;
+  AdmissionQueue* admissions_ = nullptr;
+  bool waitsForAdmission_ = false;  // this frame
   // Packets, or the rest of one, over the frame's budget: each with its timestamp.
   std::deque<std::vector<std::uint8_t>> waiting_;
   double refusalWindowStart_ = 0;

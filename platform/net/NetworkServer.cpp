@@ -37,6 +37,8 @@ NetworkServer::NetworkServer(World& world)
         from.Send(NetworkPongMessage{ping.clientTime, world_.Get<NetworkTime>().time()});
       },
       false);
+  // A client taking every object's state is the dearest thing a newcomer asks for.
+  handlers_.CountAsAdmission<ReadyMessage>();
 }
 
 NetworkServer::~NetworkServer() {
@@ -154,6 +156,7 @@ void NetworkServer::OnTransportConnected(int connectionId) {
   NetworkConnection& added = *connection;
   added.limits_ = {messageBudget, refusalLimit};
   added.messagesLeft_ = messageBudget;
+  added.admissions_ = &admissions_;
   connections_.emplace(connectionId, std::move(connection));
   OnConnected(added);
 }
@@ -194,12 +197,16 @@ std::vector<std::uint8_t> NetworkServer::FullServerPacket() const {
 // The limits as they are now, for every connection.
 void NetworkServer::ReceiveWaiting() {
   // A handler may close connections, or stop the server: ids are looked up again.
-  std::vector<int> ids;
+  // Those in line for an admission go first, in their order, so that the line moves.
+  const std::span<const int> line = admissions_.line();
+  std::vector<int> ids(line.begin(), line.end());
   for (const auto& [id, connection] : connections_)
-    if (id != 0) ids.push_back(id);
+    if (id != 0 && std::find(line.begin(), line.end(), id) == line.end()) ids.push_back(id);
   for (int id : ids) {
     auto found = connections_.find(id);
     if (found == connections_.end()) continue;
+    // One closed here leaves the line now, not when its transport reports it gone.
+    if (!found->second->isOpen()) admissions_.Forget(id);
     const bool wasWaiting = found->second->waiting();
     found->second->limits_ = {messageBudget, refusalLimit};
     if (found->second->ReceiveWaiting(handlers_, &spawned_) && wasWaiting && transport_)
@@ -225,6 +232,7 @@ void NetworkServer::OnDisconnected(int connectionId) {
   World::Scope scope(world_);
   NetworkConnection& connection = *found->second;
   connection.MarkClosed();
+  admissions_.Forget(connectionId);
   if (hooks.disconnected) RunHook("disconnected", [&] { hooks.disconnected(connection); });
   else DestroyPlayerForConnection(connection);
   for (NetworkIdentity* identity : connection.observing_) identity->observers_.erase(connectionId);
@@ -239,6 +247,8 @@ void NetworkServer::OnDisconnected(int connectionId) {
 
 void NetworkServer::BeginFrame() {
   retired_.clear();
+  admissions_.budget = admissionTime;
+  admissions_.BeginFrame();
   ReceiveWaiting();
   if (transport_) transport_->Poll();
   if (auto* local = static_cast<LocalConnection*>(localConnection())) {

@@ -11,6 +11,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/WorldSystem.h"
+#include "net/AdmissionQueue.h"
 #include "net/NetworkAuthenticator.h"
 #include "net/InterestManagement.h"
 #include "net/MessageHandlers.h"
@@ -46,7 +47,9 @@ struct CommandMessage;
 // What a client sends may cost only so much: each frame a connection's messages
 // are handled up to the message budget, and the rest waits (its transport holds
 // it back); a connection whose messages are refused more often than the refusal
-// limit within a second is closed.
+// limit within a second is closed. Admissions (ReadyMessage, and what the game
+// counts as one) take at most about admissionTime of a frame, the rest waiting in
+// line for later frames (see AdmissionQueue).
 //
 // The transport must outlive the server's world.
 class NetworkServer final : public WorldSystem {
@@ -77,6 +80,8 @@ class NetworkServer final : public WorldSystem {
   std::size_t messageBudget = 256;  // per connection and frame
   std::size_t refusalLimit = 100;   // refused messages per connection within a second
   double loginTimeout = 10;         // seconds from connecting to being authenticated
+  // For all connections' admissions in a frame; the largest value admits everyone at once.
+  AdmissionQueue::Duration admissionTime = AdmissionQueue::Duration::max();
   Hooks hooks;
 
   // What a client the server has no room for is told before it is closed, here
@@ -97,6 +102,12 @@ class NetworkServer final : public WorldSystem {
     handlers_.Unregister<T>();
   }
   const MessageHandlers& handlers() const { return handlers_; }
+  template <NetworkMessage T>
+  void CountAsAdmission(bool admission = true) {
+    handlers_.CountAsAdmission<T>(admission);
+  }
+  // Connections waiting in line for an admission.
+  std::size_t admissionsWaiting() const { return admissions_.waiting(); }
 
   // Given, the authenticator lets connections in (see NetworkAuthenticator).
   void authenticator(NetworkAuthenticator* value);
@@ -196,6 +207,7 @@ class NetworkServer final : public WorldSystem {
   Transport* transport_ = nullptr;
   bool active_ = false;
   MessageHandlers handlers_{"server"};
+  AdmissionQueue admissions_;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   // Closed connections live until the next frame: a handler may still hold one.
   std::vector<std::unique_ptr<NetworkConnection>> retired_;

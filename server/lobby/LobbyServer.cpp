@@ -68,6 +68,11 @@ void LobbyServer::Open(std::unique_ptr<AccountDatabase> database, std::unique_pt
       [this](engine::NetworkConnection& from, const CharacterDeleteMsg& message) { OnDelete(from, message); });
   server.RegisterHandler<CharacterSelectMsg>(
       [this](engine::NetworkConnection& from, const CharacterSelectMsg& message) { OnSelect(from, message); });
+  // A character made is built from its template and stored; a player entering
+  // the world is built and shown to everyone in it.
+  server.CountAsAdmission<CharacterCreateMsg>();
+  server.CountAsAdmission<CharacterSelectMsg>();
+  server.admissionTime = settings.admissionTime;
   previousDisconnected_ = server.hooks.disconnected;
   server.hooks.disconnected = [this](engine::NetworkConnection& connection) { OnDisconnected(connection); };
 }
@@ -81,6 +86,9 @@ void LobbyServer::OnDestroy() {
     server->UnregisterHandler<CharacterCreateMsg>();
     server->UnregisterHandler<CharacterDeleteMsg>();
     server->UnregisterHandler<CharacterSelectMsg>();
+    server->CountAsAdmission<CharacterCreateMsg>(false);
+    server->CountAsAdmission<CharacterSelectMsg>(false);
+    server->admissionTime = engine::AdmissionQueue::Duration::max();
     server->hooks.disconnected = previousDisconnected_;
   }
   database_.reset();

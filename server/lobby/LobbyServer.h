@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,10 @@ struct LobbySettings {
   std::int32_t passwordIterations = StoredPassword::kDefaultIterations;
   // Logins being checked at once; more are refused as a busy server.
   std::size_t maxPendingLogins = 256;
+  // The time a frame may spend on clients taking the world's state, characters
+  // made and players entering; the rest wait in line for the next frames (see
+  // engine::AdmissionQueue).
+  std::chrono::microseconds admissionTime{4000};
 };
 
 // The stand-in game server's login and lobby, on the network manager's object:

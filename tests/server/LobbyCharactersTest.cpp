@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "connection/CharacterCreateMsg.h"
 #include "connection/CharacterDeleteMsg.h"
@@ -164,6 +166,41 @@ TEST_F(LobbyCharactersTest, LobbyMessagesBeforeTheLoginAreRefusedByTheLayer) {
   world.Step(3);
   EXPECT_TRUE(world.heard[1].lists.empty());
   EXPECT_EQ(Files(world.database()), before);
+}
+
+// A crowd entering at once comes in over frames, each admission in the order it
+// was asked for; what a client sent behind its selection waits behind it.
+TEST(LobbyAdmissionTest, ACrowdSelectingAtOnceEntersOverFramesInTheOrderItAsked) {
+  LobbyData data;
+  engine::test::TempFolder folder;
+  LobbySettings settings = LobbyWorld::Fast();
+  settings.admissionTime = {};  // one admission a frame
+  LobbyWorld world{folder.path(), 3, settings};
+  for (int i = 0; i < 3; ++i) {
+    world.Login(i, "player" + std::to_string(i));
+    world.Send(i, CharacterCreateMsg{"Hero" + std::to_string(i), 0, 0, 0, 0});
+  }
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(world.net.client(i).Ready());
+    world.net.client(i).Send(CharacterSelectMsg{0});
+    world.net.client(i).Send(CharacterDeleteMsg{0});  // refused once it plays
+  }
+  std::vector<std::string> inWorld;  // after each frame
+  for (int frame = 0; frame < 8; ++frame) {
+    world.Step();
+    std::string players;
+    for (int i = 0; i < 3; ++i) players += world.ServerPlayer(i) ? "P" : "-";
+    inWorld.push_back(players);
+  }
+  // Each asks twice, for the world's state and then its player, and one asking
+  // again goes to the back: 1's state and player, 2's state, 3's, 2's player, 3's.
+  EXPECT_EQ(inWorld, (std::vector<std::string>{"---", "---", "P--", "P--", "P--", "PP-", "PPP", "PPP"}));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(world.ServerPlayer(i), nullptr) << i;
+    EXPECT_EQ(world.ServerPlayer(i)->sceneObject().name(), "Hero" + std::to_string(i));
+    EXPECT_NE(world.net.client(i).localPlayer(), nullptr) << i;
+    EXPECT_TRUE(world.heard[i].errors.empty()) << i;
+  }
 }
 
 }  // namespace

@@ -60,5 +60,34 @@ TEST_F(NetworkServerLimitsTest, AConnectionPastTheRefusalLimitWithinASecondIsClo
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "more held back"));
 }
 
+// A crowd asking for the world's state at once comes in over a few frames, in
+// the order it asked; what each sent behind its request waits with it.
+TEST(NetworkServerAdmissionTest, ReadyClientsOverTheFramesAdmissionsWaitInLineWithWhatFollows) {
+  NetTestWorlds net{3};
+  ASSERT_TRUE(net.ConnectAll());
+  NetworkServer& server = net.server();
+  std::vector<std::string> handled;
+  int frame = 0;
+  server.hooks.ready = [&](NetworkConnection& connection) {
+    handled.push_back(std::to_string(frame) + ": ready " + std::to_string(connection.connectionId()));
+    server.SetClientReady(connection);
+  };
+  server.hooks.addPlayer = [&](NetworkConnection& connection) {
+    handled.push_back(std::to_string(frame) + ": player " + std::to_string(connection.connectionId()));
+  };
+  for (int i = 0; i < 3; ++i) server.SetClientNotReady(*net.serverConnection(i));
+  net.Step();
+  server.admissionTime = AdmissionQueue::Duration(0);  // one a frame
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(net.client(i).Ready());
+    ASSERT_TRUE(net.client(i).AddPlayer());
+  }
+  for (frame = 1; frame <= 4; ++frame) net.Step();
+  EXPECT_EQ(handled, (std::vector<std::string>{"2: ready 1", "2: player 1", "3: ready 2", "3: player 2", "4: ready 3",
+                                               "4: player 3"}));
+  EXPECT_EQ(server.admissionsWaiting(), 0u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(net.serverConnection(i)->isReady()) << i;
+}
+
 }  // namespace
 }  // namespace engine::nettest
