@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/ParallelFor.h"
 #include "navigation/AreaFlagMeshProcess.h"
 #include "navigation/NavMeshBakeLimits.h"
 #include "navigation/RunLengthTileCompressor.h"
@@ -23,6 +26,9 @@ constexpr float kHalfHeightRange = 1.0f;  // the bake's vertical range around he
 // closest points, walks along the surface) need no search nodes of their own.
 constexpr int kQueryNodes = 64;
 constexpr int kMaxCarvings = 1024;
+// A bake thread pays for itself from about this many tiles (a tile takes some
+// tens of microseconds; small meshes of tests bake on the calling thread).
+constexpr std::size_t kTilesPerBakeThread = 16;
 
 unsigned int Log2Ceiling(unsigned int value) {
   unsigned int bits = 0;
@@ -106,27 +112,36 @@ bool NavMeshData::BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 m
     return false;
   }
 
-  TileRasterizer rasterizer(source, grid);
-  std::vector<TileRasterizer::Layer> layers;
-  for (int ty = 0; ty < grid.tilesDown; ++ty)
-    for (int tx = 0; tx < grid.tilesAcross; ++tx) {
-      layers.clear();
-      bool rasterized = rasterizer.Rasterize(tx, ty, *compressor_, layers);
-      bool stored = rasterized;
-      for (auto& layer : layers) {
-        if (stored &&
-            dtStatusSucceed(tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
-          continue;
-        dtFree(layer.data);
-        stored = false;
-      }
-      if (!stored || dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, ty, mesh_.get()))) {
-        Log::Error("navigation mesh: cannot build tile ({}, {})", tx, ty);
-        return false;
-      }
+  // Rasterising is most of a bake and each tile's is its own: the tiles are
+  // rasterised side by side, then added in row order as one at a time would.
+  struct RasterizedTile {
+    bool rasterized = false;
+    std::vector<TileRasterizer::Layer> layers;
+  };
+  const TileRasterizer rasterizer(source, grid);
+  std::vector<RasterizedTile> rasterized(tiles);
+  ParallelFor(tiles, kTilesPerBakeThread, [&](std::size_t i) {
+    const int tx = static_cast<int>(i) % grid.tilesAcross, ty = static_cast<int>(i) / grid.tilesAcross;
+    rasterized[i].rasterized = rasterizer.Rasterize(tx, ty, *compressor_, rasterized[i].layers);
+  });
+  bool built = true;
+  for (std::size_t i = 0; i < rasterized.size(); ++i) {
+    bool stored = built && rasterized[i].rasterized;
+    for (auto& layer : rasterized[i].layers) {
+      if (stored && dtStatusSucceed(tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+        continue;
+      dtFree(layer.data);
+      stored = false;
     }
-  graph_.Build(*mesh_);
-  return true;
+    if (!built) continue;  // the failed bake's remaining layers are freed above
+    const int tx = static_cast<int>(i) % grid.tilesAcross, ty = static_cast<int>(i) / grid.tilesAcross;
+    if (!stored || dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, ty, mesh_.get()))) {
+      Log::Error("navigation mesh: cannot build tile ({}, {})", tx, ty);
+      built = false;
+    }
+  }
+  if (built) graph_.Build(*mesh_);
+  return built;
 }
 
 int NavMeshData::FindPath(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to,

@@ -60,12 +60,16 @@ EntryKind KindOfExtension(const std::string& extension) {
   return EntryKind::Other;
 }
 
+// The index's walk made each file's path by appending to the root: taking the
+// root off is enough, and spares resolving every folder on the way (thousands
+// of system calls at start).
+fs::path UnderRoot(const fs::path& file, const fs::path& root) { return file.lexically_relative(root); }
+
 // A file the index takes: its kind and, for JSON, what it says.
 Entry IndexEntry(const fs::path& root, const fs::path& file) {
   Entry entry;
   entry.file = file;
-  std::error_code error;
-  entry.path = fs::relative(file, root, error).replace_extension().generic_string();
+  entry.path = UnderRoot(file, root).replace_extension().generic_string();
   entry.stem = file.stem().string();
   entry.kind = KindOfExtension(file.extension().string());
   SafeFile::Contents contents;
@@ -210,13 +214,13 @@ const Asset* LoadEntry(Database& db, const Entry& entry) {
     case EntryKind::Image: {
       auto sprite = std::make_unique<Sprite>();
       Resources::Describe(*sprite, entry.stem, entry.path);
-      Resources::SetFile(*sprite, fs::relative(entry.file, db.root).generic_string());
+      Resources::SetFile(*sprite, UnderRoot(entry.file, db.root).generic_string());
       return &Place(db, entry.path, std::move(sprite));
     }
     case EntryKind::Sound: {
       auto clip = std::make_unique<AudioClip>();
       Resources::Describe(*clip, entry.stem, entry.path);
-      Resources::SetFile(*clip, fs::relative(entry.file, db.root).generic_string());
+      Resources::SetFile(*clip, UnderRoot(entry.file, db.root).generic_string());
       return &Place(db, entry.path, std::move(clip));
     }
     case EntryKind::Other:
