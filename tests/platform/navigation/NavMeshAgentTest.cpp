@@ -1,5 +1,6 @@
 #include "navigation/NavMeshAgent.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/runtime/Log.h"
@@ -114,6 +115,40 @@ TEST_F(NavMeshAgentTest, AnAgentThatAsksAgainOrCancelsWhileWaitingIsStillSearche
   second.SetDestination({4, 0, 3});
   WalkUntilStopped(second);
   EXPECT_EQ(second.transform().position().x, 4);
+}
+
+TEST_F(NavMeshAgentTest, AWalkerThatAvoidsGetsAwayFromAStandingAgentItTouchesOrOverlaps) {
+  struct Case {
+    Vector3 standing;
+    const char* where;
+  };
+  for (Case c : {Case{{3, 0, 4}, "touching, beside the way"}, Case{{3, 0, 3.8f}, "overlapping, beside the way"},
+                 Case{{2.3f, 0, 3}, "overlapping, behind"}}) {
+    SCOPED_TRACE(c.where);
+    NavMeshAgent& standing = Agent(c.standing, "standing");
+    NavMeshAgent& walker = Agent({3, 0, 3});
+    ASSERT_EQ(walker.obstacleAvoidanceType(), ObstacleAvoidanceType::High) << "the default";
+    ASSERT_TRUE(walker.SetDestination({4, 0, 3}));
+    EXPECT_LT(WalkUntilStopped(walker), 20);
+    EXPECT_LT(Vector3::Distance(walker.transform().position(), {4, 0, 3}), 0.01f);
+    world.DestroyImmediate(walker.sceneObject());
+    world.DestroyImmediate(standing.sceneObject());
+  }
+}
+
+TEST_F(NavMeshAgentTest, AWalkerThatAvoidsGoesRoundAStandingAgentInItsWay) {
+  NavMeshAgent& standing = Agent({5, 0, 2}, "standing");
+  NavMeshAgent& walker = Agent({2, 0, 2});
+  ASSERT_TRUE(walker.SetDestination({8, 0, 2}));
+  float closest = Vector3::Distance(walker.transform().position(), standing.transform().position());
+  int frames = 0;
+  for (; frames < 200 && (walker.hasPath() || walker.pathPending()); ++frames) {
+    Frames(1);
+    closest = std::min(closest, Vector3::Distance(walker.transform().position(), standing.transform().position()));
+  }
+  EXPECT_LT(frames, 200);
+  EXPECT_LT(Vector3::Distance(walker.transform().position(), {8, 0, 2}), 0.01f);
+  EXPECT_GT(closest, 0.9f) << "the two radii are 1";
 }
 
 TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
