@@ -72,6 +72,28 @@ TEST_F(NavMeshAgentTest, AWalkerNeverGoesFasterThanItsSpeedAndSpeedsUpByItsAccel
   EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
+TEST_F(NavMeshAgentTest, AWalkerFollowsTheCornersOfTheShortestWayFromWhereItIsEveryFrame) {
+  // Round the wall: steps within one polygon, steps across polygons, the turn at the gap.
+  NavMeshAgent& agent = Agent({5, 0, 4});
+  ASSERT_TRUE(agent.SetDestination({15, 0, 2}));
+  for (int frame = 0; frame < 100 && (agent.hasPath() || agent.pathPending()); ++frame) {
+    Frames(1);
+    if (!agent.hasPath()) continue;
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    NavMeshPath fresh;
+    ASSERT_TRUE(agent.CalculatePath({15, 0, 2}, fresh));
+    const std::vector<Vector3> followed = agent.path().corners;
+    ASSERT_EQ(followed.size(), fresh.corners.size());
+    float length = 0;
+    for (std::size_t i = 0; i < followed.size(); ++i) {
+      EXPECT_LT(Vector3::Distance(followed[i], fresh.corners[i]), 1e-3f) << "corner " << i;
+      if (i > 0) length += Vector3::Distance(fresh.corners[i - 1], fresh.corners[i]);
+    }
+    EXPECT_NEAR(agent.remainingDistance(), length, 1e-3f);
+  }
+  EXPECT_LT(Vector3::Distance(agent.transform().position(), {15, 0, 2}), 0.01f);
+}
+
 TEST_F(NavMeshAgentTest, PathsRequestedWhenTheBudgetIsSpentWaitForTheNextFrame) {
   NavMesh::pathfindingIterationsPerFrame(2);
   NavMeshAgent& first = Agent({1, 0, 2}, "first");
