@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMaxNeighbours = 32;
 constexpr float kHorizon = 2.5f;  // seconds ahead that collisions count
+// How far apart two circles count as touching.
+constexpr float kContactGap = 1e-3f;
 
 dtObstacleAvoidanceParams ParamsFor(ObstacleAvoidanceType type) {
   dtObstacleAvoidanceParams params{};
@@ -29,6 +31,24 @@ dtObstacleAvoidanceParams ParamsFor(ObstacleAvoidanceType type) {
 
 }  // namespace
 
+void AgentAvoidance::AddCircle(const Vector3& here, float radius, Vector3 there, float otherRadius,
+                               const Vector3& velocity, const Vector3& desired) {
+  // A neighbour already touching or overlapping is taken as just touching: closing
+  // in collides at once, keeping or opening the gap is free. Left overlapping, every
+  // velocity but standing still would collide at once, and the agent would stand
+  // beside it for good.
+  const Vector3 apart{there.x - here.x, 0, there.z - here.z};
+  const float distance = apart.magnitude();
+  const float contact = radius + otherRadius + kContactGap;
+  if (distance < contact) {
+    // On the same spot no way is away from it.
+    if (distance < kContactGap) return;
+    there = here + apart * (contact / distance);
+  }
+  const float p[3] = {there.x, 0, there.z}, v[3] = {velocity.x, 0, velocity.z}, d[3] = {desired.x, 0, desired.z};
+  query_->addCircle(p, otherRadius, v, d);
+}
+
 AgentAvoidance::AgentAvoidance() : query_(dtAllocObstacleAvoidanceQuery()) {
   query_->init(kMaxNeighbours, 1);
 }
@@ -44,22 +64,18 @@ Vector3 AgentAvoidance::Steer(const NavMeshAgent& agent, const std::vector<NavMe
     if (other == &agent || !other->isOnNavMesh() || other->avoidancePriority() > agent.avoidancePriority()) continue;
     const Vector3 there = other->transform().position();
     if (Vector3::Distance(here, there) > reach + other->radius()) continue;
-    const Vector3 velocity = other->velocity(), desired = other->desiredVelocity();
-    const float p[3] = {there.x, 0, there.z}, v[3] = {velocity.x, 0, velocity.z}, d[3] = {desired.x, 0, desired.z};
-    query_->addCircle(p, other->radius(), v, d);
+    AddCircle(here, agent.radius(), there, other->radius(), other->velocity(), other->desiredVelocity());
     ++count;
   }
   for (const NavMeshObstacle* obstacle : obstacles) {
     if (count >= kMaxNeighbours) break;
     const Vector3 there = obstacle->worldCenter();
     if (obstacle->carving() || Vector3::Distance(here, there) > reach + obstacle->footprintRadius()) continue;
-    const Vector3 velocity = obstacle->velocity();
-    const float p[3] = {there.x, 0, there.z}, v[3] = {velocity.x, 0, velocity.z};
-    query_->addCircle(p, obstacle->footprintRadius(), v, v);
+    AddCircle(here, agent.radius(), there, obstacle->footprintRadius(), obstacle->velocity(), obstacle->velocity());
     ++count;
   }
   const Vector3 desired = agent.desiredVelocity();
-  if (count == 0) return desired;
+  if (query_->getObstacleCircleCount() == 0) return desired;
   const Vector3 current = agent.velocity();
   const float p[3] = {here.x, 0, here.z}, v[3] = {current.x, 0, current.z}, d[3] = {desired.x, 0, desired.z};
   float chosen[3] = {desired.x, 0, desired.z};

@@ -22,6 +22,9 @@ class AgentAvoidance {
                 const std::vector<NavMeshObstacle*>& obstacles);
 
  private:
+  void AddCircle(const Vector3& here, float radius, Vector3 there, float otherRadius, const Vector3& velocity,
+                 const Vector3& desired);
+
   DetourHandle<dtObstacleAvoidanceQuery> query_;
 };
 

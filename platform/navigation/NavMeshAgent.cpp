@@ -135,11 +135,18 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 bool NavMeshAgent::IsOverItsPolygon(const Vector3& point) const {
-  if (!system_ || !system_->mesh() || polygon_ == 0) return false;
+  return system_ && polygon_ != 0 && IsOver(polygon_, point);
+}
+
+bool NavMeshAgent::IsOver(unsigned int polygon, const Vector3& point, const dtQueryFilter* filter) const {
+  if (!system_->mesh()) return false;
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
-  if (dtStatusFailed(system_->mesh()->mesh().getTileAndPolyByRef(polygon_, &tile, &poly)) ||
+  if (dtStatusFailed(system_->mesh()->mesh().getTileAndPolyByRef(polygon, &tile, &poly)) ||
       poly->getType() != DT_POLYTYPE_GROUND)
+    return false;
+  // The filter's own test, which the library does not export.
+  if (filter && ((poly->flags & filter->getIncludeFlags()) == 0 || (poly->flags & filter->getExcludeFlags()) != 0))
     return false;
   std::array<float, DT_VERTS_PER_POLYGON * 3> corners;
   for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * poly->verts[i]]);

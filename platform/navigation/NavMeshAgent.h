@@ -9,6 +9,8 @@
 #include "navigation/NavMeshPath.h"
 #include "navigation/ObstacleAvoidanceType.h"
 
+class dtQueryFilter;
+
 namespace engine {
 
 class NavigationSystem;
@@ -135,6 +137,13 @@ class NavMeshAgent final : public Component {
   void MoveFreely(const Vector3& to);
   void Arrive();
   void RefreshCorners();
+  // The corners after the agent's position, by the corridor's search.
+  void FindCorners();
+  // Puts the corridor where the agent is, after steps taken within its first polygon.
+  void CatchUpCorridor();
+  // Seen from above, the point lies on the mesh polygon (false off the mesh, or
+  // when the filter, if any, refuses the polygon).
+  bool IsOver(unsigned int polygon, const Vector3& point, const dtQueryFilter* filter = nullptr) const;
   void WriteTransform();
   Vector3 PointAlongCorners(float distance) const;
 
@@ -160,6 +169,7 @@ class NavMeshAgent final : public Component {
   Vector3 destination_;
   bool hasDestination_ = false;
   std::unique_ptr<NavMeshAgentCorridor> corridor_;
+  bool corridorLags_ = false;  // the corridor's position is behind position_, in its first polygon
   bool hasPath_ = false;
   bool pathPending_ = false;
   bool queued_ = false;  // in the path finder's waiting list

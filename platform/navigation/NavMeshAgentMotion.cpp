@@ -1,4 +1,6 @@
 // The agent's step and its path following; the rest of NavMeshAgent is in NavMeshAgent.cpp.
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +15,9 @@ namespace {
 
 // Nearer than this to its stopping point, an agent has arrived.
 constexpr float kArrivalSlack = 1e-3f;
+// A corner nearer than this to the agent is behind it (the corridor's own corner
+// search drops such corners too).
+constexpr float kPassedCorner = 0.01f;
 
 Vector3 Flat(const float* p) { return {p[0], 0, p[2]}; }
 
@@ -49,15 +54,29 @@ void NavMeshAgent::MoveAlongPath(float deltaTime) {
   const float toStop = remaining_ - stoppingDistance_;
   const bool arriving = !isStopped_ && toStop <= travel + kArrivalSlack;
   const Vector3 to = arriving ? PointAlongCorners(std::max(0.0f, toStop)) : position_ + velocity_ * deltaTime;
-  const float target[3] = {to.x, 0, to.z};
-  if (corridor_->path.movePosition(target, &system_->mesh()->query(), &corridor_->filter)) {
-    position_ = Flat(corridor_->path.getPos());
-    polygon_ = corridor_->path.getFirstPoly();
+  dtPathCorridor& corridor = corridor_->path;
+  if (IsOver(corridor.getFirstPoly(), to)) {
+    // A polygon is convex: a step that ends on it stays on it, and the corridor
+    // needs to hear of it only when it is next asked.
+    position_ = {to.x, 0, to.z};
+    polygon_ = corridor.getFirstPoly();
+    corridorLags_ = true;
+  } else {
+    CatchUpCorridor();
+    const float target[3] = {to.x, 0, to.z};
+    if (corridor.movePosition(target, &system_->mesh()->query(), &corridor_->filter)) {
+      position_ = Flat(corridor.getPos());
+      polygon_ = corridor.getFirstPoly();
+    }
   }
   if (arriving) Arrive();
 }
 
 void NavMeshAgent::MoveFreely(const Vector3& to) {
+  if (IsOver(polygon_, to)) {
+    position_ = {to.x, 0, to.z};
+    return;
+  }
   const float from[3] = {position_.x, 0, position_.z};
   const float target[3] = {to.x, 0, to.z};
   float result[3];
@@ -84,17 +103,44 @@ void NavMeshAgent::RefreshCorners() {
   corners_.clear();
   remaining_ = 0;
   if (!hasPath_) return;
+  corners_.push_back(position_);
+  const dtPathCorridor& corridor = corridor_->path;
+  if (corridor.getPathCount() == 1) {
+    // Within one polygon the way to the target is straight: no corner search.
+    const Vector3 end = Flat(corridor.getTarget());
+    const float dx = end.x - position_.x, dz = end.z - position_.z;
+    if (dx * dx + dz * dz > kPassedCorner * kPassedCorner) corners_.push_back(end);
+  } else {
+    FindCorners();
+  }
+  for (std::size_t i = 1; i < corners_.size(); ++i) remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
+}
+
+void NavMeshAgent::FindCorners() {
+  CatchUpCorridor();
   constexpr int kMax = NavMeshQueries::kMaxCorners;
   static thread_local std::array<float, kMax * 3> points;
   static thread_local std::array<unsigned char, kMax> flags;
   static thread_local std::array<dtPolyRef, kMax> polygons;
   const int count = corridor_->path.findCorners(points.data(), flags.data(), polygons.data(), kMax,
-                                           &system_->mesh()->query(), &corridor_->filter);
-  corners_.push_back(position_);
+                                                &system_->mesh()->query(), &corridor_->filter);
   for (int i = 0; i < count; ++i) corners_.push_back(Flat(&points[3 * i]));
   // More corners than fit: the rest of the way counts as straight.
   if (count == kMax && !(flags[count - 1] & DT_STRAIGHTPATH_END)) corners_.push_back(Flat(corridor_->path.getTarget()));
-  for (std::size_t i = 1; i < corners_.size(); ++i) remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
+}
+
+void NavMeshAgent::CatchUpCorridor() {
+  if (!corridorLags_) return;
+  corridorLags_ = false;
+  dtPathCorridor& corridor = corridor_->path;
+  static thread_local std::array<dtPolyRef, PathQueue::kMaxPathPolygons> polygons;
+  const int count = corridor.getPathCount();
+  std::copy_n(corridor.getPath(), count, polygons.begin());
+  float target[3];
+  dtVcopy(target, corridor.getTarget());
+  const float here[3] = {position_.x, 0, position_.z};
+  corridor.reset(polygons[0], here);
+  corridor.setCorridor(target, polygons.data(), count);
 }
 
 Vector3 NavMeshAgent::PointAlongCorners(float distance) const {
@@ -113,18 +159,23 @@ void NavMeshAgent::AcceptPath(std::span<const unsigned int> polygons, bool parti
     PathFailed();
     return;
   }
-  const float from[3] = {start.x, 0, start.z};
+  // The agent may have walked on while the search ran; still on the path's first
+  // polygon, the path starts where it stands.
+  const bool onFirst = IsOver(polygons[0], position_);
+  const float from[3] = {onFirst ? position_.x : start.x, 0, onFirst ? position_.z : start.z};
   const float to[3] = {target.x, 0, target.z};
-  corridor_->path.reset(polygons[0], from);
-  corridor_->path.setCorridor(to, polygons.data(), static_cast<int>(polygons.size()));
+  dtPathCorridor& corridor = corridor_->path;
+  corridor.reset(polygons[0], from);
+  corridor.setCorridor(to, polygons.data(), static_cast<int>(polygons.size()));
+  corridorLags_ = false;
   hasPath_ = true;
   pathStale_ = false;
   pathStatus_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
-  // The agent may have walked on while the search ran.
   const float here[3] = {position_.x, 0, position_.z};
-  if (corridor_->path.movePosition(here, &system_->mesh()->query(), &corridor_->filter)) {
-    position_ = Flat(corridor_->path.getPos());
-    polygon_ = corridor_->path.getFirstPoly();
+  if (onFirst) polygon_ = polygons[0];
+  else if (corridor.movePosition(here, &system_->mesh()->query(), &corridor_->filter)) {
+    position_ = Flat(corridor.getPos());
+    polygon_ = corridor.getFirstPoly();
   }
   RefreshCorners();
 }
@@ -153,6 +204,7 @@ void NavMeshAgent::CheckPath() {
     PathFailed();
     return;
   }
+  CatchUpCorridor();
   const float here[3] = {position_.x, 0, position_.z};
   corridor_->path.trimInvalidPath(polygon_, here, &mesh.query(), &corridor_->filter);
   if (autoRepath_ && hasDestination_ && !pathPending_) RequestPath();

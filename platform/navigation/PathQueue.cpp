@@ -65,7 +65,10 @@ bool PathQueue::Begin(NavMeshData& mesh) {
   NavMeshAgent& agent = *active_;
   if (agent.polygon_ == 0) return false;
   const dtQueryFilter& filter = agent.corridor_->filter;
-  NavMeshData::Nearest end = mesh.Snap(agent.destination_, filter);
+  // A destination on the agent's own polygon needs no search for its polygon.
+  const NavMeshData::Nearest end = agent.IsOver(agent.polygon_, agent.destination_, &filter)
+                                       ? NavMeshData::Nearest{agent.polygon_, agent.destination_}
+                                       : mesh.Snap(agent.destination_, filter);
   if (end.ref == 0) return false;
   activeEnd_ = end.ref;
   activeStart_ = {agent.position_.x, 0, agent.position_.z};

@@ -1,5 +1,6 @@
 #include "navigation/NavMeshAgent.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/runtime/Log.h"
@@ -71,6 +72,28 @@ TEST_F(NavMeshAgentTest, AWalkerNeverGoesFasterThanItsSpeedAndSpeedsUpByItsAccel
   EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
+TEST_F(NavMeshAgentTest, AWalkerFollowsTheCornersOfTheShortestWayFromWhereItIsEveryFrame) {
+  // Round the wall: steps within one polygon, steps across polygons, the turn at the gap.
+  NavMeshAgent& agent = Agent({5, 0, 4});
+  ASSERT_TRUE(agent.SetDestination({15, 0, 2}));
+  for (int frame = 0; frame < 100 && (agent.hasPath() || agent.pathPending()); ++frame) {
+    Frames(1);
+    if (!agent.hasPath()) continue;
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    NavMeshPath fresh;
+    ASSERT_TRUE(agent.CalculatePath({15, 0, 2}, fresh));
+    const std::vector<Vector3> followed = agent.path().corners;
+    ASSERT_EQ(followed.size(), fresh.corners.size());
+    float length = 0;
+    for (std::size_t i = 0; i < followed.size(); ++i) {
+      EXPECT_LT(Vector3::Distance(followed[i], fresh.corners[i]), 1e-3f) << "corner " << i;
+      if (i > 0) length += Vector3::Distance(fresh.corners[i - 1], fresh.corners[i]);
+    }
+    EXPECT_NEAR(agent.remainingDistance(), length, 1e-3f);
+  }
+  EXPECT_LT(Vector3::Distance(agent.transform().position(), {15, 0, 2}), 0.01f);
+}
+
 TEST_F(NavMeshAgentTest, PathsRequestedWhenTheBudgetIsSpentWaitForTheNextFrame) {
   NavMesh::pathfindingIterationsPerFrame(2);
   NavMeshAgent& first = Agent({1, 0, 2}, "first");
@@ -114,6 +137,40 @@ TEST_F(NavMeshAgentTest, AnAgentThatAsksAgainOrCancelsWhileWaitingIsStillSearche
   second.SetDestination({4, 0, 3});
   WalkUntilStopped(second);
   EXPECT_EQ(second.transform().position().x, 4);
+}
+
+TEST_F(NavMeshAgentTest, AWalkerThatAvoidsGetsAwayFromAStandingAgentItTouchesOrOverlaps) {
+  struct Case {
+    Vector3 standing;
+    const char* where;
+  };
+  for (Case c : {Case{{3, 0, 4}, "touching, beside the way"}, Case{{3, 0, 3.8f}, "overlapping, beside the way"},
+                 Case{{2.3f, 0, 3}, "overlapping, behind"}}) {
+    SCOPED_TRACE(c.where);
+    NavMeshAgent& standing = Agent(c.standing, "standing");
+    NavMeshAgent& walker = Agent({3, 0, 3});
+    ASSERT_EQ(walker.obstacleAvoidanceType(), ObstacleAvoidanceType::High) << "the default";
+    ASSERT_TRUE(walker.SetDestination({4, 0, 3}));
+    EXPECT_LT(WalkUntilStopped(walker), 20);
+    EXPECT_LT(Vector3::Distance(walker.transform().position(), {4, 0, 3}), 0.01f);
+    world.DestroyImmediate(walker.sceneObject());
+    world.DestroyImmediate(standing.sceneObject());
+  }
+}
+
+TEST_F(NavMeshAgentTest, AWalkerThatAvoidsGoesRoundAStandingAgentInItsWay) {
+  NavMeshAgent& standing = Agent({5, 0, 2}, "standing");
+  NavMeshAgent& walker = Agent({2, 0, 2});
+  ASSERT_TRUE(walker.SetDestination({8, 0, 2}));
+  float closest = Vector3::Distance(walker.transform().position(), standing.transform().position());
+  int frames = 0;
+  for (; frames < 200 && (walker.hasPath() || walker.pathPending()); ++frames) {
+    Frames(1);
+    closest = std::min(closest, Vector3::Distance(walker.transform().position(), standing.transform().position()));
+  }
+  EXPECT_LT(frames, 200);
+  EXPECT_LT(Vector3::Distance(walker.transform().position(), {8, 0, 2}), 0.01f);
+  EXPECT_GT(closest, 0.9f) << "the two radii are 1";
 }
 
 TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
