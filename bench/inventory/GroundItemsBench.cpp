@@ -1,5 +1,8 @@
 // One server frame with many items lying on the ground, decay on, as the
 // shipped drop template makes them; a client over loopback observes them all.
+// The client runs in this process only to observe: stepped after every server
+// frame it pushes the server's data out of the caches, which a server process of
+// its own never sees, so the second figure steps it once a second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,12 +58,15 @@ void BM_ServerFrameGroundItemsWithDecay(benchmark::State& state) {
     if (i % (count / 30 + 1) == 0) frames(1);
   }
   frames(60);
+  const int clientEvery = static_cast<int>(state.range(1));
+  int frame = 0;
   double worst = 0;
   for (auto _ : state) {
     clock.Advance(kFrame);
     const auto start = std::chrono::steady_clock::now();
     server.Step();
     worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (++frame % clientEvery != 0) continue;
     state.PauseTiming();
     client.Step();
     state.ResumeTiming();
@@ -68,7 +74,11 @@ void BM_ServerFrameGroundItemsWithDecay(benchmark::State& state) {
   state.counters["worst_frame_ms"] = worst;
   engine::Resources::SetRoot({});
 }
-BENCHMARK(BM_ServerFrameGroundItemsWithDecay)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerFrameGroundItemsWithDecay)
+    ->ArgNames({"drops", "clientEvery"})
+    ->Args({10'000, 1})
+    ->Args({10'000, 30})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kv

@@ -8,6 +8,7 @@
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "inventory/ground/GroundDecay.h"
 #include "inventory/ground/UIItemName.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkIdentity.h"
@@ -69,7 +70,7 @@ void ItemDrop::Start() {
     if (rarety == 3) itemSprite->material = highlightShaderPurple;
   }
   if (itemSpriteOver && dye != 0) itemSpriteOver->color = engine::Color::FromColor32(Utils::ConvertIntToColor32(dye));
-  if (decayActivated) InvokeRepeating("DecayStep", 1, 1, [this] { DecayStep(); });
+  if (decayActivated) world().Get<GroundDecay>().Add(*this);
 }
 
 void ItemDrop::Update() {
@@ -94,7 +95,7 @@ void ItemDrop::Update() {
     }
   }
   // A server alone shows nothing: once the toss is over a drop has nothing to do
-  // each frame (its decay is an invocation, which goes on).
+  // each frame (its decay runs apart, and goes on).
   if (!client_ && (count >= 1 || IsNotMoving())) Sleep();
 }
 
@@ -104,7 +105,6 @@ void ItemDrop::DecayStep() {
   if (playerAttribution != 0u && decayTime < attributionTime && !onlyToOwner) playerAttribution = 0;
   // At or below zero: a time that is no whole number of seconds ends too.
   if (decayTime > 0) return;
-  CancelInvoke("DecayStep");
   world().Get<engine::NetworkServer>().Destroy(sceneObject());
 }
 

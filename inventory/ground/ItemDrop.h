@@ -20,6 +20,7 @@ class SpriteRenderer;
 namespace kv {
 
 class Entity;
+class GroundDecay;
 class ScriptableItem;
 class UIItemName;
 
@@ -93,6 +94,8 @@ class ItemDrop : public engine::NetworkBehaviour {
   void Update() override;
 
  private:
+  friend class GroundDecay;
+  // One second of decay; the world's GroundDecay calls it.
   void DecayStep();
   // A host's or a client's world, where the reservation shows; none on a server alone.
   engine::NetworkClient* client_ = nullptr;

@@ -16,10 +16,15 @@ class SceneObject;
 
 // Inside the physics layer: the simulated body of one scene object that has an
 // enabled collider or rigid body. Its type is the object's own rigid body's, or
-// static without one.
+// static without one. Without a rigid body the object's fixtures sit, placed in
+// world coordinates, on a static body shared with other such objects (a host),
+// so that the simulation's step walks a few hosts instead of every resting
+// collider; such an object moves by having its fixtures made anew.
 struct Physics2DBody {
   SceneObject* object = nullptr;
   b2Body* body = nullptr;
+  // The host's place in the world's hosts while on one; -1 on a body of its own.
+  int host = -1;
   Rigidbody2D* rigidbody = nullptr;  // the object's own, while enabled
   std::vector<Collider2D*> colliders;
 

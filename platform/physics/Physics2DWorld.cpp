@@ -96,13 +96,15 @@ void Physics2DWorld::Sync(Physics2DBody& body) {
   body.position = pose.position;
   body.angle = pose.angle;
   body.scale = pose.scale;
-  if (moved) {
+  const bool hosted = body.host >= 0;
+  if (moved && !hosted) {
     body.body->SetTransform(ToB2(pose.position), pose.angle * Mathf::Deg2Rad);
     body.simulatedPosition = body.body->GetPosition();
     body.simulatedAngle = body.body->GetAngle();
   }
+  const bool remake = scaled || (moved && hosted);
   for (Collider2D* collider : body.colliders) {
-    if (scaled) {
+    if (remake) {
       DestroyFixtures(*collider);
       BuildFixtures(*collider);
     }

@@ -103,6 +103,13 @@ class Physics2DWorld final : public WorldSystem {
   static Rigidbody2D* FindAttachedRigidbody(SceneObject& object);
   Physics2DBody& BodyOf(SceneObject& object);
   void ReleaseIfUnused(Physics2DBody& body);
+  // A body of its own for an object that got a rigid body, and back onto a host
+  // when it lost it; the fixtures move along.
+  void MoveToOwnBody(Physics2DBody& body);
+  void MoveToHost(Physics2DBody& body);
+  int TakeHost();
+  void LeaveHost(Physics2DBody& body);
+  void Rehome(Physics2DBody& body, b2Body& target, int host);
   void Sync(Physics2DBody& body);
   void BuildFixtures(Collider2D& collider);
   void DestroyFixtures(Collider2D& collider);
@@ -129,6 +136,15 @@ class Physics2DWorld final : public WorldSystem {
   // The bodies with a rigid body, the only ones the simulation may move: the
   // colliders alone (the ground, the drops) are never walked for moves.
   std::vector<Physics2DBody*> driven_;
+  // The shared static bodies of the objects without a rigid body, each with the
+  // number of objects on it. A few objects each, so that removing a fixture
+  // (Box2D searches the body's list) stays short.
+  struct Host {
+    b2Body* body;
+    int objects;
+  };
+  std::vector<Host> hosts_;
+  int openHost_ = 0;  // the first one to try for a new object
   std::vector<Collider2D*> triggers_;
   TriggerContacts contacts_;
   QueryGrid grid_;

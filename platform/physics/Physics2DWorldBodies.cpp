@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "physics/Collider2D.h"
@@ -41,7 +42,10 @@ b2BodyType ToB2(RigidbodyType2D type) {
 // Turns the pieces of a collider into fixtures, refusing those Box2D cannot take.
 class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
  public:
-  FixtureBuilder(b2Body& body, Collider2D& collider, QueryGrid& grid) : body_(body), collider_(collider), grid_(grid) {}
+  // `place` carries the pieces into the body's coordinates: the object's pose on a
+  // host, nothing on a body of its own.
+  FixtureBuilder(b2Body& body, const b2Transform& place, Collider2D& collider, QueryGrid& grid)
+      : body_(body), place_(place), collider_(collider), grid_(grid) {}
   bool refused() const { return refused_; }
 
   void Circle(Vector2 center, float radius) override {
@@ -50,7 +54,7 @@ class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
       return;
     }
     b2CircleShape shape;
-    shape.m_p = ToB2(center);
+    shape.m_p = b2Mul(place_, ToB2(center));
     shape.m_radius = radius;
     Create(shape);
   }
@@ -61,7 +65,7 @@ class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
     bool valid = points.size() <= kMaxPolygonPoints;
     for (std::size_t i = 0; valid && i < points.size(); ++i) {
       valid = points[i].IsFinite();
-      b2Vec2 p = ToB2(points[i]);
+      b2Vec2 p = b2Mul(place_, ToB2(points[i]));
       bool weld = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count),
                               [&](b2Vec2 q) { return b2DistanceSquared(p, q) < kWeldDistanceSquared; });
       if (!weld) kept[count++] = p;
@@ -91,6 +95,7 @@ class Physics2DWorld::FixtureBuilder final : public ColliderShapeSink {
   }
 
   b2Body& body_;
+  const b2Transform& place_;
   Collider2D& collider_;
   QueryGrid& grid_;
   bool refused_ = false;
@@ -113,12 +118,8 @@ Physics2DBody& Physics2DWorld::BodyOf(SceneObject& object) {
   }
   auto body = std::make_unique<Physics2DBody>();
   body->object = &object;
-  b2BodyDef definition;
-  definition.type = b2_staticBody;
-  definition.userData.pointer = reinterpret_cast<std::uintptr_t>(body.get());
-  body->body = simulation_->CreateBody(&definition);
-  body->simulatedPosition = body->body->GetPosition();
-  body->simulatedAngle = body->body->GetAngle();
+  body->host = TakeHost();
+  body->body = hosts_[static_cast<std::size_t>(body->host)].body;
   body->slot = bodies_.size();
   bodies_.push_back(std::move(body));
   poseWatches_.push_back({&object.transform(), 0});
@@ -127,7 +128,8 @@ Physics2DBody& Physics2DWorld::BodyOf(SceneObject& object) {
 
 void Physics2DWorld::ReleaseIfUnused(Physics2DBody& body) {
   if (!body.colliders.empty() || body.rigidbody) return;
-  simulation_->DestroyBody(body.body);
+  if (body.host >= 0) LeaveHost(body);
+  else simulation_->DestroyBody(body.body);
   // The last body takes the place: the order of bodies means nothing.
   const std::size_t slot = body.slot;
   if (slot + 1 != bodies_.size()) {
@@ -137,6 +139,57 @@ void Physics2DWorld::ReleaseIfUnused(Physics2DBody& body) {
   }
   bodies_.pop_back();
   poseWatches_.pop_back();
+}
+
+int Physics2DWorld::TakeHost() {
+  constexpr int kObjectsPerHost = 64;
+  const auto open = [&](int i) { return hosts_[static_cast<std::size_t>(i)].objects < kObjectsPerHost; };
+  if (openHost_ >= static_cast<int>(hosts_.size()) || !open(openHost_)) {
+    openHost_ = 0;
+    while (openHost_ < static_cast<int>(hosts_.size()) && !open(openHost_)) ++openHost_;
+    if (openHost_ == static_cast<int>(hosts_.size())) {
+      b2BodyDef definition;
+      definition.type = b2_staticBody;
+      hosts_.push_back({simulation_->CreateBody(&definition), 0});
+    }
+  }
+  ++hosts_[static_cast<std::size_t>(openHost_)].objects;
+  return openHost_;
+}
+
+void Physics2DWorld::LeaveHost(Physics2DBody& body) {
+  --hosts_[static_cast<std::size_t>(body.host)].objects;
+  openHost_ = body.host;
+  body.host = -1;
+}
+
+void Physics2DWorld::Rehome(Physics2DBody& body, b2Body& target, int host) {
+  for (Collider2D* collider : body.colliders) DestroyFixtures(*collider);
+  if (body.host >= 0) LeaveHost(body);
+  body.body = &target;
+  body.host = host;
+  for (Collider2D* collider : body.colliders) {
+    BuildFixtures(*collider);
+    UpdateBounds(*collider);
+  }
+}
+
+void Physics2DWorld::MoveToOwnBody(Physics2DBody& body) {
+  b2BodyDef definition;
+  definition.type = b2_staticBody;
+  definition.position = ToB2(body.position);
+  definition.angle = body.angle * Mathf::Deg2Rad;
+  b2Body& own = *simulation_->CreateBody(&definition);
+  Rehome(body, own, -1);
+  body.simulatedPosition = own.GetPosition();
+  body.simulatedAngle = own.GetAngle();
+}
+
+void Physics2DWorld::MoveToHost(Physics2DBody& body) {
+  b2Body& own = *body.body;
+  const int host = TakeHost();
+  Rehome(body, *hosts_[static_cast<std::size_t>(host)].body, host);
+  simulation_->DestroyBody(&own);
 }
 
 void Physics2DWorld::ApplyBodyType(Physics2DBody& body) {
@@ -185,6 +238,7 @@ void Physics2DWorld::Relayer(Collider2D& collider) {
 void Physics2DWorld::Add(Rigidbody2D& rigidbody) {
   Physics2DBody& body = BodyOf(rigidbody.sceneObject());
   Sync(body);
+  if (body.host >= 0) MoveToOwnBody(body);
   body.rigidbody = &rigidbody;
   rigidbody.body_ = &body;
   driven_.push_back(&body);
@@ -203,6 +257,7 @@ void Physics2DWorld::Remove(Rigidbody2D& rigidbody) {
   std::erase(driven_, &body);
   ApplyBodyType(body);
   Reattach(rigidbody.sceneObject());
+  if (!body.colliders.empty()) MoveToHost(body);
   ReleaseIfUnused(body);
 }
 
@@ -219,7 +274,9 @@ void Physics2DWorld::Reattach(SceneObject& root) {
 
 void Physics2DWorld::BuildFixtures(Collider2D& collider) {
   Physics2DBody& body = *collider.body_;
-  FixtureBuilder builder(*body.body, collider, grid_);
+  const b2Transform place = body.host >= 0 ? b2Transform(ToB2(body.position), b2Rot(body.angle * Mathf::Deg2Rad))
+                                           : b2Transform(b2Vec2_zero, b2Rot(0));
+  FixtureBuilder builder(*body.body, place, collider, grid_);
   collider.BuildShape(body.scale, builder);
   if (builder.refused() && !collider.refusedShapeLogged_) {
     collider.refusedShapeLogged_ = true;

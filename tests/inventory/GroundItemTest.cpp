@@ -156,6 +156,23 @@ TEST_F(GroundItemTest, ADropDecaysAtOrBelowZeroAndOnTheServerAlone) {
   EXPECT_TRUE(DropsIn(worlds.clientWorld(1)).empty());
 }
 
+// The drops share one countdown queue: each must still step once a second from
+// its own start, whatever becomes of the others.
+TEST_F(GroundItemTest, EveryDropCountsDownOnItsOwnBeatWhateverBecomesOfTheOthers) {
+  for (int slot = 0; slot < 3; ++slot) {
+    alice.inventory.Set(slot, {ItemNamed("Herb"), slot + 1});
+    Drop(false, slot);  // 0.8 s apart: three beats
+  }
+  std::vector<ItemDrop*> drops = DropsIn(worlds.serverWorld);
+  ASSERT_EQ(drops.size(), 3u);
+  for (ItemDrop* drop : drops) drop->decayTime = 100;
+  worlds.StepSeconds(2);
+  worlds.serverWorld.DestroyImmediate(drops[1]->sceneObject());
+  drops.erase(drops.begin() + 1);
+  worlds.StepSeconds(3);
+  for (const ItemDrop* drop : drops) EXPECT_EQ(drop->decayTime, 95) << drop->amount.get();
+}
+
 TEST_F(GroundItemTest, OnlyAnAdministratorClearsTheGroundOfDrops) {
   for (int slot = 0; slot < 2; ++slot) alice.inventory.Set(slot, {ItemNamed("Herb"), slot + 1});
   Drop(false, 0);

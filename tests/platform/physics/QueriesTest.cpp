@@ -186,5 +186,23 @@ TEST_F(Queries, LargeCollidersHugeQueriesAndCrowdsAreEachFoundOnce) {
   EXPECT_EQ(Physics2D::OverlapBoxAll({249, 29}, {100, 60}, 0).size(), static_cast<std::size_t>(kCrowd));
 }
 
+// Colliders leaving in any order and new ones taking their room, many at a
+// time: each is found where it is, once, and the gone ones nowhere.
+TEST_F(Queries, CollidersComingAndGoingInCrowdsAreFoundWhereTheyAre) {
+  std::vector<CircleCollider2D*> crowd;
+  const auto at = [](int i) { return Vector2{100 + (i % 40) * 2.0f, (i / 40) * 2.0f}; };
+  for (int i = 0; i < 400; ++i) crowd.push_back(&Circle("crowd" + std::to_string(i), at(i), 0.4f));
+  for (int i = 0; i < 400; i += 3) world.DestroyImmediate(crowd[static_cast<std::size_t>(i)]->sceneObject());
+  for (int i = 0; i < 400; i += 3) crowd[static_cast<std::size_t>(i)] = &Circle("new" + std::to_string(i), at(i), 0.4f);
+  for (int i = 1; i < 400; i += 7) crowd[static_cast<std::size_t>(i)]->transform().position({at(i).x, at(i).y + 1, 0});
+  Frame();
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = (i % 3 == 0 ? "new" : "crowd") + std::to_string(i);
+    const Vector2 place = i % 7 == 1 ? Vector2{at(i).x, at(i).y + 1} : at(i);
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll(place, 0.1f)), NameList{name});
+  }
+  EXPECT_EQ(Physics2D::OverlapBoxAll({139, 19}, {80, 40}, 0).size(), 400u);
+}
+
 }  // namespace
 }  // namespace engine

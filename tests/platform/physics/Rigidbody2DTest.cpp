@@ -66,5 +66,41 @@ TEST_F(Rigidbodies, TheGameCanStillPlaceABodyByItsTransform) {
   EXPECT_EQ(physics().OverlapCircleAll({5, 5}, 0.1f, LayerMask::Everything()).size(), 1u);
 }
 
+// A collider without a rigid body shares its simulated body with others; one
+// that gets a rigid body needs its own, and gives it up again when it loses it.
+TEST_F(Rigidbodies, AWallThatGainsAndLosesARigidBodyKeepsItsPlaceAndStillStopsWalkers) {
+  BoxCollider2D& wall = Box("wall", {3, 0}, {1, 4});
+  wall.transform().rotation(Quaternion::Euler(0, 0, 90));  // lies across x 1..5
+  Frame();
+  const auto wallAt = [&](Vector2 point) {
+    const std::vector<Collider2D*> found = physics().OverlapCircleAll(point, 0.05f, LayerMask::Everything());
+    return found.size() == 1 && found[0] == &wall;
+  };
+  EXPECT_TRUE(wallAt({1.2f, 0}));
+  Rigidbody2D& body = wall.sceneObject().AddComponent<Rigidbody2D>();
+  body.bodyType(RigidbodyType2D::Kinematic);
+  body.velocity({0, 1});
+  Frame(0.1);
+  EXPECT_NEAR(wall.transform().position().y, 0.1f, 1e-4f);
+  EXPECT_TRUE(wallAt({1.2f, 0.55f}));
+  EXPECT_FALSE(wallAt({2.6f, 1}));
+  body.enabled(false);
+  Frame(0.1);
+  EXPECT_NEAR(wall.transform().position().y, 0.1f, 1e-4f);
+  EXPECT_TRUE(wallAt({1.2f, 0.55f}));
+  wall.transform().position({3, 5, 0});
+  Frame();
+  EXPECT_TRUE(wallAt({4.8f, 5}));
+  EXPECT_FALSE(wallAt({1.2f, 0.55f}));
+
+  Rigidbody2D& walker = Walker(RigidbodyType2D::Dynamic);
+  walker.transform().position({3, 2.5f, 0});
+  for (int step = 0; step < 20; ++step) {
+    walker.MovePosition({3, 5});
+    Frame();
+  }
+  EXPECT_NEAR(walker.transform().position().y, 4.0f, 0.02f) << "held back by the wall's lower side";
+}
+
 }  // namespace
 }  // namespace engine
