@@ -118,6 +118,8 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   }
   double logicSeconds = 0;
   double drawSeconds = 0;
+  const engine::WorldTextRenderer& texts = worlds.view.frame().texts();
+  const std::size_t layoutsBefore = texts.layoutsBuilt(), picturesBefore = texts.picturesComposed();
   for (auto _ : state) {
     state.PauseTiming();
     worlds.serverClock.Advance(1.0 / 60);
@@ -135,6 +137,10 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["logic_ms"] = logicSeconds * 1000 / frames;
   state.counters["draw_ms"] = drawSeconds * 1000 / frames;
+  // Labels laid out and composed again per frame: what changed on screen.
+  state.counters["layouts"] = static_cast<double>(texts.layoutsBuilt() - layoutsBefore) / frames;
+  state.counters["composed"] = static_cast<double>(texts.picturesComposed() - picturesBefore) / frames;
+  state.counters["blended_px"] = static_cast<double>(worlds.view.frame().context().scaled().pixelsDrawn());
   // From worlds of their own, so that the picture does not depend on how many frames were timed.
   if (const char* file = std::getenv("KV_SCREENSHOT")) ViewWorlds(static_cast<int>(state.range(0))).Screenshot(file);
 }
