@@ -1,6 +1,7 @@
 #include "render/scene/SceneRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -30,6 +31,14 @@ bool Overlaps(const Bounds& item, const Bounds& view) {
   Vector3 a = item.min(), b = item.max(), c = view.min(), d = view.max();
   return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y;  // false for a point that is not a number
 }
+
+// A number of each world's own, given the first time it is drawn: the entries
+// kept for a world are never taken for those of one made later at its address.
+struct DrawnWorld {
+  explicit DrawnWorld(World&) : serial(++made) {}
+  static inline std::atomic<std::uint64_t> made{0};
+  const std::uint64_t serial;
+};
 
 }  // namespace
 
@@ -67,8 +76,10 @@ const SortingGroup* SceneRenderer::GroupOf(const SceneObject& object) const {
 }
 
 void SceneRenderer::Gather(const World& world) {
-  if (gathered_ == &world && additions_ == world.additions() && destructions_ == world.destructions()) return;
-  gathered_ = &world;
+  // Taken on the world's behalf, as its other services are: it changes nothing drawn.
+  const std::uint64_t serial = const_cast<World&>(world).Get<DrawnWorld>().serial;
+  if (gathered_ == serial && additions_ == world.additions() && destructions_ == world.destructions()) return;
+  gathered_ = serial;
   additions_ = world.additions();
   destructions_ = world.destructions();
   entries_.clear();

@@ -83,8 +83,9 @@ class SceneRenderer {
   std::vector<Entry> entries_;
   // The objects that have a sorting group of their own.
   std::unordered_map<const SceneObject*, const SortingGroup*> groups_;
-  // The world the entries were gathered from, and its additions and destructions then.
-  const World* gathered_ = nullptr;
+  // The number of the world the entries were gathered from (0: none yet), and its
+  // additions and destructions then.
+  std::uint64_t gathered_ = 0;
   std::uint64_t additions_ = 0, destructions_ = 0;
   std::vector<Item> items_;  // reused each frame
   std::vector<Camera*> cameras_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -224,6 +225,25 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
     const std::vector<Uint32> drawn = picture();
     Draw();
     EXPECT_TRUE(drawn == picture()) << step.what;
+  }
+}
+
+// A world made where a drawn one was, with as many components, is walked anew.
+TEST_F(SpriteDrawing, AWorldMadeWhereADrawnOneWasIsWalkedAnew) {
+  MakeImage("Sprites/red", 16, 16, kRed);
+  MakeImage("Sprites/blue", 16, 16, kBlue);
+  UseResources();
+  SceneRenderer kept(*context_);
+  std::optional<World> world;
+  for (const Color32 colour : {kRed, kBlue}) {
+    world.emplace("again");
+    world->CreateObject("Camera").AddComponent<Camera>().backgroundColor = Color::black();
+    auto& sprite = world->CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    sprite.sprite = Resources::Load<Sprite>(colour == kRed ? "Sprites/red" : "Sprites/blue");
+    kept.Draw(*world);
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(Pixel(80, 80), colour);
+    world.reset();
   }
 }
 
