@@ -55,11 +55,15 @@ void ScaledSprites::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
   // Clear margins may be left out only where a clear pixel changes nothing.
   const bool clearIsNothing = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
   const bool near = std::fabs(dest.x) < kFarPixels && std::fabs(dest.y) < kFarPixels;
+  // With a viewport away from the origin the renderer's dropping of fractions is
+  // not known to match the box's offset: drawn whole there.
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
   // The sizes the renderer draws at: it drops the fractions of the destination.
   const float width = static_cast<float>(static_cast<int>(dest.w));
   const float height = static_cast<float>(static_cast<int>(dest.h));
   const bool keep = width > 0 && height > 0 && width * height <= kMaxPixels && scaleX == 1 && scaleY == 1 &&
-                    clearIsNothing && near;
+                    clearIsNothing && near && viewport.x == 0 && viewport.y == 0;
   if (!keep) return CopyWhole(texture, source, dest);
   const Key key{texture, source, static_cast<int>(width), static_cast<int>(height)};
   auto [found, added] = copies_.try_emplace(key);
