@@ -1,7 +1,8 @@
 // A client frame with 200 dressed players on screen, drawn by SDL's software
 // renderer: the game's part (the client world's step: overlays, paper dolls,
 // health bars, animations) and the drawing apart. With KV_SCREENSHOT set to a
-// file, the last frame is written there as a PNG, to look at.
+// file, a frame a moment after two hits is written there as a PNG, to look at
+// and to compare between builds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -117,6 +118,8 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   }
   double logicSeconds = 0;
   double drawSeconds = 0;
+  const engine::WorldTextRenderer& texts = worlds.view.frame().texts();
+  const std::size_t layoutsBefore = texts.layoutsBuilt(), picturesBefore = texts.picturesComposed();
   for (auto _ : state) {
     state.PauseTiming();
     worlds.serverClock.Advance(1.0 / 60);
@@ -134,7 +137,12 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["logic_ms"] = logicSeconds * 1000 / frames;
   state.counters["draw_ms"] = drawSeconds * 1000 / frames;
-  if (const char* file = std::getenv("KV_SCREENSHOT")) worlds.Screenshot(file);
+  // Labels laid out and composed again per frame: what changed on screen.
+  state.counters["layouts"] = static_cast<double>(texts.layoutsBuilt() - layoutsBefore) / frames;
+  state.counters["composed"] = static_cast<double>(texts.picturesComposed() - picturesBefore) / frames;
+  state.counters["blended_px"] = static_cast<double>(worlds.view.frame().context().scaled().pixelsDrawn());
+  // From worlds of their own, so that the picture does not depend on how many frames were timed.
+  if (const char* file = std::getenv("KV_SCREENSHOT")) ViewWorlds(static_cast<int>(state.range(0))).Screenshot(file);
 }
 BENCHMARK(BM_ClientFramePlayers)->Arg(200)->Unit(benchmark::kMillisecond);
 

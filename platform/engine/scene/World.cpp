@@ -70,6 +70,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Register(Component& component) {
+  ++additions_;
   component.worldIndex_ = components_.size();
   components_.push_back(&component);
   steps_.push_back(0);

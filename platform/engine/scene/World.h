@@ -69,6 +69,9 @@ class World {
   // How many objects and components have been destroyed so far: pointers into
   // the world found earlier still hold while this stays.
   std::uint64_t destructions() const { return destructions_; }
+  // How many components have joined the world so far: with destructions(), the
+  // same two readings mean the same set of objects and components.
+  std::uint64_t additions() const { return additions_; }
 
   // One frame: read the clock, start new components, fixed steps, per-frame step,
   // invocations and routines, late-frame step, then destruction.
@@ -200,6 +203,7 @@ class World {
   std::vector<WorldSystem*> systems_;
   std::vector<const Scene*> loadedScenes_;
   std::uint64_t destructions_ = 0;
+  std::uint64_t additions_ = 0;
   bool componentsRemoved_ = false;
   bool objectsRemoved_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "render/animation/AnimationClip.h"
 #include "render/animation/AnimatorController.h"
 
@@ -17,11 +18,20 @@ void SpriteAnimator::Fields(FieldVisitor& visitor) {
   visitor.Field("speed", speed);
 }
 
+void SpriteAnimator::FindNeighbours() {
+  const World& here = world();
+  if (here.additions() == additionsSeen_ && here.destructions() == destructionsSeen_) return;
+  additionsSeen_ = here.additions();
+  destructionsSeen_ = here.destructions();
+  animator_ = GetComponent<Animator>();
+  renderer_ = GetComponent<SpriteRenderer>();
+}
+
 void SpriteAnimator::Enter(int state) {
   state_ = state;
   time_ = 0;
   ended_ = false;
-  Animator* animator = GetComponent<Animator>();
+  Animator* animator = animator_;
   if (!animator || state < 0) return;
   for (const AnimatorCondition& condition : controller->states[static_cast<std::size_t>(state)].conditions)
     animator->ResetTrigger(condition.parameter);  // only triggers are touched
@@ -29,7 +39,8 @@ void SpriteAnimator::Enter(int state) {
 
 void SpriteAnimator::LateUpdate() {
   if (!controller || controller->states.empty()) return;
-  Animator* animator = GetComponent<Animator>();
+  FindNeighbours();
+  Animator* animator = animator_;
   int chosen = animator ? controller->Choose(*animator) : 0;
   const AnimationClip* playing = state_ >= 0 ? controller->states[static_cast<std::size_t>(state_)].clip : nullptr;
   // A clip that plays once is left before its end only for a state listed before it.
@@ -38,7 +49,7 @@ void SpriteAnimator::LateUpdate() {
   const AnimationClip& clip = *controller->states[static_cast<std::size_t>(state_)].clip;
   float step = Time::deltaTime() * (std::isfinite(speed) ? speed : 0);
   if (step > 0) time_ += step;
-  if (auto* renderer = GetComponent<SpriteRenderer>()) renderer->sprite = clip.FrameAt(time_);
+  if (renderer_) renderer_->sprite = clip.FrameAt(time_);
   if (!clip.loop && !ended_ && time_ >= clip.length()) {
     ended_ = true;
     if (!clip.endEvent.empty()) sceneObject().SendMessage(clip.endEvent);

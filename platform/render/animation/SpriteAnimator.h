@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
 
+class Animator;
 class AnimatorController;
+class SpriteRenderer;
 
 // Shows the frames of the clip its object's animator parameters choose on its
 // object's sprite renderer, late in each frame. Entering a state consumes the
@@ -25,7 +29,13 @@ class SpriteAnimator : public Component {
 
  private:
   void Enter(int state);
+  // The animator and the sprite renderer of the object, looked for again only
+  // when components have come or gone in the world since.
+  void FindNeighbours();
 
+  Animator* animator_ = nullptr;
+  SpriteRenderer* renderer_ = nullptr;
+  std::uint64_t additionsSeen_ = 0, destructionsSeen_ = 0;  // none seen: this one is an addition
   int state_ = -1;
   float time_ = 0;
   bool ended_ = false;

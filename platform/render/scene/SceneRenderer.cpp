@@ -1,6 +1,7 @@
 #include "render/scene/SceneRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -31,6 +32,14 @@ bool Overlaps(const Bounds& item, const Bounds& view) {
   return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y;  // false for a point that is not a number
 }
 
+// A number of each world's own, given the first time it is drawn: the entries
+// kept for a world are never taken for those of one made later at its address.
+struct DrawnWorld {
+  explicit DrawnWorld(World&) : serial(++made) {}
+  static inline std::atomic<std::uint64_t> made{0};
+  const std::uint64_t serial;
+};
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(RenderContext& context, WorldTextRenderer* texts) : context_(context), texts_(texts) {}
@@ -52,80 +61,103 @@ SceneRenderer::Kind SceneRenderer::KindOf(const Component& component) {
     else if (dynamic_cast<const Drawable*>(&component)) found->second = Kind::Shape;
     else if (dynamic_cast<const TextLabel*>(&component)) found->second = Kind::Text;
     else if (dynamic_cast<const Camera*>(&component)) found->second = Kind::Camera;
+    else if (dynamic_cast<const SortingGroup*>(&component)) found->second = Kind::Group;
   }
   return found->second;
 }
 
-const SortingGroup* SceneRenderer::GroupOf(const SceneObject& object) {
-  // The layers of one character share their parent's group: it is looked for once a frame.
-  auto [found, added] = groups_.try_emplace(&object, nullptr);
-  if (added) {
-    const SortingGroup* group = object.GetComponent<SortingGroup>();
-    if (!group)
-      if (const Transform* parent = object.transform().parent()) group = GroupOf(parent->sceneObject());
-    groups_[&object] = group;
-    return group;
+const SortingGroup* SceneRenderer::GroupOf(const SceneObject& object) const {
+  if (groups_.empty()) return nullptr;
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    auto found = groups_.find(&at->sceneObject());
+    if (found != groups_.end()) return found->second;
   }
-  return found->second;
+  return nullptr;
+}
+
+void SceneRenderer::Gather(const World& world) {
+  // Taken on the world's behalf, as its other services are: it changes nothing drawn.
+  const std::uint64_t serial = const_cast<World&>(world).Get<DrawnWorld>().serial;
+  if (gathered_ == serial && additions_ == world.additions() && destructions_ == world.destructions()) return;
+  gathered_ = serial;
+  additions_ = world.additions();
+  destructions_ = world.destructions();
+  entries_.clear();
+  groups_.clear();
+  // Every component that may draw, enabled or not: the frame checks that.
+  for (const SceneObject* object : world.objects())
+    for (const auto& owned : object->components()) {
+      const Kind kind = KindOf(*owned);
+      if (kind == Kind::Group) groups_.try_emplace(object, static_cast<const SortingGroup*>(owned.get()));
+      else if (kind != Kind::None) entries_.push_back(Entry{object, owned.get(), kind});
+    }
 }
 
 void SceneRenderer::Collect(const World& world) {
   for (; scenesRead_ < world.loadedScenes().size(); ++scenesRead_) SortingLayers::Load(*world.loadedScenes()[scenesRead_]);
+  Gather(world);
   items_.clear();
   cameras_.clear();
-  groups_.clear();
   std::size_t sequence = 0;
-  for (SceneObject* object : world.objects()) {
-    if (object->isDestroying() || !object->activeInHierarchy()) continue;
-    for (const auto& owned : object->components()) {
-      Component* component = owned.get();
-      if (!component->enabled()) continue;
-      const Kind kind = KindOf(*component);
-      if (kind == Kind::None) continue;
-      if (kind == Kind::Camera) {
-        cameras_.push_back(static_cast<Camera*>(component));
-        continue;
-      }
-      Item item{};
-      item.sequence = sequence++;
-      item.kind = kind;
-      item.component = component;
-      item.objectLayer = object->layer();
-      if (kind == Kind::Sprite) {
-        auto* sprite = static_cast<const SpriteRenderer*>(component);
-        if (!sprite->sprite) continue;
-        item.layer = SortingLayers::IndexOf(sprite->sortingLayerName);
-        item.order = sprite->sortingOrder;
-        // Read once: the drawing below uses them again.
-        const Material& material = sprite->material;
-        const float hue = material.HasProperty("_HsvShift") ? material.GetFloat("_HsvShift") : 0;
-        item.sprite = context_.TextureOf(*sprite->sprite, hue);
-        item.position = sprite->transform().position();
-        item.scale = sprite->transform().lossyScale();
-        item.bounds = SpriteBounds(item.sprite, item.position, item.scale);
-      } else if (kind == Kind::Shape) {
-        auto* drawable = static_cast<const Drawable*>(component);
-        item.layer = SortingLayers::IndexOf(drawable->sortingLayerName);
-        item.order = drawable->sortingOrder;
-        mesh_.Clear();
-        drawable->BuildMesh(mesh_);
-        if (mesh_.vertices.empty()) continue;
-        item.bounds = mesh_.bounds();
-      } else {
-        auto* text = static_cast<const TextLabel*>(component);
-        if (!texts_ || text->text.empty()) continue;
-        item.layer = kTopLayer;
-        item.order = 0;
-        item.bounds = texts_->BoundsOf(*text);
-      }
-      item.groupLayer = item.layer;
-      item.groupOrder = item.order;
-      if (const SortingGroup* group = GroupOf(*object)) {
-        item.groupLayer = SortingLayers::IndexOf(group->sortingLayerName);
-        item.groupOrder = group->sortingOrder;
-      }
-      items_.push_back(item);
+  for (Entry& entry : entries_) {
+    const SceneObject& object = *entry.object;
+    if (object.isDestroying() || !object.activeInHierarchy() || !entry.component->enabled()) continue;
+    const Kind kind = entry.kind;
+    if (kind == Kind::Camera) {
+      cameras_.push_back(const_cast<Camera*>(static_cast<const Camera*>(entry.component)));
+      continue;
     }
+    Item item{};
+    item.sequence = sequence++;
+    item.entry = &entry;
+    const Transform& transform = object.transform();
+    const std::uint64_t version = transform.changeVersion();
+    const bool moved = version != entry.poseVersion;
+    if (moved) {
+      entry.poseVersion = version;
+      entry.group = GroupOf(object);
+    }
+    if (kind == Kind::Sprite) {
+      auto* sprite = static_cast<const SpriteRenderer*>(entry.component);
+      if (!sprite->sprite) continue;
+      item.layer = SortingLayers::IndexOf(sprite->sortingLayerName);
+      item.order = sprite->sortingOrder;
+      const Material& material = sprite->material;
+      const float hue = material.HasProperty("_HsvShift") ? material.GetFloat("_HsvShift") : 0;
+      if (sprite->sprite != entry.sprite || !(hue == entry.hue)) {
+        entry.sprite = sprite->sprite;
+        entry.hue = hue;
+        entry.texture = context_.TextureOf(*sprite->sprite, hue);
+        entry.pivot = SpriteSheet::GeometryOf(*sprite->sprite).pivot;
+      }
+      if (moved) {
+        entry.position = transform.position();
+        entry.scale = transform.lossyScale();
+        entry.angle = -static_cast<double>(transform.rotation().eulerAngles().z);
+      }
+      item.bounds = SpriteBounds(entry.texture, entry.position, entry.scale);
+    } else if (kind == Kind::Shape) {
+      auto* drawable = static_cast<const Drawable*>(entry.component);
+      item.layer = SortingLayers::IndexOf(drawable->sortingLayerName);
+      item.order = drawable->sortingOrder;
+      mesh_.Clear();
+      drawable->BuildMesh(mesh_);
+      if (mesh_.vertices.empty()) continue;
+      item.bounds = mesh_.bounds();
+    } else {
+      auto* text = static_cast<const TextLabel*>(entry.component);
+      if (!texts_ || text->text.empty()) continue;
+      item.layer = kTopLayer;
+      item.order = 0;
+      item.bounds = texts_->BoundsOf(*text);
+    }
+    item.groupLayer = item.layer;
+    item.groupOrder = item.order;
+    if (const SortingGroup* group = entry.group) {
+      item.groupLayer = SortingLayers::IndexOf(group->sortingLayerName);
+      item.groupOrder = group->sortingOrder;
+    }
+    items_.push_back(item);
   }
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.groupLayer != b.groupLayer) return a.groupLayer < b.groupLayer;
@@ -153,50 +185,50 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
   context_.BeginCamera(camera);
   ViewTransform view = ViewTransform::Of(camera);
   for (const Item& item : items_) {
-    if (!camera.Sees(item.objectLayer) || !Overlaps(item.bounds, view.view)) {
+    const Entry& entry = *item.entry;
+    if (!camera.Sees(entry.object->layer()) || !Overlaps(item.bounds, view.view)) {
       ++stats_.culled;
       continue;
     }
     ++stats_.drawn;
-    switch (item.kind) {
+    switch (entry.kind) {
       case Kind::Sprite:
-        DrawSprite(item, view);
+        DrawSprite(entry, view);
         break;
       case Kind::Shape:
         mesh_.Clear();
-        static_cast<const Drawable&>(*item.component).BuildMesh(mesh_);
+        static_cast<const Drawable&>(*entry.component).BuildMesh(mesh_);
         context_.DrawMesh(mesh_, view);
         break;
       case Kind::Text:
-        texts_->Draw(static_cast<const TextLabel&>(*item.component), view);
+        texts_->Draw(static_cast<const TextLabel&>(*entry.component), view);
         break;
       case Kind::None:
       case Kind::Camera:
+      case Kind::Group:
         break;  // never collected as items
     }
   }
   context_.EndCamera();
 }
 
-void SceneRenderer::DrawSprite(const Item& item, const ViewTransform& view) {
-  const auto& renderer = static_cast<const SpriteRenderer&>(*item.component);
+void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
+  const auto& renderer = static_cast<const SpriteRenderer&>(*entry.component);
   const Material& material = renderer.material;
-  const RenderContext::SpriteTexture& sprite = item.sprite;
+  const RenderContext::SpriteTexture& sprite = entry.texture;
   if (!sprite.texture) return;
-  SpriteGeometry geometry = SpriteSheet::GeometryOf(*renderer.sprite);
-  const Transform& transform = renderer.transform();
-  const Vector3 scale = item.scale;
+  const Vector3 scale = entry.scale;
   bool flipX = renderer.flipX != (scale.x < 0), flipY = scale.y < 0;
   float width = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * view.scale;
   float height = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * view.scale;
-  float pivotX = flipX ? 1 - geometry.pivot.x : geometry.pivot.x;
-  float pivotY = flipY ? geometry.pivot.y : 1 - geometry.pivot.y;  // from the top in SDL's pixels
-  SDL_FPoint at = view.ToPixels(item.position);
+  float pivotX = flipX ? 1 - entry.pivot.x : entry.pivot.x;
+  float pivotY = flipY ? entry.pivot.y : 1 - entry.pivot.y;  // from the top in SDL's pixels
+  SDL_FPoint at = view.ToPixels(entry.position);
   SDL_FRect dest{view.Snap(at.x - pivotX * width), view.Snap(at.y - pivotY * height), view.Snap(width),
                  view.Snap(height)};
   if (!std::isfinite(dest.x) || !std::isfinite(dest.y) || !std::isfinite(dest.w) || !std::isfinite(dest.h)) return;
   SDL_FPoint centre{pivotX * dest.w, pivotY * dest.h};
-  double angle = -static_cast<double>(transform.rotation().eulerAngles().z);
+  const double angle = entry.angle;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   Color32 tint = ToBytes(Multiply(Multiply(renderer.color, MaterialTint(material)), ambient_));
   // The software renderer copies, scales and rotates into new surfaces for every
@@ -217,7 +249,7 @@ void SceneRenderer::DrawSprite(const Item& item, const ViewTransform& view) {
   Color mask = material.GetColor("_MaskColor");
   mask.a *= std::min(amount, 1.0f) * (tint.a / 255.0f);
   Color32 overlay = ToBytes(mask);
-  const TextureInfo& silhouette = context_.variants().Silhouette(*geometry.file);
+  const TextureInfo& silhouette = context_.variants().Silhouette(*SpriteSheet::GeometryOf(*renderer.sprite).file);
   if (!silhouette.texture || silhouette.placeholder) return;
   SDL_SetTextureColorMod(silhouette.texture, overlay.r, overlay.g, overlay.b);
   SDL_SetTextureAlphaMod(silhouette.texture, overlay.a);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "render/drawables/Mesh2D.h"
 #include "render/scene/RenderContext.h"
 
@@ -16,6 +18,7 @@ class Camera;
 class Component;
 class SceneObject;
 class SortingGroup;
+class Sprite;
 class SpriteRenderer;
 class TextLabel;
 class World;
@@ -42,33 +45,51 @@ class SceneRenderer {
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
  private:
-  enum class Kind { None, Sprite, Text, Shape, Camera };
+  enum class Kind { None, Sprite, Text, Shape, Camera, Group };
+  // A component that draws (or a camera), found by a walk over the world that is
+  // made again only when objects or components come or go. What it reads from
+  // its transform and its sprite is kept until they change.
+  struct Entry {
+    const SceneObject* object;
+    const Component* component;
+    Kind kind;
+    std::uint64_t poseVersion = 0;  // of the transform when read; 0: not yet
+    const SortingGroup* group = nullptr;
+    Vector3 position{}, scale{};
+    double angle = 0;  // SDL's, clockwise in degrees
+    const Sprite* sprite = nullptr;  // whose texture is read
+    float hue = 0;
+    RenderContext::SpriteTexture texture{};
+    Vector2 pivot{};
+  };
   struct Item {
     int groupLayer, groupOrder, layer, order;
     std::size_t sequence;
-    Kind kind;
-    const Component* component;
-    int objectLayer;
+    const Entry* entry;
     Bounds bounds;
-    // A sprite's texture, position and scale, read once a frame.
-    RenderContext::SpriteTexture sprite;
-    Vector3 position, scale;
   };
   // What a component of that type is to the renderer, found out once per type.
   Kind KindOf(const Component& component);
   // The sorting group of the object or of its nearest parent that has one.
-  const SortingGroup* GroupOf(const SceneObject& object);
+  const SortingGroup* GroupOf(const SceneObject& object) const;
+  void Gather(const World& world);
   void Collect(const World& world);
   static Bounds SpriteBounds(const RenderContext::SpriteTexture& sprite, const Vector3& position, const Vector3& scale);
   void DrawCamera(const Camera& camera);
-  void DrawSprite(const Item& item, const ViewTransform& view);
+  void DrawSprite(const Entry& entry, const ViewTransform& view);
 
   RenderContext& context_;
   WorldTextRenderer* texts_;
+  std::vector<Entry> entries_;
+  // The objects that have a sorting group of their own.
+  std::unordered_map<const SceneObject*, const SortingGroup*> groups_;
+  // The number of the world the entries were gathered from (0: none yet), and its
+  // additions and destructions then.
+  std::uint64_t gathered_ = 0;
+  std::uint64_t additions_ = 0, destructions_ = 0;
   std::vector<Item> items_;  // reused each frame
   std::vector<Camera*> cameras_;
   std::unordered_map<const std::type_info*, Kind> kinds_;
-  std::unordered_map<const SceneObject*, const SortingGroup*> groups_;  // of this frame
   Mesh2D mesh_;
   Stats stats_;
   // The world's ambient light, for this frame's sprites.

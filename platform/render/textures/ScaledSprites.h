@@ -12,7 +12,9 @@ namespace engine {
 // Sprites at the size they are drawn: a rectangle of a texture scaled once by
 // the renderer itself into a texture of its own, then copied pixel for pixel.
 // SDL's software renderer scales a sprite on every copy otherwise, which is most
-// of a crowded frame. A copy not drawn for a while is let go.
+// of a crowded frame. The copy keeps only the box of its pixels that are not
+// clear, so the clear margins of a character's layers cost no blending (a clear
+// pixel leaves what is under it as it is). A copy not drawn for a while is let go.
 class ScaledSprites {
  public:
   // Larger copies are scaled on every draw instead of kept.
@@ -29,6 +31,8 @@ class ScaledSprites {
   // Lets go of the copies not drawn in the last kKeptFrames frames (once a frame).
   void Sweep();
   std::size_t size() const { return copies_.size(); }
+  // The pixels this drew in the frame before the last Sweep (clipping aside).
+  std::uint64_t pixelsDrawn() const { return lastPixels_; }
 
  private:
   struct Key {
@@ -41,14 +45,18 @@ class ScaledSprites {
     std::size_t operator()(const Key& key) const;
   };
   struct Scaled {
-    TexturePtr texture;
+    TexturePtr texture;  // none: drawn from the source (nothing to gain, or it could not be made)
+    SDL_Rect box{};      // where the copy lies within the drawn size; empty: nothing shows
     std::uint64_t lastDrawn = 0;
   };
-  TexturePtr Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
+  Scaled Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
+  void CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
 
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Scaled, KeyHash> copies_;
   std::uint64_t frame_ = 0;
+  std::uint64_t pixels_ = 0;
+  std::uint64_t lastPixels_ = 0;
 };
 
 }  // namespace engine

@@ -26,17 +26,25 @@ class ScaledSpritesTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    // Every pixel its own colour, with alphas from clear to opaque.
-    sheet_.reset(SDL_CreateRGBSurfaceWithFormat(0, 12, 10, 32, SDL_PIXELFORMAT_ARGB8888));
-    auto* pixels = static_cast<Uint32*>(sheet_->pixels);
-    for (int y = 0; y < sheet_->h; ++y)
-      for (int x = 0; x < sheet_->w; ++x)
-        pixels[y * sheet_->pitch / 4 + x] = Uint32((x * 23 + y * 7) % 256) << 24 | Uint32(x * 20) << 16 |
-                                            Uint32(y * 25) << 8 | Uint32((x + y) * 9);
     for (Target* target : {&cached_, &direct_}) {
       target->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
       target->renderer = SDL_CreateSoftwareRenderer(target->surface.get());
       ASSERT_NE(target->renderer, nullptr) << SDL_GetError();
+    }
+    // Every pixel its own colour, with alphas from clear to opaque.
+    MakeSheet(12, 10, [](int x, int y) {
+      return Uint32((x * 23 + y * 7) % 256) << 24 | Uint32(x * 20) << 16 | Uint32(y * 25) << 8 | Uint32((x + y) * 9);
+    });
+  }
+  // The sheet in both renderers, and a new set of kept copies.
+  template <class Painter>
+  void MakeSheet(int width, int height, Painter paint) {
+    scaled_.reset();
+    sheet_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    auto* pixels = static_cast<Uint32*>(sheet_->pixels);
+    for (int y = 0; y < sheet_->h; ++y)
+      for (int x = 0; x < sheet_->w; ++x) pixels[y * sheet_->pitch / 4 + x] = paint(x, y);
+    for (Target* target : {&cached_, &direct_}) {
       target->sheet.reset(SDL_CreateTextureFromSurface(target->renderer, sheet_.get()));
       SDL_SetTextureBlendMode(target->sheet.get(), SDL_BLENDMODE_BLEND);
     }
@@ -122,6 +130,45 @@ TEST_F(ScaledSpritesTest, KeepsOneCopyPerSizeAndLetsGoOfThoseNotDrawn) {
   EXPECT_EQ(scaled_->size(), 1u);
   for (std::uint64_t frame = 0; frame <= ScaledSprites::kKeptFrames; ++frame) scaled_->Sweep();
   EXPECT_EQ(scaled_->size(), 0u);
+}
+
+// A character's layer: a few pixels in a frame that is clear around them. The
+// kept copy leaves out the clear margin and draws the same picture; a layer with
+// nothing in it draws nothing.
+TEST_F(ScaledSpritesTest, LeavesOutClearMarginsAndDrawsTheSamePicture) {
+  struct Case {
+    const char* what;
+    SDL_FRect dest;
+    SDL_Color tint;
+    int tolerance;  // the scaled blend rounds apart from the unscaled one
+  };
+  const std::vector<Case> cases = {
+      {"at its own size", {10, 12, 16, 16}, {255, 255, 255, 255}, 0},
+      {"at its own size, between pixels", {40.75f, 7.5f, 16, 16}, {255, 255, 255, 255}, 0},
+      {"at its own size, half off the left and top", {-6.5f, -3.25f, 16, 16}, {180, 255, 90, 200}, 0},
+      {"twice its size", {30, 50, 32, 32}, {255, 255, 255, 255}, 3},
+      {"grown, half off the left, tinted and faded", {-11.6f, 60.3f, 27.5f, 23.9f}, {200, 120, 60, 150}, 3},
+  };
+  MakeSheet(16, 16, [](int x, int y) {
+    const bool inside = x >= 5 && x <= 9 && y >= 4 && y <= 11;
+    return inside ? Uint32(40 + x * y * 3) << 24 | Uint32(x * 15) << 16 | Uint32(y * 20) << 8 | 200u : 0u;
+  });
+  for (const Case& c : cases) {
+    Clear();
+    scaled_->Sweep();
+    Draw({0, 0, 16, 16}, c.dest, c.tint);
+    scaled_->Sweep();
+    const auto whole = static_cast<std::uint64_t>(c.dest.w) * static_cast<std::uint64_t>(c.dest.h);
+    EXPECT_LT(scaled_->pixelsDrawn(), whole / 3) << c.what;
+    Draw({0, 0, 16, 16}, {c.dest.x + 3, c.dest.y + 2, c.dest.w, c.dest.h}, c.tint);
+    EXPECT_LE(LargestDifference(), c.tolerance) << c.what;
+  }
+  MakeSheet(16, 16, [](int, int) { return 0x00FFFFFFu; });
+  Clear();
+  Draw({0, 0, 16, 16}, {10, 10, 24, 24}, {255, 255, 255, 255});
+  scaled_->Sweep();
+  EXPECT_EQ(scaled_->pixelsDrawn(), 0u);
+  EXPECT_EQ(LargestDifference(), 0);
 }
 
 }  // namespace

@@ -112,6 +112,27 @@ TEST_F(SpriteAnimatorTest, AClipThatEndsSendsItsEventOnceAndGivesWay) {
   EXPECT_EQ(events_->disabled, 1);
 }
 
+// The animator and the renderer are found once, and again when components come or go.
+TEST_F(SpriteAnimatorTest, ARendererOrAnimatorThatGoesOrComesLaterIsFollowed) {
+  animator_->SetBool("MOVING", true);
+  EXPECT_EQ(Step(), "Hero_0");
+  EXPECT_EQ(Step(0.1), "Hero_1");
+  world_.Destroy(*renderer_);
+  const auto frame = [&] {
+    clock_.Advance(0.1);
+    world_.Step();
+  };
+  frame();  // drawn on it a last time, then it goes at the end of the frame
+  frame();  // nothing to show it on
+  EXPECT_NEAR(player_->stateTime(), 0.35f, 1e-4f);
+  renderer_ = &player_->sceneObject().AddComponent<SpriteRenderer>();
+  EXPECT_EQ(Step(0.2), "Hero_1") << "the walk went on: frame 5 of a loop of 4";
+  world_.Destroy(*animator_);
+  Step();
+  EXPECT_EQ(Step(), "Hero_0") << "without parameters, the first state";
+  EXPECT_EQ(player_->state(), 0);
+}
+
 TEST_F(SpriteAnimatorTest, ClipsThatNameMissingFramesAreRefused) {
   Write("Broken", R"({"type": "AnimationClip", "sheet": "HeroSheet", "frameNames": ["Hero_9"]})");
   Resources::SetRoot(folder_);

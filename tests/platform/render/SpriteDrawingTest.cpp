@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonFieldReader.h"
@@ -164,6 +168,83 @@ TEST_F(SpriteDrawing, LayersThenOrdersThenCreationDecideWhatIsOnTop) {
   Draw();
   EXPECT_EQ(Pixel(80, 80), kRed);
   SortingLayers::Define({});
+}
+
+// The renderer keeps what it found in the world from frame to frame: after each
+// change, one kept over the frames draws what a new one draws.
+TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
+  MakeImage("Sprites/red", 16, 16, kRed);
+  MakeImage("Sprites/blue", 16, 16, kBlue);
+  MakeImage("Sprites/white", 16, 16, kWhite);
+  UseResources();
+  SpriteRenderer& red = Place("red", {0, 0}, 1);
+  SpriteRenderer& blue = Place("blue", {0.5f, 0.25f}, 0);
+  Declare(blue.material, {"_HsvShift"});
+  SceneObject& holder = world_.CreateObject("Holder");
+  holder.transform().position({-2, -2});
+  SceneObject* extra = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"as placed", [] {}},
+      {"moved", [&] { red.transform().position({1.5f, -0.75f}); }},
+      {"turned and grown", [&] {
+         red.transform().localRotation(Quaternion::Euler(0, 0, 30));
+         red.transform().localScale({1.5f, 2, 1});
+       }},
+      {"another sprite", [&] { red.sprite = Resources::Load<Sprite>("Sprites/white"); }},
+      {"hue shifted", [&] { blue.material.SetFloat("_HsvShift", 120); }},
+      {"disabled", [&] { red.enabled(false); }},
+      {"enabled again", [&] { red.enabled(true); }},
+      {"its object inactive", [&] { blue.sceneObject().SetActive(false); }},
+      {"active again", [&] { blue.sceneObject().SetActive(true); }},
+      {"under a parent that moves", [&] {
+         red.transform().SetParent(&holder.transform());
+         holder.transform().position({-1, 1});
+       }},
+      {"the parent's group on top", [&] {
+         red.sortingOrder = -5;
+         holder.AddComponent<SortingGroup>().sortingOrder = 3;
+       }},
+      {"the group below", [&] { holder.GetComponent<SortingGroup>()->sortingOrder = -3; }},
+      {"out of the group", [&] { red.transform().SetParent(nullptr); }},
+      {"a new sprite", [&] { extra = &Place("white", {0, 0}, 9).sceneObject(); }},
+      {"the new sprite destroyed", [&] { world_.DestroyImmediate(*extra); }},
+      {"a sprite destroyed", [&] { world_.DestroyImmediate(blue.sceneObject()); }},
+  };
+  const auto picture = [&] {
+    const auto* pixels = static_cast<const Uint32*>(surface_->pixels);
+    return std::vector<Uint32>(pixels, pixels + kSide * surface_->pitch / 4);
+  };
+  SceneRenderer kept(*context_);
+  for (const Step& step : steps) {
+    step.change();
+    Draw(kept);
+    const std::vector<Uint32> drawn = picture();
+    Draw();
+    EXPECT_TRUE(drawn == picture()) << step.what;
+  }
+}
+
+// A world made where a drawn one was, with as many components, is walked anew.
+TEST_F(SpriteDrawing, AWorldMadeWhereADrawnOneWasIsWalkedAnew) {
+  MakeImage("Sprites/red", 16, 16, kRed);
+  MakeImage("Sprites/blue", 16, 16, kBlue);
+  UseResources();
+  SceneRenderer kept(*context_);
+  std::optional<World> world;
+  for (const Color32 colour : {kRed, kBlue}) {
+    world.emplace("again");
+    world->CreateObject("Camera").AddComponent<Camera>().backgroundColor = Color::black();
+    auto& sprite = world->CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    sprite.sprite = Resources::Load<Sprite>(colour == kRed ? "Sprites/red" : "Sprites/blue");
+    kept.Draw(*world);
+    SDL_RenderFlush(renderer_);
+    EXPECT_EQ(Pixel(80, 80), colour);
+    world.reset();
+  }
 }
 
 TEST_F(SpriteDrawing, CamerasSeeTheirLayersAndTheirView) {
