@@ -85,11 +85,12 @@ class Entity : public NetworkBehaviourNonAlloc {
   mutable Entity* targetFoundAtOnce = nullptr;
   mutable std::uint32_t targetFoundId = 0;
   mutable Departures targetFoundDepartures;
-  mutable engine::Ref<Entity> targetFound;
   // The world's network clock, found on first use.
   mutable engine::NetworkTime* networkTime_ = nullptr;
 
  public:
+  // An editor-set part (with the others below), read in every frame.
+  engine::Ref<NavMeshAgent2D> agent;
   float sizeCache = 1;
   float sizeCacheSession = 1;
   // Always up, down, left or right.
@@ -99,8 +100,11 @@ class Entity : public NetworkBehaviourNonAlloc {
   // Its text on the wire and at the edges; the frame compares stateId().
   SyncState _state{this, EntityState::IDLE, &Entity::OnStateChanged};
 
+  // Time of the last damage dealt or taken.
+  engine::SyncVar<double> lastCombatTime{this, 0.0};
+  engine::SyncVar<engine::NetworkObjectRef> _target{this};
+
   // --- Editor-set parts (each may be absent: the steps that use it are skipped) ---
-  engine::Ref<NavMeshAgent2D> agent;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::TextLabel> nameOverlay;
   engine::Ref<engine::TextLabel> levelOverlay;
@@ -111,12 +115,9 @@ class Entity : public NetworkBehaviourNonAlloc {
   // Where cast animations attach.
   engine::Ref<engine::Transform> anchorSkillAnim;
 
-  // Time of the last damage dealt or taken.
-  engine::SyncVar<double> lastCombatTime{this, 0.0};
   double lastPvpTime = 0;
   // Nothing writes it: the respawn window never opens.
   double lastRespawnTime = 0;
-  engine::SyncVar<engine::NetworkObjectRef> _target{this};
   engine::SyncVar<bool> m_AdminHide{this, false};
   engine::SyncVar<std::int32_t> level{this, 1, &Entity::OnLevelChanged};
   // Carried on the wire; nothing reads it.
@@ -395,6 +396,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   engine::Ref<engine::SpriteRenderer> spriteEntity;
   // When the buff wake-up is due; infinity when none is.
   double nextBuffCleanup = std::numeric_limits<double>::infinity();
+  // The handle of the target found last (see above), checked once something has left.
+  mutable engine::Ref<Entity> targetFound;
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
 };
