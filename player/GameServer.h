@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/entity/EntityState.h"
+
 namespace engine {
 class SceneObject;
 class World;
@@ -26,7 +28,7 @@ class GameServer {
   virtual ~GameServer() = default;
 
   // The player's next state.
-  virtual std::string UpdateServer(Player& player) = 0;
+  virtual EntityState UpdateServer(Player& player) = 0;
 
   virtual void CmdUpgradeSkill(Player& /*player*/, std::int32_t /*skillIndex*/) {}
   virtual void CmdLearnSkill(Player& /*player*/, std::int32_t /*skillIndex*/) {}

@@ -64,11 +64,11 @@ Player* Player::FindPlayerFromTradeInvitation() const {
 
 OnlinePlayers& Player::onlinePlayers() const { return world().Get<OnlinePlayers>(); }
 
-std::string Player::UpdateServer() {
-  if (!isServer() && !ServerOnly<&Player::UpdateServer>(world())) return {};
+EntityState Player::UpdateServer() {
+  if (!isServer() && !ServerOnly<&Player::UpdateServer>(world())) return stateId();
   if (!gameServer_) gameServer_ = &world().Get<GameServerSlot>();
   GameServer* server = gameServer_->server.get();
-  return server ? server->UpdateServer(*this) : "IDLE";
+  return server ? server->UpdateServer(*this) : EntityState::IDLE;
 }
 
 // --- Life steps ---

@@ -421,7 +421,7 @@ class Player : public Entity {
   // this player's hand (server).
   void OpenChest(Chest* chest);
 
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 
   // --- Add-on hook examples: they show where add-ons join and do nothing ---

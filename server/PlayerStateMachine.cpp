@@ -68,54 +68,57 @@ void FinishCast(Player& player, const Skill& skill) {
 
 }  // namespace
 
-std::string PlayerStateMachine::UpdateServer(Player& player) {
-  const std::string state = player.state();
+EntityState PlayerStateMachine::UpdateServer(Player& player) {
+  const EntityState state = player.stateId();
   // A respawn asked for while alive is dropped: it must not wait for the next death.
-  if (state != "DEAD") player.EventRespawn();
-  if (state == "IDLE") return UpdateServer_IDLE(player);
-  if (state == "MOVING") return UpdateServer_MOVING(player);
-  if (state == "CASTING") return UpdateServer_CASTING(player);
-  if (state == "STUNNED") return UpdateServer_STUNNED(player);
-  if (state == "DEAD") return UpdateServer_DEAD(player);
-  engine::Log::Error("invalid state:" + state);
-  return "IDLE";
+  if (state != EntityState::DEAD) player.EventRespawn();
+  switch (state) {
+    case EntityState::IDLE: return UpdateServer_IDLE(player);
+    case EntityState::MOVING: return UpdateServer_MOVING(player);
+    case EntityState::CASTING: return UpdateServer_CASTING(player);
+    case EntityState::STUNNED: return UpdateServer_STUNNED(player);
+    case EntityState::DEAD: return UpdateServer_DEAD(player);
+    default: break;
+  }
+  engine::Log::Error("invalid state:" + player.state());
+  return EntityState::IDLE;
 }
 
-std::string PlayerStateMachine::UpdateServer_IDLE(Player& player) {
-  if (Dies(player)) return "DEAD";
-  if (StopsStunned(player)) return "STUNNED";
-  if (CancelsTargets(player)) return "IDLE";
-  if (player.EventSkillRequest() && StartRequestedCast(player)) return "CASTING";
-  if (player.EventMoveStart()) return "MOVING";
-  return "IDLE";
+EntityState PlayerStateMachine::UpdateServer_IDLE(Player& player) {
+  if (Dies(player)) return EntityState::DEAD;
+  if (StopsStunned(player)) return EntityState::STUNNED;
+  if (CancelsTargets(player)) return EntityState::IDLE;
+  if (player.EventSkillRequest() && StartRequestedCast(player)) return EntityState::CASTING;
+  if (player.EventMoveStart()) return EntityState::MOVING;
+  return EntityState::IDLE;
 }
 
-std::string PlayerStateMachine::UpdateServer_MOVING(Player& player) {
-  if (Dies(player)) return "DEAD";
-  if (StopsStunned(player)) return "STUNNED";
-  if (player.EventMoveEnd()) return "IDLE";
-  if (CancelsTargets(player)) return "MOVING";
-  if (player.EventSkillRequest() && StartRequestedCast(player)) return "CASTING";
-  return "MOVING";
+EntityState PlayerStateMachine::UpdateServer_MOVING(Player& player) {
+  if (Dies(player)) return EntityState::DEAD;
+  if (StopsStunned(player)) return EntityState::STUNNED;
+  if (player.EventMoveEnd()) return EntityState::IDLE;
+  if (CancelsTargets(player)) return EntityState::MOVING;
+  if (player.EventSkillRequest() && StartRequestedCast(player)) return EntityState::CASTING;
+  return EntityState::MOVING;
 }
 
-std::string PlayerStateMachine::UpdateServer_CASTING(Player& player) {
-  if (Dies(player)) return "DEAD";
+EntityState PlayerStateMachine::UpdateServer_CASTING(Player& player) {
+  if (Dies(player)) return EntityState::DEAD;
   if (StopsStunned(player)) {
     player.CancelCastSkill();
-    return "STUNNED";
+    return EntityState::STUNNED;
   }
   if (player.EventCancelAction()) {
     player.CancelCastSkill();
-    return "IDLE";
+    return EntityState::IDLE;
   }
   // The skill list changed under the cast.
-  if (!player.EventSkillRequest()) return "IDLE";
+  if (!player.EventSkillRequest()) return EntityState::IDLE;
   const Skill skill = player.skills[player.currentSkill];
   if ((player.EventTargetDisappeared() || player.EventTargetDied()) && skill.cancelCastIfTargetDied()) {
     player.CancelCastSkill();
     player.target(nullptr);
-    return "IDLE";
+    return EntityState::IDLE;
   }
   if (player.EventSkillFinished()) {
     FinishCast(player, skill);
@@ -124,26 +127,26 @@ std::string PlayerStateMachine::UpdateServer_CASTING(Player& player) {
       player.target(next);
       player.nextTarget(nullptr);
     }
-    return "IDLE";
+    return EntityState::IDLE;
   }
-  return "CASTING";
+  return EntityState::CASTING;
 }
 
-std::string PlayerStateMachine::UpdateServer_STUNNED(Player& player) {
-  if (Dies(player)) return "DEAD";
-  if (CancelsTargets(player)) return "STUNNED";
-  if (player.EventStunned()) return "STUNNED";
-  return "IDLE";
+EntityState PlayerStateMachine::UpdateServer_STUNNED(Player& player) {
+  if (Dies(player)) return EntityState::DEAD;
+  if (CancelsTargets(player)) return EntityState::STUNNED;
+  if (player.EventStunned()) return EntityState::STUNNED;
+  return EntityState::IDLE;
 }
 
-std::string PlayerStateMachine::UpdateServer_DEAD(Player& player) {
+EntityState PlayerStateMachine::UpdateServer_DEAD(Player& player) {
   if (player.EventRespawn()) {
     Respawn(player);
-    return "IDLE";
+    return EntityState::IDLE;
   }
   // Nothing to cancel for the dead.
   player.EventCancelAction();
-  return "DEAD";
+  return EntityState::DEAD;
 }
 
 bool PlayerStateMachine::StartRequestedCast(Player& player) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "core/entity/EntityState.h"
 
 namespace kv {
 
@@ -15,13 +15,13 @@ class Player;
 // nearest start position on a "Respawn" request.
 class PlayerStateMachine {
  public:
-  static std::string UpdateServer(Player& player);
+  static EntityState UpdateServer(Player& player);
 
-  static std::string UpdateServer_IDLE(Player& player);
-  static std::string UpdateServer_MOVING(Player& player);
-  static std::string UpdateServer_CASTING(Player& player);
-  static std::string UpdateServer_STUNNED(Player& player);
-  static std::string UpdateServer_DEAD(Player& player);
+  static EntityState UpdateServer_IDLE(Player& player);
+  static EntityState UpdateServer_MOVING(Player& player);
+  static EntityState UpdateServer_CASTING(Player& player);
+  static EntityState UpdateServer_STUNNED(Player& player);
+  static EntityState UpdateServer_DEAD(Player& player);
 
  private:
   // Starts the cast that currentSkill asks for when the skill's checks pass;

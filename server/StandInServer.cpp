@@ -62,7 +62,7 @@ StandInServer& StandInServer::InstallIn(engine::World& world) {
   return installed;
 }
 
-std::string StandInServer::UpdateServer(Player& player) { return PlayerStateMachine::UpdateServer(player); }
+EntityState StandInServer::UpdateServer(Player& player) { return PlayerStateMachine::UpdateServer(player); }
 
 // The player's own rules check the state, the index, the level and the points.
 void StandInServer::CmdUpgradeSkill(Player& player, std::int32_t skillIndex) { player.UpgradeSkill(skillIndex); }

@@ -21,7 +21,7 @@ class StandInServer : public GameServer {
   // Installs a new stand-in as the world's game server and returns it.
   static StandInServer& InstallIn(engine::World& world);
 
-  std::string UpdateServer(Player& player) override;
+  EntityState UpdateServer(Player& player) override;
   void CmdUpgradeSkill(Player& player, std::int32_t skillIndex) override;
   void CmdLearnSkill(Player& player, std::int32_t skillIndex) override;
   void CmdSwitchSkillTraining(Player& player, std::int8_t indexSkill) override;

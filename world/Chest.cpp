@@ -4,7 +4,7 @@
 
 namespace kv {
 
-std::string Chest::UpdateServer() { return state(); }
+EntityState Chest::UpdateServer() { return stateId(); }
 
 void Chest::UpdateClient() {}
 

@@ -17,7 +17,7 @@ class Chest : public Entity {
 
   bool IsDamageable() const override { return false; }
   bool IsAttackable() const override { return false; }
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 
   void Fields(engine::FieldVisitor& visitor) override;

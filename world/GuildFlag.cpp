@@ -8,7 +8,7 @@ bool GuildFlag::IsRepairedBy(const Player& attacker) const {
   return attacker.InGuild() && rewardOwner && *rewardOwner == attacker.guild.get().name;
 }
 
-std::string GuildFlag::UpdateServer() { return state(); }
+EntityState GuildFlag::UpdateServer() { return stateId(); }
 
 void GuildFlag::UpdateClient() {}
 

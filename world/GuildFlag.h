@@ -14,7 +14,7 @@ namespace kv {
 class GuildFlag : public Entity {
  public:
   bool IsRepairedBy(const Player& attacker) const override;
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 };
 

@@ -17,7 +17,7 @@ std::int64_t Monster::RewardExperience(const Player& player, int level) const {
   return player.GetBuffIndexByName("XPBonus") != -1 ? reward * 2 : reward;
 }
 
-std::string Monster::UpdateServer() { return state(); }
+EntityState Monster::UpdateServer() { return stateId(); }
 
 void Monster::UpdateClient() {}
 

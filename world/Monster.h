@@ -29,7 +29,7 @@ class Monster : public Entity {
   // The same for that player, doubled while it carries a buff named "XPBonus".
   std::int64_t RewardExperience(const Player& player, int level) const;
 
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 
   void Fields(engine::FieldVisitor& visitor) override;

@@ -2,7 +2,7 @@
 
 namespace kv {
 
-std::string Mount::UpdateServer() { return state(); }
+EntityState Mount::UpdateServer() { return stateId(); }
 
 void Mount::UpdateClient() {}
 

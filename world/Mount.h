@@ -13,7 +13,7 @@ namespace kv {
 // step does nothing.
 class Mount : public Summonable {
  public:
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 };
 

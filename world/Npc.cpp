@@ -2,7 +2,7 @@
 
 namespace kv {
 
-std::string Npc::UpdateServer() { return state(); }
+EntityState Npc::UpdateServer() { return stateId(); }
 
 void Npc::UpdateClient() {}
 

@@ -12,7 +12,7 @@ namespace kv {
 // stays what it is ("IDLE" from the start).
 class Npc : public Entity {
  public:
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 };
 

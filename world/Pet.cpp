@@ -32,7 +32,7 @@ void Pet::experience(std::int64_t value) {
   _experience = std::min(_experience, experienceMax());
 }
 
-std::string Pet::UpdateServer() { return state(); }
+EntityState Pet::UpdateServer() { return stateId(); }
 
 void Pet::UpdateClient() {}
 

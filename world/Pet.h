@@ -40,7 +40,7 @@ class Pet : public Summonable {
   void experience(std::int64_t value);
   std::int64_t experienceMax() const { return _experienceMax.Get(level); }
 
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 
   void Fields(engine::FieldVisitor& visitor) override;

@@ -2,7 +2,7 @@
 
 namespace kv {
 
-std::string Vegetal::UpdateServer() { return state(); }
+EntityState Vegetal::UpdateServer() { return stateId(); }
 
 void Vegetal::UpdateClient() {}
 

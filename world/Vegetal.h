@@ -12,7 +12,7 @@ namespace kv {
 // what it is and its client step does nothing.
 class Vegetal : public Summonable {
  public:
-  std::string UpdateServer() override;
+  EntityState UpdateServer() override;
   void UpdateClient() override;
 };
 

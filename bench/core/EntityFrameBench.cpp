@@ -52,18 +52,18 @@ constexpr double kFrame = 1.0 / 30;
 // the cast time, finish.
 class BenchCaster : public Monster {
  public:
-  std::string UpdateServer() override {
+  EntityState UpdateServer() override {
     const double now = world().Get<engine::NetworkTime>().time();
     if (currentSkill == -1) {
-      if (!CastCheckSelf(skills[0], true) || !CastCheckTarget(skills[0])) return "IDLE";
+      if (!CastCheckSelf(skills[0], true) || !CastCheckTarget(skills[0])) return EntityState::IDLE;
       currentSkill = 0;
       StartCastSkill(skills[0]);
-      return "CASTING";
+      return EntityState::CASTING;
     }
-    if (skills[currentSkill].CastTimeRemaining(now) > 0) return "CASTING";
+    if (skills[currentSkill].CastTimeRemaining(now) > 0) return EntityState::CASTING;
     FinishCastSkill(skills[currentSkill]);
     currentSkill = -1;
-    return "IDLE";
+    return EntityState::IDLE;
   }
 };
 

@@ -147,12 +147,15 @@ void Entity::Start() {
 }
 
 void Entity::OnStartServer() {
+  serverSide_ = true;
   const float first = 1 + FirstTickDelay(world());
   InvokeRepeating("Recover", first, 1, [this] { Recover(); });
   InvokeRepeating("Dot", first, 1, [this] { Dot(); });
-  if (health() == 0) _state = "DEAD";
+  if (health() == 0) _state = EntityState::DEAD;
   Utils::InvokeMany(this, "OnStartServer_");
 }
+
+void Entity::OnStopServer() { serverSide_ = false; }
 
 void Entity::OnStartClient() {
   if (levelOverlay) levelOverlay->text = "lvl " + std::to_string(level.get());
@@ -164,7 +167,7 @@ void Entity::OnStartClient() {
 
 bool Entity::IsWorthUpdating() const {
   // Only the server keeps observers.
-  if (!isServer()) return true;
+  if (!serverSide_) return true;
   const engine::NetworkIdentity& identity = netIdentity();
   return !identity.observers().empty() || identity.isHidden();
 }
@@ -172,29 +175,42 @@ bool Entity::IsWorthUpdating() const {
 double Entity::ServerStateDue() const { return std::numeric_limits<double>::infinity(); }
 
 void Entity::Update() {
-  const engine::NetworkIdentity* identity = isServer() ? &netIdentity() : nullptr;
-  const std::uint64_t changesBefore = identity ? identity->changes() : 0;
+  const bool server = serverSide_;
+  const engine::NetworkIdentity* identity = server ? &netIdentity() : nullptr;
+  // The lines the frame reads beyond the entity's own, asked for at once so that
+  // their misses overlap instead of coming one after the other.
+  __builtin_prefetch(identity);
+  __builtin_prefetch(transform_);
+  Entity* const current = server ? target() : nullptr;
+  if (current) {
+    __builtin_prefetch(current->transform_);
+    __builtin_prefetch(&current->netIdentity());
+  }
+  // One with a target or a cast cannot rest after this frame: it keeps them, or
+  // letting them go is a change.
+  const bool mayRest = server && _target.get().netId == 0 && currentSkill == -1;
+  const std::uint64_t changesBefore = mayRest ? identity->changes() : 0;
   if (IsWorthUpdating()) {
     if (NavMeshAgent2D* walker = agent.get()) walker->speed(speed());
     const float size = scaleSize();
     sizeCacheSession = size;
     if (sizeCache != size) {
-      transform().localScale(size > 1 ? engine::Vector3{size, size, 1} : engine::Vector3::one());
+      frameTransform().localScale(size > 1 ? engine::Vector3{size, size, 1} : engine::Vector3::one());
       sizeCache = sizeCacheSession;
     }
     // On a host both run, the client step first.
     if (isClient()) UpdateClient();
-    if (isServer()) {
+    if (server) {
       CleanupBuffs();
-      if (Entity* current = target(); current && current->IsHidden()) target(nullptr);
-      _state = UpdateServer();
+      if (Entity* now = target(); now && now->IsHidden()) target(nullptr);
+      if (const EntityState next = UpdateServer(); next != _state.value()) _state = next;
     }
     FaceMovementOrTarget();
   }
   // The object's own side flags: no search of the world's services each frame.
-  const bool headlessServer = isServer() && !isClient();
+  const bool headlessServer = server && !isClient();
   if (!headlessServer) UpdateOverlays();
-  if (identity) RestUntilDue(*identity, changesBefore);
+  if (mayRest) RestUntilDue(*identity, changesBefore);
 }
 
 void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore) {
@@ -225,10 +241,17 @@ void Entity::FaceMovementOrTarget() {
   }
   if (IsPlayer()) return;
   if (Entity* current = target()) {
-    const engine::Vector3 from = transform().position();
-    const engine::Vector3 to = current->transform().position();
+    const engine::Vector3 from = frameTransform().position();
+    const engine::Vector3 to = current->frameTransform().position();
     lookDirection = Utils::OrthonormalVector2({to.x - from.x, to.y - from.y}, lookDirection);
   }
+}
+
+void Entity::OnStateChanged(const std::string&, const std::string&) { _state.Received(); }
+
+engine::Transform& Entity::frameTransform() const {
+  if (!transform_) transform_ = &transform();
+  return *transform_;
 }
 
 bool Entity::IsPlayer() const {
@@ -243,7 +266,7 @@ bool Entity::IsPlayer() const {
 
 void Entity::UpdateOverlays() {
   if (!engine::NetworkClient::ActiveIn(world())) return;
-  if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), state() == "STUNNED");
+  if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), stateId() == EntityState::STUNNED);
   const bool dead = _health.get() == 0;
   // A dead player keeps its name shown.
   if (nameOverlay && !(dead && IsPlayer())) ShowIfChanged(nameOverlay->sceneObject(), !dead);
@@ -299,7 +322,7 @@ void Entity::Hide() {
   netIdentity().Hide();
 }
 
-bool Entity::IsHidden() const { return isServer() && netIdentity().isHidden(); }
+bool Entity::IsHidden() const { return serverSide_ && netIdentity().isHidden(); }
 
 void Entity::Revive(float healthPercentage) {
   if (!ServerOnly<&Entity::Revive>(world())) return;

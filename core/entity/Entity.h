@@ -11,6 +11,8 @@
 
 #include "core/skills/Buff.h"
 #include "core/entity/DamageType.h"
+#include "core/entity/EntityState.h"
+#include "core/entity/SyncState.h"
 #include "core/items/Item.h"
 #include "core/tables/LinearFloat.h"
 #include "core/tables/LinearInt.h"
@@ -63,9 +65,46 @@ class ScriptableSkill;
 class Entity : public NetworkBehaviourNonAlloc {
   engine::SyncVarLevel<Entity, NetworkBehaviourNonAlloc> syncVarLevel{this};
 
+  // --- What the frame reads of every entity, kept together next to the base's
+  // identity pointer and before the state's value: a frame of thousands of
+  // entities is bound by the cache lines it first touches ---
+  // The object's transform, found on first use (a component's object never changes).
+  mutable engine::Transform* transform_ = nullptr;
+  // Whether the object is started on the server: set and cleared by its server
+  // start and stop, which are where the identity's flag changes.
+  bool serverSide_ = false;
+  mutable bool kindKnown = false;
+  mutable bool isPlayer = false;
+  // The scale the buffs give, worked out again when they change.
+  mutable float buffScale = 1;
+  mutable std::uint64_t buffScaleVersion = std::numeric_limits<std::uint64_t>::max();
+  // The target found last; what had left the world then (destructions, then
+  // removals of spawned objects); the same target read without its handle, while
+  // nothing has left since.
+  using Departures = std::pair<std::uint64_t, std::uint64_t>;
+  mutable Entity* targetFoundAtOnce = nullptr;
+  mutable std::uint32_t targetFoundId = 0;
+  mutable Departures targetFoundDepartures;
+  // The world's network clock, found on first use.
+  mutable engine::NetworkTime* networkTime_ = nullptr;
+
  public:
-  // --- Editor-set parts (each may be absent: the steps that use it are skipped) ---
+  // An editor-set part (with the others below), read in every frame.
   engine::Ref<NavMeshAgent2D> agent;
+  float sizeCache = 1;
+  float sizeCacheSession = 1;
+  // Always up, down, left or right.
+  engine::Vector2 lookDirection{0, -1};
+
+  // --- Synchronised state, dirty bits 0 to 11 in this order ---
+  // Its text on the wire and at the edges; the frame compares stateId().
+  SyncState _state{this, EntityState::IDLE, &Entity::OnStateChanged};
+
+  // Time of the last damage dealt or taken.
+  engine::SyncVar<double> lastCombatTime{this, 0.0};
+  engine::SyncVar<engine::NetworkObjectRef> _target{this};
+
+  // --- Editor-set parts (each may be absent: the steps that use it are skipped) ---
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::TextLabel> nameOverlay;
   engine::Ref<engine::TextLabel> levelOverlay;
@@ -76,14 +115,9 @@ class Entity : public NetworkBehaviourNonAlloc {
   // Where cast animations attach.
   engine::Ref<engine::Transform> anchorSkillAnim;
 
-  // --- Synchronised state, dirty bits 0 to 11 in this order ---
-  engine::SyncVar<std::string> _state{this, "IDLE"};
-  // Time of the last damage dealt or taken.
-  engine::SyncVar<double> lastCombatTime{this, 0.0};
   double lastPvpTime = 0;
   // Nothing writes it: the respawn window never opens.
   double lastRespawnTime = 0;
-  engine::SyncVar<engine::NetworkObjectRef> _target{this};
   engine::SyncVar<bool> m_AdminHide{this, false};
   engine::SyncVar<std::int32_t> level{this, 1, &Entity::OnLevelChanged};
   // Carried on the wire; nothing reads it.
@@ -149,12 +183,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   // The rewards are reserved for `rewardOwner` (a player's or a guild's name; none until claimed).
   bool hasRewardOwner = false;
   std::optional<std::string> rewardOwner;
-  // Always up, down, left or right.
-  engine::Vector2 lookDirection{0, -1};
   // Network id of whoever dealt the killing hit.
   std::uint32_t killerNetID = 0;
-  float sizeCache = 1;
-  float sizeCacheSession = 1;
 
   // The hit tilt, 20 degrees about x, and no rotation.
   static const engine::Quaternion quaterionDamage;
@@ -162,6 +192,7 @@ class Entity : public NetworkBehaviourNonAlloc {
 
   // --- Properties ---
   const std::string& state() const { return _state.get(); }
+  EntityState stateId() const { return _state.value(); }
   // The entity the target reference resolves to on this side, or none.
   Entity* target() const;
   void target(Entity* value);
@@ -198,8 +229,9 @@ class Entity : public NetworkBehaviourNonAlloc {
 
   // --- Frame ---
   virtual bool IsWorthUpdating() const;
-  // The server state machine's step: the name of the next state.
-  virtual std::string UpdateServer() = 0;
+  // The server state machine's step: the next state (Other keeps a state that
+  // has no value of its own as it is).
+  virtual EntityState UpdateServer() = 0;
   // When the server state machine next has something to do that no change of
   // the entity brings about (a change of its synchronised state, of its buffs or
   // of who observes it). A headless server leaves out the frames of an entity
@@ -331,6 +363,7 @@ class Entity : public NetworkBehaviourNonAlloc {
   void Start() override;
   void Update() override;
   void OnStartServer() override;
+  void OnStopServer() override;
   void OnStartClient() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerExit2D(engine::Collider2D& other) override;
@@ -348,6 +381,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   void OnLevelUpShown();
   void ShowZonePopup(std::string_view message) const;
   void FaceMovementOrTarget();
+  engine::Transform& frameTransform() const;
+  void OnStateChanged(const std::string& oldState, const std::string& newState);
   // Asked in every frame; the kind of an object never changes.
   bool IsPlayer() const;
   // Server: a wake-up that cleans the buffs up at `end` (or at once when it is
@@ -361,23 +396,10 @@ class Entity : public NetworkBehaviourNonAlloc {
   engine::Ref<engine::SpriteRenderer> spriteEntity;
   // When the buff wake-up is due; infinity when none is.
   double nextBuffCleanup = std::numeric_limits<double>::infinity();
-  // The target found last; what had left the world then (destructions, then
-  // removals of spawned objects); the same target read without its handle, while
-  // nothing has left since.
-  using Departures = std::pair<std::uint64_t, std::uint64_t>;
+  // The handle of the target found last (see above), checked once something has left.
   mutable engine::Ref<Entity> targetFound;
-  mutable std::uint32_t targetFoundId = 0;
-  mutable Departures targetFoundDepartures;
-  mutable Entity* targetFoundAtOnce = nullptr;
-  mutable bool kindKnown = false;
-  mutable bool isPlayer = false;
-  // The scale the buffs give, worked out again when they change.
-  mutable float buffScale = 1;
-  mutable std::uint64_t buffScaleVersion = std::numeric_limits<std::uint64_t>::max();
   // Built on first use; never rebuilt.
   std::optional<std::unordered_map<std::string, engine::AnimatorParameter>> m_AnimatorParameterCache;
-  // The world's network clock, found on first use.
-  mutable engine::NetworkTime* networkTime_ = nullptr;
 };
 
 }  // namespace kv

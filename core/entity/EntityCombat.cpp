@@ -133,7 +133,7 @@ void Entity::DealDamageAt(Entity* entity, std::int32_t amount, float stunChance,
   if (victimPlayer) rpcOnDamageReceived.Send(*victim, result, kind);
   lastCombatTime = now;
   victim->lastCombatTime = now;
-  if (victimPlayer && victimPlayer->state() == "CASTING") {
+  if (victimPlayer && victimPlayer->stateId() == EntityState::CASTING) {
     if (IsCasting(*victimPlayer, "OpenChest")) victimPlayer->AddCancelAction();
     if (IsCasting(*victimPlayer, "GetFlagCTF")) victimPlayer->AddCancelAction();
   }

@@ -48,7 +48,7 @@ constexpr const char* kGround = R"({
 // Keeps every player in the state a test sets.
 class StateKeeper : public GameServer {
  public:
-  std::string UpdateServer(Player& player) override { return player.state(); }
+  EntityState UpdateServer(Player& player) override { return player.stateId(); }
 };
 
 }  // namespace

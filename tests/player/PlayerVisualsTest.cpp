@@ -202,7 +202,9 @@ TEST_F(PlayerVisualsTest, IndicatorsGuildTagAndAdministratorHideFollowTheState) 
 // The server's step of a player whose health is gone is "DEAD".
 class HealthGameServer : public GameServer {
  public:
-  std::string UpdateServer(Player& player) override { return player.health() == 0 ? "DEAD" : "IDLE"; }
+  EntityState UpdateServer(Player& player) override {
+    return player.health() == 0 ? EntityState::DEAD : EntityState::IDLE;
+  }
 };
 
 TEST_F(PlayerVisualsTest, DyingTakesOffEveryEquipmentLayerOnEveryClientAndComingBackPutsThemOn) {

@@ -131,6 +131,84 @@ TEST(EntityWireTest, AReceivedLevelEqualToTheCurrentOneRunsNoLevelHook) {
   EXPECT_EQ(goblin.levelOverlay->text, "untouched");
 }
 
+TEST(EntityStateValueTest, EachStateTextHasItsValueAndAnyOtherTextIsOther) {
+  const struct {
+    const char* text;
+    EntityState value;
+  } cases[] = {
+      {"IDLE", EntityState::IDLE},
+      {"MOVING", EntityState::MOVING},
+      {"CASTING", EntityState::CASTING},
+      {"STUNNED", EntityState::STUNNED},
+      {"DEAD", EntityState::DEAD},
+      {"TRADING", EntityState::TRADING},
+      {"CRAFTING", EntityState::CRAFTING},
+      {"MOVING_AND_CASTING", EntityState::MOVING_AND_CASTING},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InternState(c.text), c.value) << c.text;
+    EXPECT_EQ(StateText(c.value), c.text);
+  }
+  for (const char* other : {"FLYING", "", "idle", "MOVING_AND", "DEAD "})
+    EXPECT_EQ(InternState(other), EntityState::Other) << other;
+  EXPECT_EQ(StateText(EntityState::Other), "");
+}
+
+TEST(EntityStateValueTest, EveryWriteAndEveryReceivedStateKeepsTheValueInStepWithTheText) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  auto receive = [&](const std::string& text) {
+    Bytes delta;
+    Append(delta, 0, 8);
+    Append(delta, 0x1, 8);
+    Append(delta, text.size() + 1, 2);
+    delta.insert(delta.end(), text.begin(), text.end());
+    engine::NetworkReader reader(delta);
+    goblin.OnDeserialize(reader, false);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    const char* text;
+    EntityState value;
+  } cases[] = {
+      {"a text", [&] { goblin._state = "STUNNED"; }, "STUNNED", EntityState::STUNNED},
+      {"a text no machine knows", [&] { goblin._state = "FLYING"; }, "FLYING", EntityState::Other},
+      {"Other keeps that text", [&] { goblin._state = EntityState::Other; }, "FLYING", EntityState::Other},
+      {"a value", [&] { goblin._state = EntityState::DEAD; }, "DEAD", EntityState::DEAD},
+      {"a text the wire cannot carry", [&] { goblin._state = std::string(40'000, 'X'); }, "DEAD", EntityState::DEAD},
+      {"a received text", [&] { receive("MOVING_AND_CASTING"); }, "MOVING_AND_CASTING",
+       EntityState::MOVING_AND_CASTING},
+      {"a received unknown text", [&] { receive("SWIMMING"); }, "SWIMMING", EntityState::Other},
+      {"a received known text again", [&] { receive("IDLE"); }, "IDLE", EntityState::IDLE},
+  };
+  for (const auto& c : cases) {
+    c.write();
+    EXPECT_EQ(goblin.state(), c.text) << c.name;
+    EXPECT_EQ(goblin.stateId(), c.value) << c.name;
+  }
+}
+
+TEST(EntityStateValueTest, AMachineThatKeepsAStateOfNoValueKeepsItsTextAndSendsNothing) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  goblin.Hide();  // stepped without observers
+  goblin._state = "FLYING";
+  goblin.ClearAllDirtyBits();
+  server.Step(3);
+  EXPECT_EQ(goblin.state(), "FLYING");
+  EXPECT_EQ(goblin.syncVarDirtyBits() & 0x1u, 0u) << "nothing to send";
+}
+
+TEST(EntityStateValueTest, AnEntityUnspawnedFromTheServerIsNoLongerOnTheServerSide) {
+  test::ServerOnlyWorld server;
+  Monster& goblin = server.Make<Monster>();
+  ASSERT_FALSE(goblin.IsWorthUpdating()) << "unobserved on the server";
+  server.world.Get<engine::NetworkServer>().Destroy(goblin.sceneObject());
+  EXPECT_FALSE(goblin.isServer());
+  EXPECT_TRUE(goblin.IsWorthUpdating()) << "off the server it keeps no observers to wait for";
+}
+
 TEST(EntityStateTest, AFreshEntityIsIdleAtLevelOneFacingDown) {
   test::ServerOnlyWorld server;
   Monster& goblin = server.Make<Monster>();
