@@ -203,7 +203,7 @@ void Entity::Update() {
     if (server) {
       CleanupBuffs();
       if (Entity* now = target(); now && now->IsHidden()) target(nullptr);
-      if (const EntityState next = UpdateServer(); next != _state.value()) _state = next;
+      _state = UpdateServer();  // written only when it changes
     }
     FaceMovementOrTarget();
   }
