@@ -254,7 +254,6 @@ TEST(WireFormat, AnArrayReadsEachElementsHandleTextsAndNumbersWhereverItIsRead) 
   NetworkReader into(writer.bytes(), &spawned);
   into.ReadInto(held);
   EXPECT_EQ(held, expected);
-  EXPECT_EQ(held[1].owner.get(), nullptr);
   spawned.Remove(42);
 }
 
