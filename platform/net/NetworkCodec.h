@@ -115,6 +115,30 @@ constexpr std::size_t MinWireSize() {
   else return Codec::kMinWireSize;
 }
 
+// A value read from a cursor in two steps: Take reads its bytes (checking any
+// beyond the record's fixed ones) without touching the value, then Assign puts
+// what was taken into the value. A record thus makes all its reads before its
+// writes, and a new element is written about once. A codec with only Get (a
+// plain value) takes a copy, which is assigned.
+template <class Codec>
+concept TakesInTwoSteps = requires(NetworkReader::Cursor& at) { Codec::Take(at); };
+
+template <class Codec, class T>
+[[gnu::always_inline]] inline auto TakeWith(NetworkReader::Cursor& at) {
+  if constexpr (TakesInTwoSteps<Codec>) {
+    return Codec::Take(at);
+  } else {
+    T value{};
+    Codec::Get(at, value);
+    return value;
+  }
+}
+template <class Codec, class T, class Taken>
+[[gnu::always_inline]] inline void AssignWith(const Taken& taken, T& value) {
+  if constexpr (TakesInTwoSteps<Codec>) Codec::Assign(taken, value);
+  else value = taken;
+}
+
 // The end of the run of cursor-read fields that starts at I, and the bytes it takes at least.
 template <class Tuple, std::size_t I>
 constexpr std::size_t RunEnd() {
@@ -146,17 +170,27 @@ template <std::size_t I, class Tuple>
   }
 }
 
-// Appends `count` elements, each read in place as soon as it is made (while it
-// is in the cache).
+// Appends `count` elements (a count no larger than the bytes left), each read
+// in place as soon as it is made (while it is in the cache).
 template <class T, class Read>
 void AppendRead(std::vector<T>& elements, std::size_t count, Read&& read) {
+  elements.reserve(elements.size() + count);
   for (std::size_t i = 0; i < count; ++i) read(elements.emplace_back());
 }
-// The same from one cursor, checked once for the bytes the elements take at least.
+// The same from one cursor, checked once for the bytes the elements take at
+// least before any room is made; each element's bytes are taken before it is made.
 template <class Codec, class T>
 void AppendFromCursor(NetworkReader& r, std::vector<T>& elements, std::size_t count) {
   NetworkReader::Cursor at = r.ReadFixed(count * MinWireSize<Codec>());
-  AppendRead(elements, count, [&at](T& element) { Codec::Get(at, element); });
+  // With the room made here no element moves, so each is written where it is
+  // made and its initial values go where the read ones overwrite them.
+  elements.reserve(elements.size() + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto taken = TakeWith<Codec, T>(at);
+    T* element = elements.data() + elements.size();
+    elements.emplace_back();
+    AssignWith<Codec>(taken, *element);
+  }
 }
 
 }  // namespace codec_detail
@@ -175,7 +209,8 @@ class NetworkCodecs {
   // The codec has Write(writer, value) and ReadInto(reader, value), which reads
   // into a value that is new or reused; with kMinWireSize and Get(cursor, value)
   // (a FieldListCodec of such fields has them) arrays are checked once and read
-  // from one cursor. Arrays are read in place, element after element.
+  // from one cursor; with Take and Assign as well (see TakeWith) each element's
+  // bytes are read before it is made. Arrays are read element after element.
   // Registering again replaces the codec.
   template <class T, class Codec>
   static void Register() {
@@ -242,10 +277,30 @@ template <class T, auto Fields>
 struct FieldsOnCursor<T, Fields, true> {
   using Tuple = decltype(Fields(std::declval<T&>()));
   static constexpr std::size_t kMinWireSize = RunBytes<Tuple, 0, std::tuple_size_v<Tuple>>();
-  static void Get(NetworkReader::Cursor& at, T& v) {
+  // What each field takes, in wire order (the braces keep the order).
+  [[gnu::always_inline]] static auto Take(NetworkReader::Cursor& at) {
+    return [&at]<std::size_t... K>(std::index_sequence<K...>) {
+      return std::tuple{TakeWith<NetworkCodec<FieldAt<Tuple, K>>, FieldAt<Tuple, K>>(at)...};
+    }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+  }
+  // The plain values first, right behind the initial values of a new element
+  // (which they then replace), and then the handles and texts, which may call out.
+  template <class Taken>
+  [[gnu::always_inline]] static void Assign(const Taken& taken, T& v) {
     auto tied = Fields(v);
-    std::apply([&at](auto&... field) { (NetworkCodec<std::remove_cvref_t<decltype(field)>>::Get(at, field), ...); },
-               tied);
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      (AssignIf<!kTwoSteps<K>, K>(taken, tied), ...);
+      (AssignIf<kTwoSteps<K>, K>(taken, tied), ...);
+    }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+  }
+  static void Get(NetworkReader::Cursor& at, T& v) { Assign(Take(at), v); }
+
+ private:
+  template <std::size_t K>
+  static constexpr bool kTwoSteps = TakesInTwoSteps<NetworkCodec<FieldAt<Tuple, K>>>;
+  template <bool kNow, std::size_t K, class Taken, class Tied>
+  [[gnu::always_inline]] static void AssignIf(const Taken& taken, Tied& tied) {
+    if constexpr (kNow) AssignWith<NetworkCodec<FieldAt<Tuple, K>>>(std::get<K>(taken), std::get<K>(tied));
   }
 };
 
@@ -335,12 +390,18 @@ struct StringCodecBase {
   static constexpr std::size_t kMinWireSize = 2;
 };
 
+// Read in two steps (see TakeWith): Take checks the text, Assign copies it.
+struct TextCodecBase : StringCodecBase {
+  static NetworkReader::WireText Take(NetworkReader::Cursor& at) { return at.TakeString(); }
+};
+
 template <>
-struct NetworkCodec<std::string> : StringCodecBase {
+struct NetworkCodec<std::string> : TextCodecBase {
   static std::size_t WireSize(const std::string& v) { return NetworkWriter::StringWireSize(v); }
   static void Put(NetworkWriter::Cursor& at, const std::string& v) { at.PutString(v); }
   // The null string reads as empty.
   static void Get(NetworkReader::Cursor& at, std::string& v) { at.GetString(v); }
+  static void Assign(const NetworkReader::WireText& text, std::string& v) { text.AssignTo(v); }
   static void ReadInto(NetworkReader& r, std::string& v) { r.ReadStringInto(v); }
   static std::string Read(NetworkReader& r) {
     std::string v;
@@ -357,16 +418,16 @@ struct NetworkCodec<std::string_view> {
 };
 
 template <>
-struct NetworkCodec<NullableString> : StringCodecBase {
+struct NetworkCodec<NullableString> : TextCodecBase {
   static std::size_t WireSize(const NullableString& v) { return v ? NetworkWriter::StringWireSize(*v) : 2; }
   static void Put(NetworkWriter::Cursor& at, const NullableString& v) {
     if (v) at.PutString(*v);
     else at.Put(std::uint16_t{0});
   }
-  static void Get(NetworkReader::Cursor& at, NullableString& v) {
-    std::string text;
-    if (at.GetString(text)) v = std::move(text);
-    else v.reset();
+  static void Get(NetworkReader::Cursor& at, NullableString& v) { Assign(Take(at), v); }
+  static void Assign(const NetworkReader::WireText& text, NullableString& v) {
+    if (text.null()) v.reset();
+    else text.CopyTo(v ? *v : v.emplace());
   }
   static NullableString Read(NetworkReader& r) { return r.ReadString(); }
 };
@@ -381,7 +442,7 @@ template <class Text>
 EmptyAsNull(Text&) -> EmptyAsNull<Text>;
 
 template <class Text>
-struct NetworkCodec<EmptyAsNull<Text>> : StringCodecBase {
+struct NetworkCodec<EmptyAsNull<Text>> : TextCodecBase {
   static std::size_t WireSize(const EmptyAsNull<Text>& v) {
     return v.text.empty() ? 2 : NetworkWriter::StringWireSize(v.text);
   }
@@ -390,6 +451,7 @@ struct NetworkCodec<EmptyAsNull<Text>> : StringCodecBase {
     else at.PutString(v.text);
   }
   static void Get(NetworkReader::Cursor& at, EmptyAsNull<Text>& v) { at.GetString(v.text); }
+  static void Assign(const NetworkReader::WireText& text, EmptyAsNull<Text>& v) { text.AssignTo(v.text); }
 };
 
 // Byte arrays travel as byte blocks, not as arrays of bytes.
@@ -448,7 +510,6 @@ bool ReadArrayInto(NetworkReader& r, std::vector<T>& elements) {
     throw EndOfDataError("an array of " + std::to_string(count) + " elements is too large for the " +
                          std::to_string(r.remaining()) + " bytes left");
   const auto size = static_cast<std::size_t>(count);
-  elements.reserve(size);
   if constexpr (requires { NetworkCodec<T>::ReadElements(r, elements, size); }) {
     NetworkCodec<T>::ReadElements(r, elements, size);
   } else if constexpr (CursorReadable<T>) {
@@ -545,8 +606,10 @@ struct NetworkCodec<Ref<T>> {
     if constexpr (std::is_same_v<T, SceneObject>) at.Put(NetworkWriter::NetIdOf(target));
     else at.Put(NetworkWriter::NetIdOf(target ? &target->sceneObject() : nullptr));
   }
-  static void Get(NetworkReader::Cursor& at, Ref<T>& v) {
-    SceneObject* object = at.GetSceneObject();
+  static void Get(NetworkReader::Cursor& at, Ref<T>& v) { Assign(Take(at), v); }
+  // In two steps (see TakeWith): the object, then the handle.
+  static SceneObject* Take(NetworkReader::Cursor& at) { return at.GetSceneObject(); }
+  static void Assign(SceneObject* object, Ref<T>& v) {
     if (!object && !v) return;  // none already, as in a new element
     if constexpr (std::is_same_v<T, SceneObject>) v = Ref<T>(object);
     else v = Ref<T>(object ? object->GetComponent<T>() : nullptr);

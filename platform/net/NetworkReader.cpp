@@ -26,10 +26,13 @@ void NetworkReader::RefuseRead(std::size_t count) const {
                        " runs past the end of " + std::to_string(bytes_.size()) + " bytes");
 }
 
-void NetworkReader::TakeText(const std::uint8_t* at, std::size_t length, std::string& text) {
+void NetworkReader::TakeText(std::size_t length) {
   if (length > kMaxStringBytes)
     throw EndOfDataError("a string of " + std::to_string(length) + " bytes is too long: the limit is 32768");
   Take(length);
+}
+
+void NetworkReader::CopyText(const std::uint8_t* at, std::size_t length, std::string& text) {
   const std::string_view bytes(reinterpret_cast<const char*>(at), length);
   if (utf8::IsValid(bytes)) {
     text.assign(bytes);

@@ -34,6 +34,26 @@ class NetworkReader {
  public:
   static constexpr std::size_t kMaxStringBytes = 32767;
 
+  // A string's text as it lies in the bytes, checked: its size field (0 for the
+  // null string, the byte count + 1 otherwise) and where its bytes start.
+  struct WireText {
+    const std::uint8_t* at;
+    std::uint16_t size;
+    bool null() const { return size == 0; }
+    std::size_t length() const { return size - 1u; }
+    // Puts the text, repaired where its UTF-8 is broken, into `text`.
+    void CopyTo(std::string& text) const { CopyText(at, length(), text); }
+    // The same, the null string as empty: false for it.
+    bool AssignTo(std::string& text) const {
+      if (null()) {
+        if (!text.empty()) text.clear();
+        return false;
+      }
+      CopyTo(text);
+      return true;
+    }
+  };
+
   // Where the values of a record are read once the bytes they take at least have
   // been checked whole (ReadFixed): one after the other, without a check each. A
   // string on the way checks only the bytes of its text.
@@ -65,15 +85,17 @@ class NetworkReader {
     }
     // A string whose size field lies in the checked bytes (the null string reads
     // as empty): false for the null string.
-    bool GetString(std::string& text) {
+    bool GetString(std::string& text) { return TakeString().AssignTo(text); }
+    // The same in two steps: the text is checked and passed here, and copied out
+    // later, so that the reads of a record can all come before its writes.
+    WireText TakeString() {
       const std::uint16_t size = Get<std::uint16_t>();
-      if (size == 0) {
-        if (!text.empty()) text.clear();
-        return false;
+      const WireText taken{at_, size};
+      if (!taken.null()) {
+        reader_->TakeText(taken.length());
+        at_ += taken.length();
       }
-      reader_->TakeText(at_, size - 1u, text);
-      at_ += size - 1u;
-      return true;
+      return taken;
     }
 
    private:
@@ -138,9 +160,9 @@ class NetworkReader {
     return at;
   }
   [[noreturn]] void RefuseRead(std::size_t count) const;
-  // Checks and takes the `length` bytes of a text that start at `at` (behind the
-  // bytes taken so far), and puts the text, repaired where broken, into `text`.
-  void TakeText(const std::uint8_t* at, std::size_t length, std::string& text);
+  // Checks and takes the `length` bytes of a text (behind the bytes taken so far).
+  void TakeText(std::size_t length);
+  static void CopyText(const std::uint8_t* at, std::size_t length, std::string& text);
   static NetworkIdentity* Spawned(const SpawnedObjects* spawned, std::uint32_t netId);
   static SceneObject* SpawnedObject(const SpawnedObjects* spawned, std::uint32_t netId);
   template <std::unsigned_integral U>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,66 @@ TEST(WireFormat, EveryReadPastTheEndIsRefused) {
   EXPECT_THROW(reader.Read<Vector3>(), EndOfDataError);
   EXPECT_EQ(reader.ReadUInt16(), 0x0201);
   EXPECT_THROW(reader.ReadUInt16(), EndOfDataError);
+}
+
+// An element of an array read from one cursor: numbers around a handle and texts.
+struct Tagged {
+  std::int32_t id = 0;
+  Ref<SceneObject> owner;
+  std::string name;
+  NullableString note;
+  bool flag = false;
+  std::int64_t amount = 0;
+  NETWORK_FIELDS(id, owner, name, note, flag, amount)
+  friend bool operator==(const Tagged&, const Tagged&) = default;
+};
+
+// A text as it lies on the wire: size + 1 and the raw bytes, or the null string.
+void PutText(NetworkWriter& writer, const std::optional<std::string>& raw) {
+  writer.WriteUInt16(raw ? static_cast<std::uint16_t>(raw->size() + 1) : 0);
+  if (raw) writer.WriteBytes({reinterpret_cast<const std::uint8_t*>(raw->data()), raw->size()});
+}
+
+TEST(WireFormat, AnArrayReadsEachElementsHandleTextsAndNumbersWhereverItIsRead) {
+  ManualClock clock;
+  World world("array", clock);
+  SpawnedObjects& spawned = world.Get<SpawnedObjects>();
+  auto& identity = world.CreateObject("Owner").AddComponent<NetworkIdentity>();
+  spawned.Add(42, identity);
+  SceneObject* const owner = &identity.sceneObject();
+  struct Case {
+    std::uint32_t netId;
+    std::optional<std::string> name, note;
+    Tagged expected;
+  };
+  const std::vector<Case> cases = {
+      {42, "Rex", std::nullopt, {1, owner, "Rex", std::nullopt, true, -5}},
+      {43, std::nullopt, "", {2, nullptr, "", "", true, 1LL << 40}},  // an id not spawned here: none
+      {0, "a\xFF", "n", {3, nullptr, "a\xEF\xBF\xBD", "n", true, 7}},  // broken UTF-8, repaired
+      {42, "", std::nullopt, {4, owner, "", std::nullopt, true, 0}},
+  };
+  NetworkWriter writer;
+  writer.WriteInt32(static_cast<std::int32_t>(cases.size()));
+  for (const Case& c : cases) {
+    writer.WriteInt32(c.expected.id);
+    writer.WriteUInt32(c.netId);
+    PutText(writer, c.name);
+    PutText(writer, c.note);
+    writer.WriteByte(2);  // any byte but 0 is true
+    writer.WriteInt64(c.expected.amount);
+  }
+  std::vector<Tagged> expected;
+  for (const Case& c : cases) expected.push_back(c.expected);
+
+  NetworkReader fresh(writer.bytes(), &spawned);
+  EXPECT_EQ(fresh.Read<std::vector<Tagged>>(), expected);
+  EXPECT_EQ(fresh.remaining(), 0u);
+  // Read into a held array, nothing of what its elements held stays.
+  std::vector<Tagged> held(6, Tagged{9, owner, "old", "old", true, 9});
+  NetworkReader into(writer.bytes(), &spawned);
+  into.ReadInto(held);
+  EXPECT_EQ(held, expected);
+  spawned.Remove(42);
 }
 
 TEST(WireFormat, WritesAGuidInTheOrderOfItsText) {
