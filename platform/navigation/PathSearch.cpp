@@ -97,10 +97,10 @@ int PathSearch::Run(int iterations) {
   fresh = true;
   if (reached_ >= kMaxNodes) return -1;
   // Its links are read when it is taken from the open list, by then from the cache.
-  if (!links.empty()) {
-    __builtin_prefetch(links.data());
-    __builtin_prefetch(&links.back());
-  }
+  const auto* line = reinterpret_cast<const char*>(links.data());
+  for (const auto* end = reinterpret_cast<const char*>(links.data() + links.size()); line < end; line += 64)
+    __builtin_prefetch(line);
+  if (!links.empty()) __builtin_prefetch(&links.back());
   Node& node = nodes_[static_cast<std::size_t>(reached_)];
   node.cost = 0;
   node.position[0] = position[0];
@@ -127,9 +127,7 @@ void PathSearch::Expand(int index) {
     if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
       continue;
     bool fresh = false;
-    float middle[3];
-    link.Middle(middle);
-    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), middle, fresh);
+    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), link.middle, fresh);
     if (nextIndex < 0) continue;
     Node& next = pool[nextIndex];
     // The goal's estimate is the rest of the way, walked in full.
