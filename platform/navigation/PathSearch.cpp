@@ -55,6 +55,8 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   bool fresh = true;
   const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, graph.LinksOf(startPolygon), origin, fresh);
   Node& node = nodes_[static_cast<std::size_t>(first)];
+  node.cost = 0;
+  node.parent = -1;
   node.estimate = Distance(origin, goalPosition_) * kEstimateScale;
   node.total = node.estimate;
   nearest_ = first;
@@ -96,13 +98,12 @@ int PathSearch::Run(int iterations) {
     }
   fresh = true;
   if (reached_ >= kMaxNodes) return -1;
-  // Its links are read when it is taken from the open list, by then from the cache.
-  const auto* line = reinterpret_cast<const char*>(links.data());
-  for (const auto* end = reinterpret_cast<const char*>(links.data() + links.size()); line < end; line += 64)
-    __builtin_prefetch(line);
-  if (!links.empty()) __builtin_prefetch(&links.back());
+  // Its links are read when it is taken from the open list, by then from the
+  // cache; a node's links take at most two lines but for a few at tile borders.
+  __builtin_prefetch(links.data());
+  __builtin_prefetch(links.data() + (links.empty() ? 0 : links.size() - 1));
+  // Its cost, total and parent are for the caller to set.
   Node& node = nodes_[static_cast<std::size_t>(reached_)];
-  node.cost = 0;
   node.position[0] = position[0];
   node.position[1] = position[1];
   node.position[2] = position[2];
@@ -110,7 +111,6 @@ int PathSearch::Run(int iterations) {
   node.links = links.data();
   node.linkCount = static_cast<std::uint16_t>(links.size());
   node.next = bucket.node;
-  node.parent = -1;
   node.heapIndex = -1;
   bucket.node = static_cast<std::uint16_t>(reached_);
   return reached_++;
@@ -160,8 +160,9 @@ int PathSearch::Pop() {
 }
 
 void PathSearch::BubbleUp(int index, Open entry) {
-  for (int parent = (index - 1) / 2; index > 0 && open_[static_cast<std::size_t>(parent)].total > entry.total;
-       parent = (index - 1) / 2) {
+  // A parent's place by a shift: the index is above 0 wherever it is used.
+  for (int parent = (index - 1) >> 1; index > 0 && open_[static_cast<std::size_t>(parent)].total > entry.total;
+       parent = (index - 1) >> 1) {
     Place(index, open_[static_cast<std::size_t>(parent)]);
     index = parent;
   }
