@@ -116,7 +116,8 @@ int PathSearch::Run(int iterations) {
   return reached_++;
 }
 
-void PathSearch::Expand(int index) {
+// Inlined into the loop that takes nodes from the open list: it runs once for each.
+[[gnu::always_inline]] inline void PathSearch::Expand(int index) {
   Node* const pool = nodes_.data();
   const Node& node = pool[index];
   const float cost = node.cost;
