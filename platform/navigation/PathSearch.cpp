@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 
 namespace engine {
 namespace {
 
 constexpr float kEstimateScale = 0.999f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 float Distance(const float* a, const float* b) {
   const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
@@ -156,6 +158,7 @@ int PathSearch::Pop() {
   const int top = open_.front().node;
   nodes_[static_cast<std::size_t>(top)].heapIndex = -1;
   const Open last = open_[static_cast<std::size_t>(--openSize_)];
+  open_[static_cast<std::size_t>(openSize_)].total = kInfinity;
   if (openSize_ > 0) TrickleDown(0, last);
   return top;
 }
@@ -173,12 +176,13 @@ void PathSearch::BubbleUp(int index, Open entry) {
 // The hole goes down to a leaf along the lower children, and the entry rises from
 // there. Which child is lower is a coin toss for the branch predictor: it is
 // computed, not branched on (the open list has a spare entry past its room, so
-// the right child can always be read).
+// the right child can always be read, and the entry past the last is made
+// infinite before each pop, so that a missing right child is never the lower).
 void PathSearch::TrickleDown(int index, Open entry) {
   const int size = openSize_;
   const Open* const open = open_.data();
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
-    child += static_cast<int>((child + 1 < size) & (open[child].total > open[child + 1].total));
+    child += static_cast<int>(open[child].total > open[child + 1].total);
     Place(index, open[child]);
     index = child;
   }
