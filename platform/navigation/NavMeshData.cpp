@@ -178,7 +178,10 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
                               std::span<Vector3> corners) const {
   if (polygons.empty() || corners.empty()) return 0;
   const int size = static_cast<int>(polygons.size());
-  const int first = graph_.NodeOf(polygons.front()), last = graph_.NodeOf(polygons.back());
+  static thread_local std::vector<int> nodes;
+  nodes.resize(polygons.size());
+  for (std::size_t i = 0; i < polygons.size(); ++i) nodes[i] = graph_.NodeOf(polygons[i]);
+  const int first = nodes.front(), last = nodes.back();
   if (first < 0 || last < 0) return 0;
   const float startPoint[3] = {from.x, from.y, from.z}, endPoint[3] = {to.x, to.y, to.z};
   float start[3], end[3];
@@ -203,27 +206,17 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
   Side left, right;
   dtVcopy(left.point, start);
   dtVcopy(right.point, start);
-  // The portals between the polygons, read once for all the funnel's restarts and
-  // up to the first two polygons that are not neighbours.
-  struct Portal {
-    float left[3], right[3];
-  };
-  static thread_local std::vector<Portal> portals;
+  // The portals between the polygons, read once for all the funnel's restarts.
+  static thread_local std::vector<NavMeshGraph::Portal> portals;
   portals.resize(static_cast<std::size_t>(size - 1));
-  int joined = 0;
-  for (int node = first; joined + 1 < size; ++joined) {
-    const int next = graph_.NodeOf(polygons[static_cast<std::size_t>(joined + 1)]);
-    Portal& portal = portals[static_cast<std::size_t>(joined)];
-    if (node < 0 || next < 0 || !graph_.PortalOf(node, next, portal.left, portal.right)) break;
-    node = next;
-  }
+  const int joined = graph_.PortalsAlong(nodes, portals);
   for (int i = 0; i < size; ++i) {
     float portalLeft[3], portalRight[3];
     bool portalIsEnd = false;
     if (i + 1 < size) {
       if (i >= joined) {
         // Not neighbours: the way ends on this polygon.
-        if (const int node = graph_.NodeOf(polygons[static_cast<std::size_t>(i)]); node >= 0)
+        if (const int node = nodes[static_cast<std::size_t>(i)]; node >= 0)
           graph_.ClosestOnBoundary(node, endPoint, end);
         out.Add(end);
         return out.count();

@@ -47,8 +47,10 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     mesh_ = &mesh;
     tiles_.assign(static_cast<std::size_t>(mesh.getMaxTiles()), {});
     nodes_.clear();
+    refs_.clear();
     spans_.clear();
     links_.clear();
+    portals_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -130,7 +132,7 @@ bool NavMeshGraph::SameGrid(const dtNavMesh& mesh) {
 void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
   Tile& t = tiles_[static_cast<std::size_t>(index)];
   for (int n = t.first; n < t.first + t.count; ++n) {
-    nodes_[static_cast<std::size_t>(n)].ref = 0;
+    refs_[static_cast<std::size_t>(n)] = 0;
     spans_[static_cast<std::size_t>(n)] = {};
   }
   const dtMeshTile& tile = *mesh.getTile(index);
@@ -146,6 +148,7 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     t.first = size();
     t.capacity = t.count;
     nodes_.resize(nodes_.size() + static_cast<std::size_t>(t.count));
+    refs_.resize(nodes_.size());
     spans_.resize(nodes_.size());
     corners_.resize(nodes_.size());
   }
@@ -154,11 +157,12 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     t.linkFirst = static_cast<std::uint32_t>(links_.size());
     t.linkCapacity = links;
     links_.resize(links_.size() + links);
+    portals_.resize(links_.size());
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];
     Node& node = nodes_[static_cast<std::size_t>(t.first + p)];
-    node.ref = t.base | static_cast<dtPolyRef>(p);
+    refs_[static_cast<std::size_t>(t.first + p)] = t.base | static_cast<dtPolyRef>(p);
     node.flags = poly.flags;
     Corners& corners = corners_[static_cast<std::size_t>(t.first + p)];
     corners.count = poly.vertCount;
@@ -235,7 +239,7 @@ int NavMeshGraph::NodeOf(dtPolyRef ref) const {
   const unsigned int poly = mesh_->decodePolyIdPoly(ref);
   if (t.base == 0 || poly >= static_cast<unsigned int>(t.count)) return -1;
   const int node = t.first + static_cast<int>(poly);
-  return nodes_[static_cast<std::size_t>(node)].ref == ref ? node : -1;
+  return refs_[static_cast<std::size_t>(node)] == ref ? node : -1;
 }
 
 void NavMeshGraph::LinkTile(const dtNavMesh& mesh, int index) {
@@ -259,8 +263,10 @@ void NavMeshGraph::LinkTile(const dtNavMesh& mesh, int index) {
       unsigned int firstLink = poly->firstLink;
       while (tile.links[firstLink].ref != ref) firstLink = tile.links[firstLink].next;
       const int side = tile.links[k].side == 0xff ? 0 : tile.links[k].side >> 1;
+      Portal& portal = portals_[written];
       Link& link = links_[written++];
-      EdgePortal(tile, *poly, tile.links[firstLink], link.left, link.right);
+      EdgePortal(tile, *poly, tile.links[firstLink], portal.left, portal.right);
+      for (int i = 0; i < 3; ++i) link.middle[i] = (portal.left[i] + portal.right[i]) * 0.5f;
       link.entry = neighbour * kEntriesPerNode + side;
       link.flags = nodes_[static_cast<std::size_t>(neighbour)].flags;
       if (static_cast<int>(neighbourTile) == index) Join(parent_, n, neighbour);
@@ -418,15 +424,22 @@ int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
   return -1;
 }
 
-bool NavMeshGraph::PortalOf(int from, int to, float* left, float* right) const {
-  const Span span = spans_[static_cast<std::size_t>(from)];
-  for (std::uint32_t k = span.first; k < span.first + span.count; ++k)
-    if (links_[k].node() == to) {
-      dtVcopy(left, links_[k].left);
-      dtVcopy(right, links_[k].right);
-      return true;
-    }
-  return false;
+int NavMeshGraph::PortalsAlong(std::span<const int> nodes, std::span<Portal> portals) const {
+  // The links were read by the search, the portals were not: all of them are
+  // asked for before the first is read.
+  static thread_local std::vector<std::uint32_t> crossed;
+  crossed.clear();
+  for (std::size_t i = 0; i + 1 < nodes.size() && i < portals.size(); ++i) {
+    if (nodes[i] < 0 || nodes[i + 1] < 0) break;
+    const Span span = spans_[static_cast<std::size_t>(nodes[i])];
+    std::uint32_t k = span.first;
+    while (k < span.first + span.count && links_[k].node() != nodes[i + 1]) ++k;
+    if (k == span.first + span.count) break;
+    __builtin_prefetch(&portals_[k]);
+    crossed.push_back(k);
+  }
+  for (std::size_t i = 0; i < crossed.size(); ++i) portals[i] = portals_[crossed[i]];
+  return static_cast<int>(crossed.size());
 }
 
 void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {

@@ -30,19 +30,15 @@ class NavMeshGraph {
  public:
   static constexpr int kEntriesPerNode = 4;
 
+  // What the search reads of a link, small so that a polygon's links take one or
+  // two cache lines; the edge crossed lies apart (see PortalOf).
   struct Link {
     int entry;             // of the node this link enters
     unsigned short flags;  // the area flags of that node
     std::uint16_t onwardCount;  // the links of that node, so that a search reads no span of it
     std::uint32_t onwardFirst;
-    // The part of the edge crossed into it (see PortalOf), kept with the link so
-    // that the corners of a path read what its search read.
-    float left[3], right[3];
+    float middle[3];  // of the edge crossed: where a path enters that node
     int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
-    // Where a path enters that node.
-    void Middle(float* middle) const {
-      for (int i = 0; i < 3; ++i) middle[i] = (left[i] + right[i]) * 0.5f;
-    }
   };
   struct Nearest {
     int node = -1;  // -1: none
@@ -58,16 +54,21 @@ class NavMeshGraph {
   int entries() const { return size() * kEntriesPerNode; }
   // The node of a polygon, or -1 for a reference that is not on the mesh.
   int NodeOf(dtPolyRef ref) const;
-  dtPolyRef RefOf(int node) const { return nodes_[node].ref; }
+  dtPolyRef RefOf(int node) const { return refs_[static_cast<std::size_t>(node)]; }
   int RegionOf(int node) const { return rootRegion_[nodes_[node].root]; }
   std::span<const Link> LinksOf(int node) const {
     const Span span = spans_[node];
     return {links_.data() + span.first, span.count};
   }
   std::span<const Link> LinksInto(const Link& link) const { return {links_.data() + link.onwardFirst, link.onwardCount}; }
-  // The part of the edge from one node into a neighbour that a path crosses (left
-  // and right as Detour's portals have them); false when they are not neighbours.
-  bool PortalOf(int from, int to, float* left, float* right) const;
+  // The part of the edge from one node into a neighbour that a path crosses, left
+  // and right as Detour's portals have them.
+  struct Portal {
+    float left[3], right[3];
+  };
+  // The portals between the nodes of a path, one fewer than the nodes, up to the
+  // first two that are not neighbours (or are no nodes, -1): how many were written.
+  int PortalsAlong(std::span<const int> nodes, std::span<Portal> portals) const;
   // The point of the node's polygon nearest to `point` in the plane, with the
   // height of the point when inside, of the edge otherwise.
   void ClosestOnBoundary(int node, const float* point, float* closest) const;
@@ -79,7 +80,6 @@ class NavMeshGraph {
 
  private:
   struct Node {
-    dtPolyRef ref = 0;  // 0: no polygon
     unsigned short flags = 0;
     int root = 0;  // the node that stands for its part of the tile (see Tile)
     float min[2] = {0, 0};  // the polygon's bounds in the plane (x, z)
@@ -151,9 +151,11 @@ class NavMeshGraph {
   const dtNavMesh* mesh_ = nullptr;
   std::vector<Tile> tiles_;
   std::vector<Node> nodes_;
+  std::vector<dtPolyRef> refs_;  // by node, apart so that a path's fit in few lines; 0: no polygon
   std::vector<Span> spans_;  // by node: its links
   std::vector<Corners> corners_;  // by node
   std::vector<Link> links_;
+  std::vector<Portal> portals_;  // by link: the edge it crosses
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates

@@ -4,18 +4,25 @@
 #include <cfloat>
 
 namespace engine {
+namespace {
 
-dtQueryFilter NavMeshQueries::AreaFilter(int areaMask) {
-  dtQueryFilter filter;
+// One filter per thread, given the mask of each question: making one sets the
+// cost of every area, which is more than a path query's own bookkeeping.
+const dtQueryFilter& FilterFor(int areaMask) {
+  static thread_local dtQueryFilter filter;
   filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
   filter.setExcludeFlags(0);
   return filter;
 }
 
+}  // namespace
+
+dtQueryFilter NavMeshQueries::AreaFilter(int areaMask) { return FilterFor(areaMask); }
+
 bool NavMeshQueries::Raycast(const NavMeshData* mesh, const Vector3& source, const Vector3& target, int areaMask,
                              NavMeshHit& hit) {
   hit = {};
-  dtQueryFilter filter = AreaFilter(areaMask);
+  const dtQueryFilter& filter = FilterFor(areaMask);
   NavMeshData::Nearest start = mesh ? mesh->Snap(source, filter) : NavMeshData::Nearest{};
   if (start.ref == 0 || !target.IsFinite()) {
     hit.position = {source.x, 0, source.z};
@@ -43,7 +50,7 @@ bool NavMeshQueries::SamplePosition(const NavMeshData* mesh, const Vector3& sour
                                     NavMeshHit& hit) {
   hit = {};
   if (!mesh) return false;
-  NavMeshData::Nearest nearest = mesh->FindNearest(source, maxDistance, AreaFilter(areaMask));
+  NavMeshData::Nearest nearest = mesh->FindNearest(source, maxDistance, FilterFor(areaMask));
   if (nearest.ref == 0) return false;
   hit.position = nearest.point;
   hit.distance = Vector2::Distance({source.x, source.z}, {nearest.point.x, nearest.point.z});
@@ -55,7 +62,7 @@ bool NavMeshQueries::SamplePosition(const NavMeshData* mesh, const Vector3& sour
 bool NavMeshQueries::CalculatePath(const NavMeshData* mesh, const Vector3& source, const Vector3& target,
                                    int areaMask, NavMeshPath& path) {
   if (!mesh) return false;
-  dtQueryFilter filter = AreaFilter(areaMask);
+  const dtQueryFilter& filter = FilterFor(areaMask);
   NavMeshData::Nearest start = mesh->Snap(source, filter);
   NavMeshData::Nearest end = mesh->Snap(target, filter);
   if (start.ref == 0 || end.ref == 0) return false;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 
 namespace engine {
 namespace {
 
 constexpr float kEstimateScale = 0.999f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 float Distance(const float* a, const float* b) {
   const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
@@ -55,6 +57,8 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   bool fresh = true;
   const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, graph.LinksOf(startPolygon), origin, fresh);
   Node& node = nodes_[static_cast<std::size_t>(first)];
+  node.cost = 0;
+  node.parent = -1;
   node.estimate = Distance(origin, goalPosition_) * kEstimateScale;
   node.total = node.estimate;
   nearest_ = first;
@@ -96,13 +100,12 @@ int PathSearch::Run(int iterations) {
     }
   fresh = true;
   if (reached_ >= kMaxNodes) return -1;
-  // Its links are read when it is taken from the open list, by then from the cache.
-  if (!links.empty()) {
-    __builtin_prefetch(links.data());
-    __builtin_prefetch(&links.back());
-  }
+  // Its links are read when it is taken from the open list, by then from the
+  // cache; a node's links take at most two lines but for a few at tile borders.
+  __builtin_prefetch(links.data());
+  __builtin_prefetch(links.data() + (links.empty() ? 0 : links.size() - 1));
+  // Its cost, total and parent are for the caller to set.
   Node& node = nodes_[static_cast<std::size_t>(reached_)];
-  node.cost = 0;
   node.position[0] = position[0];
   node.position[1] = position[1];
   node.position[2] = position[2];
@@ -110,13 +113,13 @@ int PathSearch::Run(int iterations) {
   node.links = links.data();
   node.linkCount = static_cast<std::uint16_t>(links.size());
   node.next = bucket.node;
-  node.parent = -1;
   node.heapIndex = -1;
   bucket.node = static_cast<std::uint16_t>(reached_);
   return reached_++;
 }
 
-void PathSearch::Expand(int index) {
+// Inlined into the loop that takes nodes from the open list: it runs once for each.
+[[gnu::always_inline]] inline void PathSearch::Expand(int index) {
   Node* const pool = nodes_.data();
   const Node& node = pool[index];
   const float cost = node.cost;
@@ -127,9 +130,7 @@ void PathSearch::Expand(int index) {
     if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
       continue;
     bool fresh = false;
-    float middle[3];
-    link.Middle(middle);
-    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), middle, fresh);
+    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), link.middle, fresh);
     if (nextIndex < 0) continue;
     Node& next = pool[nextIndex];
     // The goal's estimate is the rest of the way, walked in full.
@@ -157,13 +158,15 @@ int PathSearch::Pop() {
   const int top = open_.front().node;
   nodes_[static_cast<std::size_t>(top)].heapIndex = -1;
   const Open last = open_[static_cast<std::size_t>(--openSize_)];
+  open_[static_cast<std::size_t>(openSize_)].total = kInfinity;
   if (openSize_ > 0) TrickleDown(0, last);
   return top;
 }
 
 void PathSearch::BubbleUp(int index, Open entry) {
-  for (int parent = (index - 1) / 2; index > 0 && open_[static_cast<std::size_t>(parent)].total > entry.total;
-       parent = (index - 1) / 2) {
+  // A parent's place by a shift: the index is above 0 wherever it is used.
+  for (int parent = (index - 1) >> 1; index > 0 && open_[static_cast<std::size_t>(parent)].total > entry.total;
+       parent = (index - 1) >> 1) {
     Place(index, open_[static_cast<std::size_t>(parent)]);
     index = parent;
   }
@@ -173,12 +176,13 @@ void PathSearch::BubbleUp(int index, Open entry) {
 // The hole goes down to a leaf along the lower children, and the entry rises from
 // there. Which child is lower is a coin toss for the branch predictor: it is
 // computed, not branched on (the open list has a spare entry past its room, so
-// the right child can always be read).
+// the right child can always be read, and the entry past the last is made
+// infinite before each pop, so that a missing right child is never the lower).
 void PathSearch::TrickleDown(int index, Open entry) {
   const int size = openSize_;
   const Open* const open = open_.data();
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
-    child += static_cast<int>((child + 1 < size) & (open[child].total > open[child + 1].total));
+    child += static_cast<int>(open[child].total > open[child + 1].total);
     Place(index, open[child]);
     index = child;
   }

@@ -1,5 +1,6 @@
 #include "navigation/PathSearch.h"
 
+#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "navigation/DetourHandle.h"
 #include "navigation/NavMesh.h"
 #include "navigation/NavMeshData.h"
 #include "navigation/NavMeshQueries.h"
@@ -52,31 +54,46 @@ void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const
   }
 }
 
+using DetourQuery = std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)>;
+
+DetourQuery DetoursSearch(const dtNavMesh& mesh) {
+  DetourQuery detour(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
+  EXPECT_TRUE(dtStatusSucceed(detour->init(&mesh, PathSearch::kMaxNodes)));
+  return detour;
+}
+
 // Within a region the search takes the way Detour's own search takes, polygon
-// for polygon; where Detour finds no way, neither does the search.
+// for polygon, corners included; where Detour finds no way, neither does the
+// search. False when Detour's way is partial, so nothing was compared.
+bool ExpectDetoursWay(const NavMeshData& mesh, dtNavMeshQuery& detour, const NavMeshData::Nearest& from,
+                      const NavMeshData::Nearest& to) {
+  const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
+  std::array<dtPolyRef, 4096> expected;
+  int count = 0;
+  const dtStatus status = detour.findPath(from.ref, to.ref, start, end, &kAllAreas, expected.data(), &count, 4096);
+  const Polygons found = FindPath(mesh, from, to);
+  EXPECT_FALSE(found.empty());
+  if (dtStatusDetail(status, DT_PARTIAL_RESULT)) {
+    EXPECT_FALSE(!found.empty() && found.back() == to.ref);
+    return false;
+  }
+  EXPECT_EQ(found, Polygons(expected.begin(), expected.begin() + count))
+      << from.point.x << ", " << from.point.z << " to " << to.point.x << ", " << to.point.z;
+  if (found.empty()) return false;
+  ExpectDetoursCorners(mesh, detour, from, to, found);
+  return true;
+}
+
 void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
-  std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> detour(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
-  ASSERT_TRUE(dtStatusSucceed(detour->init(&mesh.mesh(), PathSearch::kMaxNodes)));
+  const DetourQuery detour = DetoursSearch(mesh.mesh());
   std::uniform_real_distribution<float> where(0, 60);
   int compared = 0;
   for (int i = 0; i < 300; ++i) {
     const NavMeshData::Nearest from = mesh.Snap({where(random), 0, where(random)}, kAllAreas);
     const NavMeshData::Nearest to = mesh.Snap({where(random), 0, where(random)}, kAllAreas);
     if (from.ref == 0 || to.ref == 0) continue;
-    const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
-    std::array<dtPolyRef, 4096> expected;
-    int count = 0;
-    const dtStatus status = detour->findPath(from.ref, to.ref, start, end, &kAllAreas, expected.data(), &count, 4096);
-    const Polygons found = FindPath(mesh, from, to);
-    ASSERT_FALSE(found.empty());
-    if (dtStatusDetail(status, DT_PARTIAL_RESULT)) {
-      EXPECT_NE(found.back(), to.ref);
-      continue;
-    }
-    ASSERT_EQ(found, Polygons(expected.begin(), expected.begin() + count))
-        << from.point.x << ", " << from.point.z << " to " << to.point.x << ", " << to.point.z;
-    ExpectDetoursCorners(mesh, *detour, from, to, found);
-    ++compared;
+    if (ExpectDetoursWay(mesh, *detour, from, to)) ++compared;
+    if (testing::Test::HasFailure()) return;
   }
   EXPECT_GT(compared, 200);
 }
@@ -87,6 +104,84 @@ TEST(PathSearch, FindsDetoursWayWithinARegion) {
   const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random);
   ASSERT_TRUE(mesh);
   ExpectDetoursWays(*mesh, random);
+}
+
+// A mesh of unit squares, side by side in one tile: ways between them come in
+// many of exactly the same length, so the order in which the open list gives up
+// equal totals decides the way.
+struct SquaresMesh {
+  static constexpr int kSide = 12;
+  DetourHandle<dtNavMesh> mesh{dtAllocNavMesh()};
+  NavMeshGraph graph;
+
+  SquaresMesh() {
+    constexpr int kCorners = kSide + 1;
+    std::vector<unsigned short> verts, polys;
+    for (int z = 0; z < kCorners; ++z)
+      for (int x = 0; x < kCorners; ++x) verts.insert(verts.end(), {Short(x), 0, Short(z)});
+    const auto corner = [&](int x, int z) { return Short(z * kCorners + x); };
+    const auto square = [&](int x, int z) {
+      return x < 0 || z < 0 || x >= kSide || z >= kSide ? kNone : Short(z * kSide + x);
+    };
+    for (int z = 0; z < kSide; ++z)
+      for (int x = 0; x < kSide; ++x) {
+        polys.insert(polys.end(), {corner(x, z), corner(x, z + 1), corner(x + 1, z + 1), corner(x + 1, z), kNone, kNone});
+        polys.insert(polys.end(), {square(x - 1, z), square(x, z + 1), square(x + 1, z), square(x, z - 1), kNone, kNone});
+      }
+    const std::vector<unsigned short> flags(kSide * kSide, 1);
+    const std::vector<unsigned char> areas(kSide * kSide, 0);
+    dtNavMeshCreateParams params{};
+    params.verts = verts.data();
+    params.vertCount = kCorners * kCorners;
+    params.polys = polys.data();
+    params.polyFlags = flags.data();
+    params.polyAreas = areas.data();
+    params.polyCount = kSide * kSide;
+    params.nvp = DT_VERTS_PER_POLYGON;
+    params.bmax[0] = params.bmax[2] = kSide;
+    params.bmax[1] = 1;
+    params.walkableHeight = 2;
+    params.walkableClimb = 0.5f;
+    params.cs = params.ch = 1;
+    unsigned char* data = nullptr;
+    int size = 0;
+    EXPECT_TRUE(dtCreateNavMeshData(&params, &data, &size));
+    EXPECT_TRUE(dtStatusSucceed(mesh->init(data, size, DT_TILE_FREE_DATA)));
+    graph.Build(*mesh);
+  }
+  dtPolyRef RefAt(int x, int z) const {
+    const dtNavMesh& read = *mesh;
+    return read.getPolyRefBase(read.getTile(0)) | Short(z * kSide + x);
+  }
+
+ private:
+  static constexpr unsigned short kNone = 0xffff;
+  static unsigned short Short(int value) { return static_cast<unsigned short>(value); }
+};
+
+// Between square middles, and from the corner of a square.
+TEST(PathSearch, BreaksTiesAsDetourDoes) {
+  const SquaresMesh squares;
+  const DetourQuery detour = DetoursSearch(*squares.mesh);
+  const auto search = std::make_unique<PathSearch>();
+  constexpr int kSide = SquaresMesh::kSide;
+  for (int from = 0; from < kSide * kSide; from += 5)
+    for (int to = 0; to < kSide * kSide; to += 7) {
+      const float offset = from % 2 == 0 ? 0.5f : 0.0f;
+      const Vector3 start{static_cast<float>(from % kSide) + offset, 0, static_cast<float>(from / kSide) + offset};
+      const Vector3 end{static_cast<float>(to % kSide) + 0.5f, 0, static_cast<float>(to / kSide) + 0.5f};
+      const dtPolyRef startRef = squares.RefAt(from % kSide, from / kSide), endRef = squares.RefAt(to % kSide, to / kSide);
+      std::array<dtPolyRef, 256> expected, found;
+      int count = 0;
+      const float startPoint[3] = {start.x, 0, start.z}, endPoint[3] = {end.x, 0, end.z};
+      ASSERT_TRUE(dtStatusSucceed(detour->findPath(startRef, endRef, startPoint, endPoint, &kAllAreas, expected.data(),
+                                                   &count, 256)));
+      ASSERT_TRUE(search->Begin(squares.graph, startRef, start, endRef, end, kAllAreas));
+      search->Run(PathSearch::kMaxNodes);
+      const int length = search->Path(found);
+      ASSERT_EQ(Polygons(found.begin(), found.begin() + length), Polygons(expected.begin(), expected.begin() + count))
+          << "square " << from << " to " << to;
+    }
 }
 
 // Each link hands the search the links of the polygon it enters, so that the
