@@ -2,39 +2,29 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "a pixel's bytes are taken blue first");
 
-// Four pixels as sixteen bytes (blue, green, red, alpha each), and eight bytes
-// of them widened to words for the products.
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
-using HalfBytes = std::uint8_t __attribute__((vector_size(8)));
-using Words = std::uint16_t __attribute__((vector_size(16)));
+#if defined(__SSE2__)
+// Four pixels at once, bytes widened to words for the products.
 constexpr int kVectorPixels = 4;
 
-Words Low(Bytes v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), Words); }
-Words High(Bytes v) {
-  return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), Words);
+__m128i Widen(__m128i v, bool high) {
+  return high ? _mm_unpackhi_epi8(v, _mm_setzero_si128()) : _mm_unpacklo_epi8(v, _mm_setzero_si128());
 }
-Bytes Join(Words low, Words high) {
-  const HalfBytes l = __builtin_convertvector(low, HalfBytes), h = __builtin_convertvector(high, HalfBytes);
-  return __builtin_shufflevector(l, h, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-}
-// Each pixel's alpha in all four of its bytes.
-Bytes Alphas(Bytes v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15); }
-Words Alphas(Words v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
 // x / 255 with the fraction dropped, exact for every product of two bytes.
-Words Divide255(Words x) { return (x + 1 + (x >> 8)) >> 8; }
-Bytes Load(const Uint32* at) {
-  Bytes v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
+__m128i Divide255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
-void Store(Uint32* at, Bytes v) { std::memcpy(at, &v, sizeof v); }
+__m128i Product(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
+#endif
 
 // SDL's plain blend: an opaque pixel is copied whole; a half-transparent one
 // gives every byte (the unused top one as if the source were opaque there) as
@@ -48,15 +38,22 @@ Uint32 BlendPlain(Uint32 s, Uint32 d) {
     out = out << 8 | (((((s >> shift) & 0xFF) * a) >> 8) + ((((d >> shift) & 0xFF) * keep) >> 8));
   return out;
 }
-Words MixPlain(Words s, Words a, Words d, Words keep) { return ((s * a) >> 8) + ((d * keep) >> 8); }
-Bytes BlendPlain(Bytes s, Bytes d) {
-  const Bytes a = Alphas(s), keep = 255 - a;
-  const Bytes whole = s | Bytes{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-  const Bytes mixed =
-      Join(MixPlain(Low(whole), Low(a), Low(d), Low(keep)), MixPlain(High(whole), High(a), High(d), High(keep)));
-  const Bytes opaque = reinterpret_cast<Bytes>(a == 255);
-  return (s & opaque) | (mixed & ~opaque);
+#if defined(__SSE2__)
+__m128i BlendPlain(__m128i s, __m128i d) {
+  const __m128i alpha = _mm_srli_epi32(s, 24);
+  __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+  a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+  const __m128i keep = _mm_xor_si128(a, _mm_set1_epi8(-1));
+  const __m128i whole = _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  __m128i halves[2];
+  for (int high = 0; high < 2; ++high)
+    halves[high] = _mm_add_epi16(_mm_srli_epi16(Product(Widen(whole, high), Widen(a, high)), 8),
+                                 _mm_srli_epi16(Product(Widen(d, high), Widen(keep, high)), 8));
+  const __m128i mixed = _mm_packus_epi16(halves[0], halves[1]);
+  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+  return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
 }
+#endif
 
 // SDL's modulating blend: the source times the colour and alpha, then times
 // its alpha, over the target times 255 less it, each product divided by 255
@@ -70,14 +67,19 @@ Uint32 BlendModulated(Uint32 s, Uint32 d, Uint32 mod) {
   }
   return out;
 }
-Words MixModulated(Words s, Words d, Words mod) {
-  const Words tinted = Divide255(s * mod), a = Alphas(tinted);
-  return Divide255(tinted * a) + Divide255((255 - a) * d);
+#if defined(__SSE2__)
+__m128i BlendModulated(__m128i s, __m128i d, __m128i mod) {
+  __m128i halves[2];
+  for (int high = 0; high < 2; ++high) {
+    const __m128i tinted = Divide255(Product(Widen(s, high), Widen(mod, high)));
+    const __m128i a =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    halves[high] = _mm_add_epi16(Divide255(Product(tinted, a)),
+                                 Divide255(Product(_mm_sub_epi16(_mm_set1_epi16(255), a), Widen(d, high))));
+  }
+  return _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), _mm_set1_epi32(0x00FFFFFF));
 }
-Bytes BlendModulated(Bytes s, Bytes d, Bytes mod) {
-  const Bytes colours{255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
-  return Join(MixModulated(Low(s), Low(d), Low(mod)), MixModulated(High(s), High(d), High(mod))) & colours;
-}
+#endif
 
 }  // namespace
 
@@ -101,26 +103,28 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
 void SpriteRuns::Blend(SDL_Surface& target, const SDL_Rect& clip, int x, int y, SDL_Color mod) const {
   const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
   const Uint32 mods = Uint32{mod.a} << 24 | Uint32{mod.r} << 16 | Uint32{mod.g} << 8 | mod.b;
-  const Bytes modBytes{mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a,
-                       mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a};
+#if defined(__SSE2__)
+  const __m128i modPixels = _mm_set1_epi32(static_cast<int>(mods));
+#endif
+  Uint8* const pixels = static_cast<Uint8*>(target.pixels);
   for (const Run& run : runs_) {
     const int row = y + run.y;
     if (row < clip.y || row >= clip.y + clip.h) continue;
     const int left = std::max(x + run.x, clip.x), right = std::min(x + run.x + run.length, clip.x + clip.w);
     if (left >= right) continue;
     const Uint32* source = pixels_.data() + run.first + (left - x - run.x);
-    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
-                                            static_cast<std::ptrdiff_t>(row) * target.pitch) + left;
+    Uint32* out = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(row) * target.pitch) + left;
     const int count = right - left;
     int i = 0;
-    if (plain) {
-      for (; i + kVectorPixels <= count; i += kVectorPixels) Store(out + i, BlendPlain(Load(source + i), Load(out + i)));
-      for (; i < count; ++i) out[i] = BlendPlain(source[i], out[i]);
-    } else {
-      for (; i + kVectorPixels <= count; i += kVectorPixels)
-        Store(out + i, BlendModulated(Load(source + i), Load(out + i), modBytes));
-      for (; i < count; ++i) out[i] = BlendModulated(source[i], out[i], mods);
+#if defined(__SSE2__)
+    const auto load = [](const Uint32* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    for (; i + kVectorPixels <= count; i += kVectorPixels) {
+      const __m128i blended = plain ? BlendPlain(load(source + i), load(out + i))
+                                    : BlendModulated(load(source + i), load(out + i), modPixels);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
     }
+#endif
+    for (; i < count; ++i) out[i] = plain ? BlendPlain(source[i], out[i]) : BlendModulated(source[i], out[i], mods);
   }
 }
 
