@@ -1,6 +1,7 @@
 #include "engine/presentation/Material.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/assets/Fields.h"
 
@@ -10,12 +11,21 @@ bool Material::HasProperty(std::string_view name) const {
   return std::find(properties_.begin(), properties_.end(), name) != properties_.end();
 }
 
+void Material::Changed() {
+  static std::atomic<std::uint64_t> stamps{0};
+  version_ = ++stamps;
+}
+
 void Material::SetFloat(std::string_view name, float value) {
-  if (HasProperty(name)) floats_[std::string(name)] = value;
+  if (!HasProperty(name)) return;
+  floats_[std::string(name)] = value;
+  Changed();
 }
 
 void Material::SetColor(std::string_view name, Color value) {
-  if (HasProperty(name)) colors_[std::string(name)] = value;
+  if (!HasProperty(name)) return;
+  colors_[std::string(name)] = value;
+  Changed();
 }
 
 bool Material::HasValue(std::string_view name) const {
@@ -53,6 +63,7 @@ void Material::Fields(FieldVisitor& visitor) {
   visitor.Field("colors", colors);
   for (const MaterialFloat& entry : floats) SetFloat(entry.name, entry.value);
   for (const MaterialColor& entry : colors) SetColor(entry.name, entry.value);
+  Changed();  // the properties may be others now
 }
 
 }  // namespace engine

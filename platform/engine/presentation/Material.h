@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,7 +41,14 @@ class Material {
 
   void Fields(FieldVisitor& visitor);
 
+  // Stamped anew on every change from one count for all materials, so that
+  // equal stamps mean equal settings: what is read may be kept until it changes.
+  std::uint64_t version() const { return version_; }
+
  private:
+  void Changed();
+
+  std::uint64_t version_ = 0;
   std::vector<std::string> properties_;
   std::unordered_map<std::string, float> floats_;
   std::unordered_map<std::string, Color> colors_;

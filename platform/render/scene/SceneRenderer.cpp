@@ -42,6 +42,18 @@ struct DrawnWorld {
 
 }  // namespace
 
+SceneRenderer::Look SceneRenderer::LookOf(const Material& material) {
+  Look look;
+  if (material.HasProperty("_HsvShift")) look.hue = material.GetFloat("_HsvShift");
+  look.tint = MaterialTint(material);
+  look.masked = material.HasProperty("_MaskColor") && material.HasProperty("_MaskAmount");
+  if (look.masked) {
+    look.maskAmount = material.GetFloat("_MaskAmount");
+    look.mask = material.GetColor("_MaskColor");
+  }
+  return look;
+}
+
 SceneRenderer::SceneRenderer(RenderContext& context, WorldTextRenderer* texts) : context_(context), texts_(texts) {}
 
 Bounds SceneRenderer::SpriteBounds(const RenderContext::SpriteTexture& sprite, const Vector3& position,
@@ -110,6 +122,7 @@ void SceneRenderer::Collect(const World& world) {
     Item item{};
     item.sequence = sequence++;
     item.entry = &entry;
+    item.objectLayer = object.layer();
     const Transform& transform = object.transform();
     const std::uint64_t version = transform.changeVersion();
     const bool moved = version != entry.poseVersion;
@@ -123,7 +136,17 @@ void SceneRenderer::Collect(const World& world) {
       item.layer = SortingLayers::IndexOf(sprite->sortingLayerName);
       item.order = sprite->sortingOrder;
       const Material& material = sprite->material;
-      const float hue = material.HasProperty("_HsvShift") ? material.GetFloat("_HsvShift") : 0;
+      if (material.version() != entry.materialVersion) {
+        entry.materialVersion = material.version();
+        entry.look = LookOf(material);
+        entry.tintColour = {std::nanf(""), 0, 0, 0};  // worked out again
+      }
+      if (!(sprite->color == entry.tintColour) || !(ambient_ == entry.tintAmbient)) {
+        entry.tintColour = sprite->color;
+        entry.tintAmbient = ambient_;
+        entry.tint = ToBytes(Multiply(Multiply(sprite->color, entry.look.tint), ambient_));
+      }
+      const float hue = entry.look.hue;
       if (sprite->sprite != entry.sprite || !(hue == entry.hue)) {
         entry.sprite = sprite->sprite;
         entry.hue = hue;
@@ -186,7 +209,7 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
   ViewTransform view = ViewTransform::Of(camera);
   for (const Item& item : items_) {
     const Entry& entry = *item.entry;
-    if (!camera.Sees(entry.object->layer()) || !Overlaps(item.bounds, view.view)) {
+    if (!camera.Sees(item.objectLayer) || !Overlaps(item.bounds, view.view)) {
       ++stats_.culled;
       continue;
     }
@@ -214,7 +237,6 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
 
 void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   const auto& renderer = static_cast<const SpriteRenderer&>(*entry.component);
-  const Material& material = renderer.material;
   const RenderContext::SpriteTexture& sprite = entry.texture;
   if (!sprite.texture) return;
   const Vector3 scale = entry.scale;
@@ -230,7 +252,7 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   SDL_FPoint centre{pivotX * dest.w, pivotY * dest.h};
   const double angle = entry.angle;
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  Color32 tint = ToBytes(Multiply(Multiply(renderer.color, MaterialTint(material)), ambient_));
+  const Color32 tint = entry.tint;
   // The software renderer copies, scales and rotates into new surfaces for every
   // turned or flipped copy, and scales every plain one: sprites that are not
   // turned are drawn from copies at their size.
@@ -243,10 +265,10 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   SDL_SetTextureColorMod(sprite.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(sprite.texture, tint.a);
   copy(sprite.texture);
-  if (!material.HasProperty("_MaskColor") || !material.HasProperty("_MaskAmount")) return;
-  float amount = material.GetFloat("_MaskAmount");
-  if (!(amount > 0)) return;
-  Color mask = material.GetColor("_MaskColor");
+  const Look& look = entry.look;
+  const float amount = look.maskAmount;
+  if (!look.masked || !(amount > 0)) return;
+  Color mask = look.mask;
   mask.a *= std::min(amount, 1.0f) * (tint.a / 255.0f);
   Color32 overlay = ToBytes(mask);
   const TextureInfo& silhouette = context_.variants().Silhouette(*SpriteSheet::GeometryOf(*renderer.sprite).file);

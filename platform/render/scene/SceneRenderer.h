@@ -16,6 +16,7 @@ namespace engine {
 
 class Camera;
 class Component;
+class Material;
 class SceneObject;
 class SortingGroup;
 class Sprite;
@@ -46,6 +47,14 @@ class SceneRenderer {
 
  private:
   enum class Kind { None, Sprite, Text, Shape, Camera, Group };
+  // What a sprite's material says of its drawing.
+  struct Look {
+    float hue = 0;
+    Color tint = Color::white();
+    bool masked = false;  // declares a mask colour and amount
+    float maskAmount = 0;
+    Color mask{};
+  };
   // A component that draws (or a camera), found by a walk over the world that is
   // made again only when objects or components come or go. What it reads from
   // its transform and its sprite is kept until they change.
@@ -61,13 +70,21 @@ class SceneRenderer {
     float hue = 0;
     RenderContext::SpriteTexture texture{};
     Vector2 pivot{};
+    std::uint64_t materialVersion = kUnread;
+    Look look{};
+    // The tint worked out for the sprite's colour and the ambient light then.
+    Color tintColour{}, tintAmbient{};
+    Color32 tint{};
   };
+  static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
   struct Item {
     int groupLayer, groupOrder, layer, order;
+    int objectLayer;  // read while the object is at hand, for the cameras' masks
     std::size_t sequence;
     const Entry* entry;
     Bounds bounds;
   };
+  static Look LookOf(const Material& material);
   // What a component of that type is to the renderer, found out once per type.
   Kind KindOf(const Component& component);
   // The sorting group of the object or of its nearest parent that has one.

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kUnderlay = "_UnderlayColor";
 }  // namespace
 
-WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas) {}
+WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas)
+    : fonts_(fonts), atlas_(atlas), screen_(atlas.renderer()) {}
 
 Bounds WorldTextRenderer::BoundsOf(const TextLabel& label) const {
   // Generous and cheap: every glyph is narrower than its line is high.
@@ -50,6 +51,8 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
     cached.layout.Build(cached.styled, "", fonts_, -1, 1);
     cached.layout.Place(0, 0, ui::TextAnchor::MiddleCenter, false);
     cached.picture.reset();
+    cached.runs = {};
+    cached.materialVersion = ~std::uint64_t{0};
     ++built_;
   }
   SDL_FPoint centre = view.ToPixels(label.transform().position());
@@ -57,8 +60,11 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
   const Color tint = label.color;
   // An underlay colour is drawn as a one-pixel outline under the text.
-  Color underlay{0, 0, 0, 0};
-  if (label.material.HasValue(kUnderlay)) underlay = label.material.GetColor(kUnderlay);
+  if (cached.materialVersion != label.material.version()) {
+    cached.materialVersion = label.material.version();
+    cached.underlay = label.material.HasValue(kUnderlay) ? label.material.GetColor(kUnderlay) : Color{0, 0, 0, 0};
+  }
+  Color underlay = cached.underlay;
   if (!(underlay.a * tint.a > 0)) underlay = {0, 0, 0, 0};
   if (DrawPicture(cached, centre, tint, ToBytes(underlay))) return;
   underlay.a *= tint.a;
@@ -91,6 +97,7 @@ void WorldTextRenderer::Place(const Cached& cached, Color tint, Color32 edge, st
 
 void WorldTextRenderer::Compose(Cached& cached, Color ink, Color32 edge) {
   cached.picture.reset();
+  cached.runs = {};
   Place(cached, ink, edge, placed_);
   // Where each glyph lands from the centre's whole pixel, as the renderer drops fractions.
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -147,6 +154,11 @@ void WorldTextRenderer::Compose(Cached& cached, Color ink, Color32 edge) {
   cached.picture.reset(SDL_CreateTextureFromSurface(atlas_.renderer(), surface.get()));
   if (!cached.picture) return;
   SDL_SetTextureBlendMode(cached.picture.get(), SDL_BLENDMODE_BLEND);
+  // The runs blend as the picture does only when it keeps the surface's pixels as they are.
+  Uint32 format = 0;
+  if (SDL_QueryTexture(cached.picture.get(), &format, nullptr, nullptr, nullptr) == 0 &&
+      format == SDL_PIXELFORMAT_ARGB8888)
+    cached.runs = SpriteRuns(static_cast<const Uint32*>(surface->pixels), width, height, surface->pitch / 4);
   ++composed_;
   cached.left = left;
   cached.top = top;
@@ -169,11 +181,14 @@ bool WorldTextRenderer::DrawPicture(Cached& cached, SDL_FPoint centre, Color tin
   if (centre.x - x + cached.fractionX >= 1 || centre.y - y + cached.fractionY >= 1 ||
       x + static_cast<float>(cached.left) < 0 || y + static_cast<float>(cached.top) < 0)
     return false;
+  const Uint8 alpha = ToBytes({1, 1, 1, tint.a}).a;
+  const int left = static_cast<int>(x) + cached.left, top = static_cast<int>(y) + cached.top;
+  if (!cached.runs.empty() && screen_.Blend(cached.runs, left, top, {255, 255, 255, alpha})) return true;
   int width = 0, height = 0;
   SDL_QueryTexture(cached.picture.get(), nullptr, nullptr, &width, &height);
-  SDL_SetTextureAlphaMod(cached.picture.get(), ToBytes({1, 1, 1, tint.a}).a);
-  const SDL_FRect dest{x + static_cast<float>(cached.left), y + static_cast<float>(cached.top),
-                       static_cast<float>(width), static_cast<float>(height)};
+  SDL_SetTextureAlphaMod(cached.picture.get(), alpha);
+  const SDL_FRect dest{static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
+                       static_cast<float>(height)};
   SDL_RenderCopyF(atlas_.renderer(), cached.picture.get(), nullptr, &dest);
   return true;
 }

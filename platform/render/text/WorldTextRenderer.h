@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Object.h"
+#include "render/textures/ScreenBlender.h"
+#include "render/textures/SpriteRuns.h"
 #include "render/textures/TextureCache.h"
 #include "ui/text/RichText.h"
 #include "ui/text/TextLayout.h"
@@ -45,9 +48,13 @@ class WorldTextRenderer {
     // the largest fractions of pixels its glyphs were placed at, and the
     // colours it was composed in.
     TexturePtr picture;
+    SpriteRuns runs;  // the picture's pixels, blended into the window's surface where it can be
     int left = 0, top = 0;
     float fractionX = 0, fractionY = 0;
     Color32 ink{}, edge{};
+    // The underlay colour, as the label's material was when it was read.
+    std::uint64_t materialVersion = ~std::uint64_t{0};
+    Color underlay{0, 0, 0, 0};
   };
   // One glyph of the laid-out text, placed from the centre.
   struct Placed {
@@ -67,6 +74,7 @@ class WorldTextRenderer {
 
   FontLibrary& fonts_;
   GlyphAtlas& atlas_;
+  ScreenBlender screen_;
   std::unordered_map<const TextLabel*, Cached> cache_;
   std::size_t built_ = 0;
   std::size_t composed_ = 0;

@@ -30,6 +30,8 @@ SDL_Rect Visible(const std::vector<Uint32>& pixels, int width, int height) {
 
 }  // namespace
 
+ScaledSprites::ScaledSprites(SDL_Renderer* renderer) : renderer_(renderer), screen_(renderer) {}
+
 bool ScaledSprites::Key::operator==(const Key& other) const {
   return texture == other.texture && source.x == other.source.x && source.y == other.source.y &&
          source.w == other.source.w && source.h == other.source.h && width == other.width && height == other.height;
@@ -71,24 +73,29 @@ void ScaledSprites::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
   Scaled& copy = found->second;
   copy.lastDrawn = frame_;
   if (copy.box.w <= 0) return;  // every pixel clear
-  if (!copy.texture) return CopyWhole(texture, source, dest);
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(texture, &r, &g, &b);
   SDL_GetTextureAlphaMod(texture, &a);
+  // Where the whole would lie: the renderer drops the fractions of the position.
+  const int x = static_cast<int>(dest.x) + copy.box.x, y = static_cast<int>(dest.y) + copy.box.y;
+  const std::uint64_t boxPixels = static_cast<std::uint64_t>(copy.box.w) * static_cast<std::uint64_t>(copy.box.h);
+  if (mode == SDL_BLENDMODE_BLEND && !copy.runs.empty() && screen_.Blend(copy.runs, x, y, {r, g, b, a})) {
+    pixels_ += boxPixels;
+    return;
+  }
+  if (!copy.texture) return CopyWhole(texture, source, dest);
   SDL_SetTextureColorMod(copy.texture.get(), r, g, b);
   SDL_SetTextureAlphaMod(copy.texture.get(), a);
   SDL_SetTextureBlendMode(copy.texture.get(), mode);
-  // Where the whole would lie: the renderer drops the fractions of the position.
-  const SDL_FRect at{static_cast<float>(static_cast<int>(dest.x) + copy.box.x),
-                     static_cast<float>(static_cast<int>(dest.y) + copy.box.y), static_cast<float>(copy.box.w),
+  const SDL_FRect at{static_cast<float>(x), static_cast<float>(y), static_cast<float>(copy.box.w),
                      static_cast<float>(copy.box.h)};
-  pixels_ += static_cast<std::uint64_t>(copy.box.w) * static_cast<std::uint64_t>(copy.box.h);
+  pixels_ += boxPixels;
   SDL_RenderCopyF(renderer_, copy.texture.get(), nullptr, &at);
 }
 
 ScaledSprites::Scaled ScaledSprites::Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height) {
   const SDL_Rect whole{0, 0, width, height};
-  Scaled made{nullptr, whole};
+  Scaled made{nullptr, whole, {}};
   TexturePtr scaled(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
   if (!scaled) return made;
   // The renderer's own scaling, its pixels taken as they are (alpha included).
@@ -111,19 +118,25 @@ ScaledSprites::Scaled ScaledSprites::Make(SDL_Texture* texture, const SDL_Rect& 
   SDL_SetTextureBlendMode(texture, mode);
   if (!drawn) return made;
   made.box = Visible(pixels, width, height);
-  const bool trimmed = made.box.w != width || made.box.h != height;
-  if (!trimmed) {
-    // At its own size a copy of the whole would only repeat the source.
-    if (width != source.w || height != source.h) made.texture = std::move(scaled);
-    return made;
-  }
   if (made.box.w <= 0) return made;
-  made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.box.w,
-                                       made.box.h));
   const Uint32* first = pixels.data() + static_cast<std::size_t>(made.box.y) * static_cast<std::size_t>(width) +
                         static_cast<std::size_t>(made.box.x);
+  made.runs = SpriteRuns(first, made.box.w, made.box.h, width);
+  const bool trimmed = made.box.w != width || made.box.h != height;
+  if (!trimmed) {
+    // At its own size a copy of the whole would only repeat the source, whose
+    // runs blend as it does only when it holds the same kind of pixels.
+    if (width != source.w || height != source.h) made.texture = std::move(scaled);
+    Uint32 format = 0;
+    if (!made.texture && (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+                          format != SDL_PIXELFORMAT_ARGB8888))
+      made.runs = {};
+    return made;
+  }
+  made.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, made.box.w,
+                                       made.box.h));
   if (made.texture && SDL_UpdateTexture(made.texture.get(), nullptr, first, width * 4) != 0) made.texture.reset();
-  if (!made.texture) made.box = whole;  // drawn from the source after all
+  if (!made.texture) made = {nullptr, whole, {}};  // drawn from the source after all
   return made;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "render/textures/ScreenBlender.h"
+#include "render/textures/SpriteRuns.h"
 #include "render/textures/TextureCache.h"
 
 namespace engine {
@@ -14,7 +16,10 @@ namespace engine {
 // SDL's software renderer scales a sprite on every copy otherwise, which is most
 // of a crowded frame. The copy keeps only the box of its pixels that are not
 // clear, so the clear margins of a character's layers cost no blending (a clear
-// pixel leaves what is under it as it is). A copy not drawn for a while is let go.
+// pixel leaves what is under it as it is). Where the software renderer draws
+// into a window's surface the copy is blended there from its own runs of pixels
+// with SDL's arithmetic, without SDL's work per copy. A copy not drawn for a
+// while is let go.
 class ScaledSprites {
  public:
   // Larger copies are scaled on every draw instead of kept.
@@ -22,7 +27,7 @@ class ScaledSprites {
   // Frames a copy is kept after it was last drawn.
   static constexpr std::uint64_t kKeptFrames = 120;
 
-  explicit ScaledSprites(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit ScaledSprites(SDL_Renderer* renderer);
 
   // Draws the source rectangle of the texture into `dest` with the texture's
   // blend mode and colour, as SDL_RenderCopyF would (SDL's unscaled blend
@@ -47,12 +52,14 @@ class ScaledSprites {
   struct Scaled {
     TexturePtr texture;  // none: drawn from the source (nothing to gain, or it could not be made)
     SDL_Rect box{};      // where the copy lies within the drawn size; empty: nothing shows
+    SpriteRuns runs;     // the box's pixels; none: drawn by SDL only
     std::uint64_t lastDrawn = 0;
   };
   Scaled Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
   void CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
 
   SDL_Renderer* renderer_;
+  ScreenBlender screen_;
   std::unordered_map<Key, Scaled, KeyHash> copies_;
   std::uint64_t frame_ = 0;
   std::uint64_t pixels_ = 0;

@@ -10,11 +10,13 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
+#include "engine/presentation/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "render/RenderTypes.h"
 #include "render/camera/Camera.h"
 #include "render/scene/RenderContext.h"
 #include "render/scene/SceneRenderer.h"
+#include "render/sprites/SpriteSheet.h"
 #include "render/textures/TextureCache.h"
 
 namespace engine {
@@ -76,6 +78,17 @@ class RenderFixture : public ::testing::Test {
   }
   // Call after the files are made.
   void UseResources() { Resources::SetRoot(folder_); }
+
+  // A sprite of the image made as "Sprites/<image>"; a 16 by 16 image is one
+  // unit wide at the default 16 pixels per unit.
+  SpriteRenderer& Place(const std::string& image, Vector3 at, int order = 0) {
+    SceneObject& object = world_.CreateObject(image);
+    object.transform().position(at);
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.sprite = Resources::Load<Sprite>("Sprites/" + image);
+    renderer.sortingOrder = order;
+    return renderer;
+  }
 
   void Draw(SceneRenderer& scene) {
     scene.Draw(world_);

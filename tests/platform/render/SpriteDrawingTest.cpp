@@ -31,18 +31,7 @@ void Declare(Material& material, std::initializer_list<const char*> properties) 
   material.Fields(reader);
 }
 
-class SpriteDrawing : public RenderFixture {
- protected:
-  // A 16 by 16 image is one unit wide at the default 16 pixels per unit.
-  SpriteRenderer& Place(const std::string& image, Vector3 at, int order = 0) {
-    SceneObject& object = world_.CreateObject(image);
-    object.transform().position(at);
-    auto& renderer = object.AddComponent<SpriteRenderer>();
-    renderer.sprite = Resources::Load<Sprite>("Sprites/" + image);
-    renderer.sortingOrder = order;
-    return renderer;
-  }
-};
+class SpriteDrawing : public RenderFixture {};
 
 TEST_F(SpriteDrawing, ASpriteCoversItsUnitAroundItsPivot) {
   MakeImage("Sprites/red", 16, 16, kRed);
@@ -180,6 +169,7 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
   SpriteRenderer& red = Place("red", {0, 0}, 1);
   SpriteRenderer& blue = Place("blue", {0.5f, 0.25f}, 0);
   Declare(blue.material, {"_HsvShift"});
+  Declare(red.material, {"_Color", "_MaskColor", "_MaskAmount"});
   SceneObject& holder = world_.CreateObject("Holder");
   holder.transform().position({-2, -2});
   SceneObject* extra = nullptr;
@@ -196,6 +186,13 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
        }},
       {"another sprite", [&] { red.sprite = Resources::Load<Sprite>("Sprites/white"); }},
       {"hue shifted", [&] { blue.material.SetFloat("_HsvShift", 120); }},
+      {"tinted", [&] { red.material.SetColor("_Color", {0.5f, 1, 0.25f, 0.8f}); }},
+      {"flashed", [&] {
+         red.material.SetColor("_MaskColor", Color::white());
+         red.material.SetFloat("_MaskAmount", 0.6f);
+       }},
+      {"the flash over", [&] { red.material.SetFloat("_MaskAmount", 0); }},
+      {"given the other's material", [&] { red.material = blue.material; }},
       {"disabled", [&] { red.enabled(false); }},
       {"enabled again", [&] { red.enabled(true); }},
       {"its object inactive", [&] { blue.sceneObject().SetActive(false); }},

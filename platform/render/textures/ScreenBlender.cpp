@@ -1,0 +1,44 @@
+#include "render/textures/ScreenBlender.h"
+
+#include <algorithm>
+
+#include "render/textures/SpriteRuns.h"
+
+namespace engine {
+namespace {
+
+bool Software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+ScreenBlender::ScreenBlender(SDL_Renderer* renderer) : renderer_(renderer), software_(Software(renderer)) {}
+
+SDL_Surface* ScreenBlender::Target(SDL_Rect& clip) const {
+  if (!software_) return nullptr;  // a window's surface must not be asked for under another renderer
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || SDL_GetRenderTarget(renderer_) || SDL_RenderIsClipEnabled(renderer_)) return nullptr;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return nullptr;
+  // The software renderer of a window draws into the window's own surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) return nullptr;
+  clip = {0, 0, std::min(viewport.w, surface->w), std::min(viewport.h, surface->h)};
+  return surface;
+}
+
+bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
+  SDL_Rect clip{};
+  SDL_Surface* surface = Target(clip);
+  if (!surface) return false;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+  runs.Blend(*surface, clip, x, y, mod);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace engine {
+
+class SpriteRuns;
+
+// Blends kept runs of pixels straight into the surface that SDL's software
+// renderer of a window draws into, after whatever SDL has queued, so that a
+// copy costs neither SDL's queue nor its setting up of a blit for each colour,
+// nor a visit to the clear pixels of its box.
+class ScreenBlender {
+ public:
+  explicit ScreenBlender(SDL_Renderer* renderer);
+
+  // The runs with their top-left corner at (x, y), colour and alpha times
+  // `mod`, as SDL_RenderCopy of a 32-bit ARGB texture of them with blending
+  // would draw them. False, with nothing drawn, where the renderer does not draw
+  // into such a surface right now (another renderer, a render target, a clip,
+  // a scale, a viewport away from the origin): SDL is to draw it then.
+  bool Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod);
+
+ private:
+  SDL_Surface* Target(SDL_Rect& clip) const;
+
+  SDL_Renderer* renderer_;
+  bool software_;
+};
+
+}  // namespace engine
