@@ -1,6 +1,8 @@
 #include "player/NavMeshAgent2D.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/assets/Fields.h"
 #include "engine/runtime/Log.h"
@@ -20,6 +22,12 @@ namespace {
 // A walker that rests while its agent stands still must step again once the
 // agent is given somewhere to go or is moved: its networked components are the
 // ones that rest.
+bool SameBits(const Vector3& a, const Vector3& b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
 void WakeWalker(const engine::SceneObject& walker) {
   if (engine::NetworkIdentity* identity = walker.GetComponent<engine::NetworkIdentity>()) identity->WakeBehaviours();
 }
@@ -72,7 +80,10 @@ bool NavMeshAgent2D::MovedByPhysics() const { return rigidbody2D && !rigidbody2D
 
 void NavMeshAgent2D::FollowAgent() {
   const Vector3 at = agent->transform().position();
-  transform().position({at.x, at.z, 0});
+  const Vector3 place{at.x, at.z, 0};
+  // A walker that stands keeps its pose untouched, so that what was drawn or
+  // sorted from it is kept too. Bit for bit, as a write would leave it.
+  if (!SameBits(transform().position(), place)) transform().position(place);
 }
 
 void NavMeshAgent2D::FixedUpdate() {

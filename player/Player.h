@@ -892,6 +892,8 @@ class Player : public Entity {
   void RefreshSlotOfCategory(std::string_view category);
   void UpdateNameColor(const Player* local);
   void UpdateUnderlay();
+  // Where the overlays' texts are built each frame, kept to spare the allocations.
+  std::string overlayText_;
   void ApplyAdminHide();
 
   // The name this player is registered under, when it is.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
-#include "engine/assets/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "player/LayerFrames.h"
 
 namespace engine {
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace kv {
 
@@ -21,7 +21,7 @@ class SubAnimation : public engine::Component {
  public:
   engine::Ref<engine::SpriteRenderer> sourceAnimation;
   engine::Ref<engine::SpriteRenderer> renderer;
-  std::vector<const engine::Sprite*> spritesToAnimate;
+  LayerFrames spritesToAnimate;
   int layerDown = 0;
   int layerLeft = 0;
   int layerRight = 0;
@@ -33,6 +33,15 @@ class SubAnimation : public engine::Component {
  protected:
   void Start() override;
   void LateUpdate() override;
+
+ private:
+  // The frame matched to the source's shown sprite, found again only when the
+  // sprite or the list is another than it was found for. No sprite over the
+  // list as it first is matches nothing, so the first state is a true one.
+  const engine::Sprite* FrameFor(const engine::Sprite* shown);
+  const engine::Sprite* matchedShown_ = nullptr;
+  std::uint64_t matchedWrites_ = 0;
+  const engine::Sprite* match_ = nullptr;
 };
 
 }  // namespace kv

@@ -1,3 +1,6 @@
+#include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -17,6 +20,16 @@ namespace kv {
 namespace {
 
 constexpr const char* kUnderlay = "_UnderlayColor";
+
+void WriteIfChanged(engine::TextLabel& label, const std::string& text) {
+  if (label.text != text) label.text = text;
+}
+
+void AppendNumber(std::string& text, std::int32_t number) {
+  char digits[12];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+  text.append(digits, written.ptr);
+}
 
 void ShowIfChanged(engine::SceneObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -39,20 +52,35 @@ void Player::UpdateOverlays() {
   ShowIfChanged(m_IsWritingIndicator.get(), m_IsWriting);
   ShowIfChanged(m_IsAFKIndicator.get(), m_IsAFK);
 
+  // The texts are built in a kept buffer and written only when they differ:
+  // most players show the same name and guild frame after frame.
+  std::string& text = overlayText_;
   if (nameOverlay) {
     const engine::NullableString& title = currentTitle.get();
-    std::string text = title ? *title : std::string();
-    if (!text.empty()) text += ' ';
+    text.clear();
+    if (title && !title->empty()) {
+      text += *title;
+      text += ' ';
+    }
     text += name();
-    if (m_AdminLevel <= 1) text += " Lv. " + std::to_string(level.get());
-    nameOverlay->text = std::move(text);
+    if (m_AdminLevel <= 1) {
+      text += " Lv. ";
+      AppendNumber(text, level.get());
+    }
+    WriteIfChanged(*nameOverlay, text);
     if (const Player* local = LocalPlayer(world())) UpdateNameColor(local);
     UpdateUnderlay();
   }
   if (m_AdminHide != adminHideCache) ApplyAdminHide();
   if (guildOverlay) {
     const Guild& joined = guild.get();
-    guildOverlay->text = joined.HasName() ? guildOverlayPrefix + joined.name + guildOverlaySuffix : std::string();
+    text.clear();
+    if (joined.HasName()) {
+      text += guildOverlayPrefix;
+      text += joined.name;
+      text += guildOverlaySuffix;
+    }
+    WriteIfChanged(*guildOverlay, text);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "player/NavMeshAgent2D.h"
 
+#include <cstdint>
+
 #include "engine/runtime/Log.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
@@ -74,6 +76,19 @@ TEST_F(NavMeshAgent2DTest, TheWalkerFollowsItsAgentWithZForcedToZeroUnlessADynam
     EXPECT_EQ(walker.transform().position(), Vector3(2.3f, 2, 0)) << "in the same frame as the agent";
     world.DestroyImmediate(walker);
   }
+}
+
+TEST_F(NavMeshAgent2DTest, AStandingWalkerLeavesItsPoseAloneSoThatWhatWasDrawnFromItIsKept) {
+  engine::SceneObject& walker = Walker({2, 2, 0});
+  auto& agent = Agent(walker);
+  Frames(1);
+  const std::uint64_t standing = walker.transform().changeVersion();
+  Frames(3);
+  EXPECT_EQ(walker.transform().changeVersion(), standing);
+  agent.velocity({3, 0});
+  Frames(1);
+  EXPECT_NE(walker.transform().changeVersion(), standing);
+  EXPECT_EQ(walker.transform().position(), Vector3(2.3f, 2, 0));
 }
 
 TEST_F(NavMeshAgent2DTest, TheVelocityIsTheAgentsInThePlane) {
