@@ -140,18 +140,31 @@ bool NavMeshAgent::IsOverItsPolygon(const Vector3& point) const {
 
 bool NavMeshAgent::IsOver(unsigned int polygon, const Vector3& point, const dtQueryFilter* filter) const {
   if (!system_->mesh()) return false;
+  const NavMeshAgentCorridor::Outline& outline = corridor_->OutlineOf(system_->mesh()->mesh(), polygon);
+  if (!outline.ground) return false;
+  // The filter's own test, which the library does not export.
+  if (filter && ((outline.flags & filter->getIncludeFlags()) == 0 || (outline.flags & filter->getExcludeFlags()) != 0))
+    return false;
+  const float at[3] = {point.x, 0, point.z};
+  return dtPointInPolygon(at, outline.corners.data(), outline.count);
+}
+
+const NavMeshAgentCorridor::Outline& NavMeshAgentCorridor::OutlineOf(const dtNavMesh& mesh, dtPolyRef polygon) {
+  for (const Outline& kept : outlines)
+    if (kept.ref == polygon && polygon != 0) return kept;
+  Outline& outline = outlines[static_cast<std::size_t>(older)];
+  older ^= 1;
+  outline = Outline{};
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
-  if (dtStatusFailed(system_->mesh()->mesh().getTileAndPolyByRef(polygon, &tile, &poly)) ||
-      poly->getType() != DT_POLYTYPE_GROUND)
-    return false;
-  // The filter's own test, which the library does not export.
-  if (filter && ((poly->flags & filter->getIncludeFlags()) == 0 || (poly->flags & filter->getExcludeFlags()) != 0))
-    return false;
-  std::array<float, DT_VERTS_PER_POLYGON * 3> corners;
-  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * poly->verts[i]]);
-  const float at[3] = {point.x, 0, point.z};
-  return dtPointInPolygon(at, corners.data(), poly->vertCount);
+  if (dtStatusFailed(mesh.getTileAndPolyByRef(polygon, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND)
+    return outline;
+  outline.ref = polygon;
+  outline.ground = true;
+  outline.flags = poly->flags;
+  outline.count = poly->vertCount;
+  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline.corners[3 * i], &tile->verts[3 * poly->verts[i]]);
+  return outline;
 }
 
 void NavMeshAgent::velocity(const Vector3& value) {
@@ -161,6 +174,7 @@ void NavMeshAgent::velocity(const Vector3& value) {
 }
 
 void NavMeshAgent::Relocate() {
+  corridor_->ForgetOutlines();
   const Vector3 at = transform().position();
   written_ = at;
   NavMeshData::Nearest nearest;
