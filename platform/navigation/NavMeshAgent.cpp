@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/Transform.h"
@@ -145,8 +146,46 @@ bool NavMeshAgent::IsOver(unsigned int polygon, const Vector3& point, const dtQu
   // The filter's own test, which the library does not export.
   if (filter && ((outline.flags & filter->getIncludeFlags()) == 0 || (outline.flags & filter->getExcludeFlags()) != 0))
     return false;
-  const float at[3] = {point.x, 0, point.z};
-  return dtPointInPolygon(at, outline.corners.data(), outline.count);
+  return outline.Contains(point.x, point.z);
+}
+
+bool NavMeshAgentCorridor::Outline::Contains(float x, float z) const {
+  const float dx = x - middleX, dz = z - middleZ;
+  if (dx * dx + dz * dz < sureInsideSquared) return true;
+  const float at[3] = {x, 0, z};
+  return dtPointInPolygon(at, corners.data(), count);
+}
+
+void NavMeshAgentCorridor::Outline::FindMiddle() {
+  sureInsideSquared = -1;
+  if (count < 3) return;
+  float x = 0, z = 0;
+  for (int i = 0; i < count; ++i) {
+    x += corners[3 * i];
+    z += corners[3 * i + 2];
+  }
+  x /= static_cast<float>(count);
+  z /= static_cast<float>(count);
+  // The distance from the middle to the nearest edge, all edges seen on the same side.
+  float nearest = std::numeric_limits<float>::max();
+  float winding = 0;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const float* a = &corners[3 * j];
+    const float* b = &corners[3 * i];
+    const float ex = b[0] - a[0], ez = b[2] - a[2];
+    const float length = std::sqrt(ex * ex + ez * ez);
+    if (!(length > 0)) return;
+    const float side = (ex * (z - a[2]) - ez * (x - a[0])) / length;
+    if (winding == 0) winding = side > 0 ? 1.0f : -1.0f;
+    if (!(side * winding > 0)) return;
+    nearest = std::min(nearest, side * winding);
+  }
+  // Far wider than the rounding of either test at these coordinates.
+  const float sure = nearest - (0.01f + 1e-5f * (std::abs(x) + std::abs(z)));
+  if (!(sure > 0)) return;
+  middleX = x;
+  middleZ = z;
+  sureInsideSquared = sure * sure;
 }
 
 const NavMeshAgentCorridor::Outline& NavMeshAgentCorridor::OutlineOf(const dtNavMesh& mesh, dtPolyRef polygon) {
@@ -164,6 +203,7 @@ const NavMeshAgentCorridor::Outline& NavMeshAgentCorridor::OutlineOf(const dtNav
   outline.flags = poly->flags;
   outline.count = poly->vertCount;
   for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline.corners[3 * i], &tile->verts[3 * poly->verts[i]]);
+  outline.FindMiddle();
   return outline;
 }
 

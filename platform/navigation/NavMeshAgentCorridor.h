@@ -21,6 +21,14 @@ struct NavMeshAgentCorridor {
     unsigned short flags = 0;
     int count = 0;
     std::array<float, DT_VERTS_PER_POLYGON * 3> corners{};
+    // Nearer than this (squared) to the middle of its corners, a point is over the
+    // polygon beyond any rounding of the crossing test; negative: always test.
+    float middleX = 0;
+    float middleZ = 0;
+    float sureInsideSquared = -1;
+
+    void FindMiddle();
+    bool Contains(float x, float z) const;
   };
 
   dtPathCorridor path;

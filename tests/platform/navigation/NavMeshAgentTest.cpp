@@ -1,6 +1,7 @@
 #include "navigation/NavMeshAgent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/runtime/Log.h"
@@ -223,6 +224,25 @@ TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
   EXPECT_TRUE(agent.IsOverItsPolygon({5, 0, 1}));
   agent.enabled(false);
   EXPECT_FALSE(agent.IsOverItsPolygon({2, 0, 2})) << "not on the mesh when disabled";
+}
+
+TEST_F(NavMeshAgentTest, APointIsOverTheAgentsPolygonExactlyWhenItLiesWithinItsEdges) {
+  // The room's big polygon: (0.25, 0.25), (7.75, 0.25), (7.75, 3.75), (2, 3.75).
+  ASSERT_TRUE(navigation.Build(RoomWorld()));
+  NavMeshAgent& agent = Agent({6, 0, 1});
+  const auto within = [](float x, float z, float margin) {
+    const float diagonal = ((2 - 0.25f) * (z - 0.25f) - (3.75f - 0.25f) * (x - 0.25f)) / std::hypot(1.75f, 3.5f);
+    return std::min({z - 0.25f, 3.75f - z, 7.75f - x, -diagonal}) > margin;
+  };
+  int inside = 0;
+  for (float x = -0.5f; x < 8.5f; x += 0.0625f)
+    for (float z = -0.5f; z < 4.5f; z += 0.0625f) {
+      if (within(x, z, -1e-3f) && !within(x, z, 1e-3f)) continue;  // on an edge: either answer
+      const bool over = agent.IsOverItsPolygon({x, 0, z});
+      EXPECT_EQ(over, within(x, z, 0)) << x << ", " << z;
+      inside += over;
+    }
+  EXPECT_GT(inside, 1000);
 }
 
 TEST_F(NavMeshAgentTest, AVelocitySetDirectlyMovesTheAgentAndThenSlowsDownByItsAcceleration) {
