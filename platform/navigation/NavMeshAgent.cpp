@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/Transform.h"
@@ -140,18 +141,70 @@ bool NavMeshAgent::IsOverItsPolygon(const Vector3& point) const {
 
 bool NavMeshAgent::IsOver(unsigned int polygon, const Vector3& point, const dtQueryFilter* filter) const {
   if (!system_->mesh()) return false;
+  const NavMeshAgentCorridor::Outline& outline = corridor_->OutlineOf(system_->mesh()->mesh(), polygon);
+  if (!outline.ground) return false;
+  // The filter's own test, which the library does not export.
+  if (filter && ((outline.flags & filter->getIncludeFlags()) == 0 || (outline.flags & filter->getExcludeFlags()) != 0))
+    return false;
+  return outline.Contains(point.x, point.z);
+}
+
+bool NavMeshAgentCorridor::Outline::Contains(float x, float z) const {
+  const float dx = x - middleX, dz = z - middleZ;
+  if (dx * dx + dz * dz < sureInsideSquared) return true;
+  const float at[3] = {x, 0, z};
+  return dtPointInPolygon(at, corners.data(), count);
+}
+
+void NavMeshAgentCorridor::Outline::FindMiddle() {
+  sureInsideSquared = -1;
+  if (count < 3) return;
+  float x = 0, z = 0;
+  for (int i = 0; i < count; ++i) {
+    x += corners[3 * i];
+    z += corners[3 * i + 2];
+  }
+  x /= static_cast<float>(count);
+  z /= static_cast<float>(count);
+  // The distance from the middle to the nearest edge, all edges seen on the same side.
+  float nearest = std::numeric_limits<float>::max();
+  float winding = 0;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const float* a = &corners[3 * j];
+    const float* b = &corners[3 * i];
+    const float ex = b[0] - a[0], ez = b[2] - a[2];
+    const float length = std::sqrt(ex * ex + ez * ez);
+    if (!(length > 0)) return;
+    const float side = (ex * (z - a[2]) - ez * (x - a[0])) / length;
+    if (winding == 0) winding = side > 0 ? 1.0f : -1.0f;
+    if (!(side * winding > 0)) return;
+    nearest = std::min(nearest, side * winding);
+  }
+  // Far wider than the rounding of either test at these coordinates.
+  const float sure = nearest - (0.01f + 1e-5f * (std::abs(x) + std::abs(z)));
+  if (!(sure > 0)) return;
+  middleX = x;
+  middleZ = z;
+  sureInsideSquared = sure * sure;
+}
+
+const NavMeshAgentCorridor::Outline& NavMeshAgentCorridor::OutlineOf(const dtNavMesh& mesh, dtPolyRef polygon) {
+  for (const Outline& kept : outlines)
+    if (kept.ref == polygon && polygon != 0) return kept;
+  Outline& outline = outlines[static_cast<std::size_t>(older)];
+  older ^= 1;
+  outline = Outline{};
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
-  if (dtStatusFailed(system_->mesh()->mesh().getTileAndPolyByRef(polygon, &tile, &poly)) ||
-      poly->getType() != DT_POLYTYPE_GROUND)
-    return false;
-  // The filter's own test, which the library does not export.
-  if (filter && ((poly->flags & filter->getIncludeFlags()) == 0 || (poly->flags & filter->getExcludeFlags()) != 0))
-    return false;
-  std::array<float, DT_VERTS_PER_POLYGON * 3> corners;
-  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * poly->verts[i]]);
-  const float at[3] = {point.x, 0, point.z};
-  return dtPointInPolygon(at, corners.data(), poly->vertCount);
+  if (dtStatusFailed(mesh.getTileAndPolyByRef(polygon, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND)
+    return outline;
+  outline.ref = polygon;
+  outline.ground = true;
+  outline.flags = poly->flags;
+  outline.count = poly->vertCount;
+  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline.corners[3 * i], &tile->verts[3 * poly->verts[i]]);
+  outline.FindMiddle();
+  return outline;
 }
 
 void NavMeshAgent::velocity(const Vector3& value) {
@@ -161,6 +214,7 @@ void NavMeshAgent::velocity(const Vector3& value) {
 }
 
 void NavMeshAgent::Relocate() {
+  corridor_->ForgetOutlines();
   const Vector3 at = transform().position();
   written_ = at;
   NavMeshData::Nearest nearest;

@@ -137,6 +137,8 @@ class NavMeshAgent final : public Component {
   void MoveFreely(const Vector3& to);
   void Arrive();
   void RefreshCorners();
+  // The path crosses one portal, and the target is seen through it from the agent.
+  bool SeesTargetThroughPortal() const;
   // The corners after the agent's position, by the corridor's search.
   void FindCorners();
   // Puts the corridor where the agent is, after steps taken within its first polygon.

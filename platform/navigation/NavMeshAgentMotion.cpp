@@ -21,6 +21,25 @@ constexpr float kPassedCorner = 0.01f;
 
 Vector3 Flat(const float* p) { return {p[0], 0, p[2]}; }
 
+// The ends of the whole edge by which `from` borders `to`, named as the corner
+// search names a portal's ends (the edge's first end is its right); false where
+// the border is only part of the edge (between tiles) or there is none.
+bool WholeEdgePortal(const dtNavMesh& mesh, dtPolyRef from, dtPolyRef to, float* left, float* right) {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh.getTileAndPolyByRef(from, &tile, &poly))) return false;
+  for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+    const dtLink& link = tile->links[i];
+    if (link.ref != to) continue;
+    if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) return false;
+    const int next = link.edge + 1 < poly->vertCount ? link.edge + 1 : 0;
+    dtVcopy(right, &tile->verts[3 * poly->verts[link.edge]]);
+    dtVcopy(left, &tile->verts[3 * poly->verts[next]]);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void NavMeshAgent::Plan() {
@@ -105,8 +124,9 @@ void NavMeshAgent::RefreshCorners() {
   if (!hasPath_) return;
   corners_.push_back(position_);
   const dtPathCorridor& corridor = corridor_->path;
-  if (corridor.getPathCount() == 1) {
-    // Within one polygon the way to the target is straight: no corner search.
+  if (corridor.getPathCount() == 1 || SeesTargetThroughPortal()) {
+    // Within one polygon, or through the one portal of two, the way to the target
+    // is straight: no corner search.
     const Vector3 end = Flat(corridor.getTarget());
     const float dx = end.x - position_.x, dz = end.z - position_.z;
     if (dx * dx + dz * dz > kPassedCorner * kPassedCorner) corners_.push_back(end);
@@ -114,6 +134,22 @@ void NavMeshAgent::RefreshCorners() {
     FindCorners();
   }
   for (std::size_t i = 1; i < corners_.size(); ++i) remaining_ += Vector3::Distance(corners_[i - 1], corners_[i]);
+}
+
+bool NavMeshAgent::SeesTargetThroughPortal() const {
+  const dtPathCorridor& corridor = corridor_->path;
+  if (corridor.getPathCount() != 2) return false;
+  const dtPolyRef* polygons = corridor.getPath();
+  const float* target = corridor.getTarget();
+  // The corner search starts and ends at these very points only when each lies
+  // over its polygon; otherwise it moves them to the polygon's edge.
+  if (!IsOver(polygons[0], position_) || !IsOver(polygons[1], Flat(target))) return false;
+  float left[3];
+  float right[3];
+  if (!WholeEdgePortal(system_->mesh()->mesh(), polygons[0], polygons[1], left, right)) return false;
+  // The search's own turn tests: strictly between the portal's ends, it turns at neither.
+  const float from[3] = {position_.x, 0, position_.z};
+  return dtTriArea2D(from, right, target) > 0 && dtTriArea2D(from, left, target) < 0;
 }
 
 void NavMeshAgent::FindCorners() {
@@ -189,6 +225,7 @@ void NavMeshAgent::PathFailed() {
 }
 
 void NavMeshAgent::CheckPath() {
+  corridor_->ForgetOutlines();
   NavMeshData& mesh = *system_->mesh();
   if (polygon_ != 0 && !mesh.mesh().isValidPolyRef(polygon_)) {
     NavMeshData::Nearest nearest = mesh.Snap(position_, corridor_->filter);

@@ -308,20 +308,26 @@ void NetworkServer::BroadcastChanges(NetworkIdentity& identity, double now) {
   }
   const std::uint64_t due = identity.DueComponents(now);
   if (due == 0) return;
-  PooledNetworkWriter ownerState = NetworkWriterPool::Get();
-  PooledNetworkWriter observerState = NetworkWriterPool::Get();
-  const auto written = identity.WriteState(due, false, ownerObserves ? &*ownerState : nullptr,
-                                           othersObserve ? &*observerState : nullptr);
-  PooledNetworkWriter ownerMessage = NetworkWriterPool::Get();
-  PooledNetworkWriter observerMessage = NetworkWriterPool::Get();
-  if (ownerObserves && written.owner)
-    WriteMessage(*ownerMessage, EntityStateMessage{identity.netId_, ownerState->bytes()});
-  if (othersObserve && written.observers)
-    WriteMessage(*observerMessage, EntityStateMessage{identity.netId_, observerState->bytes()});
+  // Writers only for the kinds of observer there are.
+  std::optional<PooledNetworkWriter> ownerState;
+  std::optional<PooledNetworkWriter> observerState;
+  if (ownerObserves) ownerState.emplace(NetworkWriterPool::Get());
+  if (othersObserve) observerState.emplace(NetworkWriterPool::Get());
+  const auto written = identity.WriteState(due, false, ownerState ? &**ownerState : nullptr,
+                                           observerState ? &**observerState : nullptr);
+  const auto message = [&](const std::optional<PooledNetworkWriter>& state, std::uint64_t components) {
+    std::optional<PooledNetworkWriter> out;
+    if (!state || components == 0) return out;
+    out.emplace(NetworkWriterPool::Get());
+    WriteMessage(**out, EntityStateMessage{identity.netId_, (*state)->bytes()});
+    return out;
+  };
+  const std::optional<PooledNetworkWriter> ownerMessage = message(ownerState, written.owner);
+  const std::optional<PooledNetworkWriter> observerMessage = message(observerState, written.observers);
   for (const auto& [id, observer] : identity.observers_) {
     if (id == 0) continue;
-    NetworkWriter& message = observer == owner ? *ownerMessage : *observerMessage;
-    if (message.size() > 0) observer->SendMessageBytes(message.bytes());
+    const std::optional<PooledNetworkWriter>& out = observer == owner ? ownerMessage : observerMessage;
+    if (out) observer->SendMessageBytes((*out)->bytes());
   }
   // A component that failed to write keeps its changes for the next send.
   identity.ClearDirty(written.owner, now);

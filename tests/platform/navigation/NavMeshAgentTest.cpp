@@ -1,6 +1,7 @@
 #include "navigation/NavMeshAgent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/runtime/Log.h"
@@ -72,26 +73,61 @@ TEST_F(NavMeshAgentTest, AWalkerNeverGoesFasterThanItsSpeedAndSpeedsUpByItsAccel
   EXPECT_EQ(agent.remainingDistance(), 0);
 }
 
+// Within one tile: a room, (0, 0)-(length, 4), and a corridor up from its left end,
+// (0, 4)-(2, 8); clearance 0.25.
+NavMeshSource Room(float length) {
+  NavMeshSource source;
+  source.agentRadius = 0.25f;
+  source.cellSize = 0.25f;
+  source.AddWalkable(NavMeshSource::Box({length / 2, 2}, {length, 4})).AddWalkable(NavMeshSource::Box({1, 6}, {2, 4}));
+  return source;
+}
+NavMeshSource RoomWorld() { return Room(8); }
+
 TEST_F(NavMeshAgentTest, AWalkerFollowsTheCornersOfTheShortestWayFromWhereItIsEveryFrame) {
-  // Round the wall: steps within one polygon, steps across polygons, the turn at the gap.
-  NavMeshAgent& agent = Agent({5, 0, 4});
-  ASSERT_TRUE(agent.SetDestination({15, 0, 2}));
-  for (int frame = 0; frame < 100 && (agent.hasPath() || agent.pathPending()); ++frame) {
-    Frames(1);
-    if (!agent.hasPath()) continue;
-    SCOPED_TRACE(::testing::Message() << "frame " << frame);
-    NavMeshPath fresh;
-    ASSERT_TRUE(agent.CalculatePath({15, 0, 2}, fresh));
-    const std::vector<Vector3> followed = agent.path().corners;
-    ASSERT_EQ(followed.size(), fresh.corners.size());
-    float length = 0;
-    for (std::size_t i = 0; i < followed.size(); ++i) {
-      EXPECT_LT(Vector3::Distance(followed[i], fresh.corners[i]), 1e-3f) << "corner " << i;
-      if (i > 0) length += Vector3::Distance(fresh.corners[i - 1], fresh.corners[i]);
+  struct Case {
+    const char* walk;
+    NavMeshSource (*ground)();
+    Vector3 from, to;
+    bool turns;
+    // A fresh search may take other polygons (and corners) where the way has several.
+    bool sameAsAFreshPath;
+  };
+  const Case cases[] = {
+      // Steps within one polygon, steps across polygons, the turn at the gap.
+      {"round the wall", SmallWorld, {5, 0, 4}, {15, 0, 2}, true, true},
+      {"from the room round the corner into the corridor", RoomWorld, {7, 0, 1}, {1, 0, 7}, true, false},
+      {"from the room into the corridor, in sight", RoomWorld, {1.5f, 0, 1}, {1, 0, 7}, false, true},
+      {"along the room's wall round the corner into the corridor's foot", RoomWorld, {7, 0, 3.5f}, {1.9f, 0, 3.95f},
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    ASSERT_TRUE(navigation.Build(c.ground()));
+    NavMeshAgent& agent = Agent(c.from);
+    ASSERT_TRUE(agent.SetDestination(c.to));
+    bool turned = false;
+    for (int frame = 0; frame < 100 && (agent.hasPath() || agent.pathPending()); ++frame) {
+      Frames(1);
+      if (!agent.hasPath()) continue;
+      SCOPED_TRACE(::testing::Message() << "frame " << frame);
+      const std::vector<Vector3> followed = agent.path().corners;
+      ASSERT_GE(followed.size(), 2u);
+      turned = turned || followed.size() > 2;
+      float length = 0;
+      for (std::size_t i = 1; i < followed.size(); ++i) length += Vector3::Distance(followed[i - 1], followed[i]);
+      EXPECT_NEAR(agent.remainingDistance(), length, 1e-3f);
+      if (!c.sameAsAFreshPath) continue;
+      NavMeshPath fresh;
+      ASSERT_TRUE(agent.CalculatePath(c.to, fresh));
+      ASSERT_EQ(followed.size(), fresh.corners.size());
+      for (std::size_t i = 0; i < followed.size(); ++i)
+        EXPECT_LT(Vector3::Distance(followed[i], fresh.corners[i]), 1e-3f) << "corner " << i;
     }
-    EXPECT_NEAR(agent.remainingDistance(), length, 1e-3f);
+    EXPECT_EQ(turned, c.turns);
+    EXPECT_LT(Vector3::Distance(agent.transform().position(), c.to), 0.01f);
+    world.DestroyImmediate(agent.sceneObject());
   }
-  EXPECT_LT(Vector3::Distance(agent.transform().position(), {15, 0, 2}), 0.01f);
 }
 
 TEST_F(NavMeshAgentTest, PathsRequestedWhenTheBudgetIsSpentWaitForTheNextFrame) {
@@ -178,8 +214,35 @@ TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
   EXPECT_TRUE(agent.IsOverItsPolygon({2, 0, 2}));
   for (Vector3 point : {Vector3{10, 0, 4}, Vector3{32, 0, 2}, Vector3{50, 0, 50}})
     EXPECT_FALSE(agent.IsOverItsPolygon(point)) << point.x << " inside the wall, on the island, off the mesh";
+  // A mesh built anew gives the polygon under the agent the same reference, with other corners.
+  ASSERT_TRUE(navigation.Build(Room(8)));
+  agent.transform().position({7, 0, 1});
+  Frames(1);
+  EXPECT_TRUE(agent.IsOverItsPolygon({7.5f, 0, 1}));
+  ASSERT_TRUE(navigation.Build(Room(7)));
+  EXPECT_FALSE(agent.IsOverItsPolygon({7.5f, 0, 1})) << "past the end of the shorter room";
+  EXPECT_TRUE(agent.IsOverItsPolygon({5, 0, 1}));
   agent.enabled(false);
   EXPECT_FALSE(agent.IsOverItsPolygon({2, 0, 2})) << "not on the mesh when disabled";
+}
+
+TEST_F(NavMeshAgentTest, APointIsOverTheAgentsPolygonExactlyWhenItLiesWithinItsEdges) {
+  // The room's big polygon: (0.25, 0.25), (7.75, 0.25), (7.75, 3.75), (2, 3.75).
+  ASSERT_TRUE(navigation.Build(RoomWorld()));
+  NavMeshAgent& agent = Agent({6, 0, 1});
+  const auto within = [](float x, float z, float margin) {
+    const float diagonal = ((2 - 0.25f) * (z - 0.25f) - (3.75f - 0.25f) * (x - 0.25f)) / std::hypot(1.75f, 3.5f);
+    return std::min({z - 0.25f, 3.75f - z, 7.75f - x, -diagonal}) > margin;
+  };
+  int inside = 0;
+  for (float x = -0.5f; x < 8.5f; x += 0.0625f)
+    for (float z = -0.5f; z < 4.5f; z += 0.0625f) {
+      if (within(x, z, -1e-3f) && !within(x, z, 1e-3f)) continue;  // on an edge: either answer
+      const bool over = agent.IsOverItsPolygon({x, 0, z});
+      EXPECT_EQ(over, within(x, z, 0)) << x << ", " << z;
+      inside += over;
+    }
+  EXPECT_GT(inside, 1000);
 }
 
 TEST_F(NavMeshAgentTest, AVelocitySetDirectlyMovesTheAgentAndThenSlowsDownByItsAcceleration) {
