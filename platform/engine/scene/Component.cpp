@@ -64,6 +64,7 @@ bool Component::HandleMessage(std::string_view, const MessageArg&) { return fals
 
 void LifeSteps::Awake(Component& c) {
   c.awoken_ = true;
+  c.world().pendingStartsStale_ = true;
   Guard(c, "Awake", [&] { c.Awake(); });
 }
 

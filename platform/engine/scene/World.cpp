@@ -75,11 +75,13 @@ void World::Register(Component& component) {
   components_.push_back(&component);
   steps_.push_back(0);
   pendingStart_.emplace_back(component);
+  pendingStartsStale_ = true;
 }
 
 void World::Restep(const Component& c) {
   const std::size_t index = c.worldIndex_;
   if (index >= components_.size() || components_[index] != &c) return;  // not registered, or gone
+  pendingStartsStale_ = true;
   std::uint8_t steps = 0;
   if (c.started_ && !c.destroying_ && c.enabled_ && c.owner_->activeInHierarchy()) {
     steps = (kFixedStep | kUpdateStep | kLateStep) & ~c.unusedSteps_;
@@ -245,6 +247,8 @@ void World::CompactObjects() {
 }
 
 void World::RunPendingStarts() {
+  if (!pendingStartsStale_) return;
+  pendingStartsStale_ = false;
   // A start step may create components; they wait for the next frame.
   std::vector<Component*> ready;
   std::erase_if(pendingStart_, [&](const Ref<Component>& pending) {

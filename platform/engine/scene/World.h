@@ -186,6 +186,10 @@ class World {
   std::vector<Component*> components_;      // in creation order; stepped each frame
   std::vector<std::uint8_t> steps_;         // beside each component, the steps it takes now
   std::vector<Ref<Component>> pendingStart_;  // a destroyed one reads as none and is dropped
+  // Whether anything a waiting start depends on (a registration, a wake, an
+  // enabled, active or destroying state) may have changed since the last look:
+  // components of objects that stay inactive then cost nothing per frame.
+  bool pendingStartsStale_ = true;
   std::vector<Object*> pendingDestroy_;     // scene objects and components
   struct DelayedDestroy {
     Object* target;

@@ -78,8 +78,13 @@ TEST_F(LifeStepsTest, InactiveObjectIsCreatedOnlyWhenActivated) {
   Frame();
   EXPECT_TRUE(journal.empty());
   EXPECT_FALSE(child.activeInHierarchy());
+  for (int i = 0; i < 3; ++i) Frame();  // quiet frames while it waits
   parent.SetActive(true);
   EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  journal.clear();
+  Frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.FixedUpdate", "r.FixedUpdate",
+                                               "r.FixedUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
   journal.clear();
   parent.SetActive(false);
   EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable"}));
