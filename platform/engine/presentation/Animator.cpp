@@ -1,5 +1,7 @@
 #include "engine/presentation/Animator.h"
 
+#include <algorithm>
+
 #include "engine/assets/Fields.h"
 
 namespace engine {
@@ -11,35 +13,36 @@ void AnimatorParameter::Fields(FieldVisitor& visitor) {
 
 void Animator::Fields(FieldVisitor& visitor) { visitor.Field("parameters", parameters_); }
 
-const AnimatorParameter* Animator::Find(std::string_view name, AnimatorParameterType type) const {
-  for (const AnimatorParameter& parameter : parameters_)
-    if (parameter.name == name && parameter.type == type) return &parameter;
-  return nullptr;
+std::size_t Animator::IndexOf(std::string_view name) const {
+  std::size_t i = 0;
+  while (i < parameters_.size() && parameters_[i].name != name) ++i;
+  return i;
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
-  if (Find(name, AnimatorParameterType::Float)) values_[std::string(name)] = value;
+void Animator::Set(std::string_view name, AnimatorParameterType type, float value) {
+  const bool declared = std::any_of(parameters_.begin(), parameters_.end(), [&](const AnimatorParameter& p) {
+    return p.name == name && p.type == type;
+  });
+  if (!declared) return;
+  // A value belongs to the name, whatever its type: every parameter of that name holds it.
+  if (values_.size() < parameters_.size()) values_.resize(parameters_.size(), 0.0f);
+  for (std::size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].name == name) values_[i] = value;
 }
 
+void Animator::SetFloat(std::string_view name, float value) { Set(name, AnimatorParameterType::Float, value); }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (Find(name, AnimatorParameterType::Int)) values_[std::string(name)] = static_cast<float>(value);
+  Set(name, AnimatorParameterType::Int, static_cast<float>(value));
 }
-
 void Animator::SetBool(std::string_view name, bool value) {
-  if (Find(name, AnimatorParameterType::Bool)) values_[std::string(name)] = value ? 1.0f : 0.0f;
+  Set(name, AnimatorParameterType::Bool, value ? 1.0f : 0.0f);
 }
-
-void Animator::SetTrigger(std::string_view name) {
-  if (Find(name, AnimatorParameterType::Trigger)) values_[std::string(name)] = 1;
-}
-
-void Animator::ResetTrigger(std::string_view name) {
-  if (Find(name, AnimatorParameterType::Trigger)) values_[std::string(name)] = 0;
-}
+void Animator::SetTrigger(std::string_view name) { Set(name, AnimatorParameterType::Trigger, 1); }
+void Animator::ResetTrigger(std::string_view name) { Set(name, AnimatorParameterType::Trigger, 0); }
 
 float Animator::GetFloat(std::string_view name) const {
-  auto found = values_.find(std::string(name));
-  return found == values_.end() ? 0.0f : found->second;
+  const std::size_t i = IndexOf(name);
+  return i < values_.size() ? values_[i] : 0.0f;
 }
 
 int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -44,9 +43,12 @@ class Animator : public Component {
   void Fields(FieldVisitor& visitor) override;
 
  private:
-  const AnimatorParameter* Find(std::string_view name, AnimatorParameterType type) const;
+  // The first parameter of that name, or the parameter count.
+  std::size_t IndexOf(std::string_view name) const;
+  void Set(std::string_view name, AnimatorParameterType type, float value);
   std::vector<AnimatorParameter> parameters_;
-  std::unordered_map<std::string, float> values_;  // bools, triggers and ints as numbers
+  // Beside each parameter (bools, triggers and ints as numbers); empty until one is set.
+  std::vector<float> values_;
 };
 
 }  // namespace engine

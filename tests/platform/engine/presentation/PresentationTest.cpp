@@ -21,7 +21,8 @@ TEST(PresentationTest, DeclaredParametersAndPropertiesAloneTakeValues) {
     "name": "Slime",
     "components": [
       {"type": "Animator", "parameters": [{"name": "MOVING", "type": "Bool"}, {"name": "LookX", "type": "Float"},
-                                          {"name": "start", "type": "Trigger"}]},
+                                          {"name": "start", "type": "Trigger"}, {"name": "Speed", "type": "Int"},
+                                          {"name": "Speed", "type": "Float"}]},
       {"type": "SpriteRenderer", "color": "#ff000080", "material": {"properties": ["_MaskColor", "_MaskAmount"]}},
       {"type": "TextLabel", "text": "lvl 1"},
       {"type": "AudioSource", "volume": 0.5}
@@ -40,6 +41,10 @@ TEST(PresentationTest, DeclaredParametersAndPropertiesAloneTakeValues) {
   EXPECT_FLOAT_EQ(animator.GetFloat("LookX"), -1);
   EXPECT_FALSE(animator.GetBool("Undeclared"));
   EXPECT_TRUE(animator.IsTriggerSet("start"));
+  animator.SetFloat("Speed", 2.5f);  // one value per name, whichever type set it
+  EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 2.5f);
+  animator.SetInteger("Speed", 3);
+  EXPECT_EQ(animator.GetInteger("Speed"), 3);
 
   auto& renderer = *slime.GetComponent<SpriteRenderer>();
   EXPECT_EQ(renderer.color.ToColor32(), (Color32{255, 0, 0, 128}));
