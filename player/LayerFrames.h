@@ -37,8 +37,8 @@ class LayerFrames {
   void Field(engine::FieldVisitor& visitor, std::string_view name);
 
  private:
+  std::uint64_t writes_ = 0;  // first: read every frame, the list only on a change
   std::vector<const engine::Sprite*> sprites_;
-  std::uint64_t writes_ = 0;
 };
 
 }  // namespace kv

@@ -51,6 +51,7 @@ void NavMeshAgent2D::Awake() {
   engine::SceneObject& hidden = world().CreateObject("NAVIGATION2D_AGENT");
   hidden.transform().position(NavMeshUtils2D::ProjectTo3D(transform().position()));
   agent = hidden.AddComponent<engine::NavMeshAgent>();
+  agentTransform_ = &hidden.transform();
   rigidbody2D = GetComponent<engine::Rigidbody2D>();
   collider2D = GetComponent<engine::Collider2D>();
   agent->speed(_speed);
@@ -79,7 +80,7 @@ void NavMeshAgent2D::OnDestroy() {
 bool NavMeshAgent2D::MovedByPhysics() const { return rigidbody2D && !rigidbody2D->isKinematic(); }
 
 void NavMeshAgent2D::FollowAgent() {
-  const Vector3 at = agent->transform().position();
+  const Vector3 at = agentTransform_->position();
   const Vector3 place{at.x, at.z, 0};
   // A walker that stands keeps its pose untouched, so that what was drawn or
   // sorted from it is kept too. Bit for bit, as a write would leave it.

@@ -111,6 +111,9 @@ class NavMeshAgent2D final : public engine::Component {
   void FollowAgent();
 
   engine::Ref<engine::NavMeshAgent> agent;
+  // The hidden object's transform, which lives as long as the agent on it: the
+  // walker follows it twice a frame without going through the agent's object.
+  engine::Transform* agentTransform_ = nullptr;
   engine::Ref<engine::Rigidbody2D> rigidbody2D;
   engine::Ref<engine::Collider2D> collider2D;
 };

@@ -19,14 +19,26 @@ class Entity;
 // facing.
 class SubAnimation : public engine::Component {
  public:
+  // What every frame reads is declared first, so that a layer's frame touches
+  // as few cache lines as it can; the list itself is read only on a change.
   engine::Ref<engine::SpriteRenderer> sourceAnimation;
   engine::Ref<engine::SpriteRenderer> renderer;
-  LayerFrames spritesToAnimate;
+  engine::Ref<Entity> entity;
+
+ private:
+  // The frame matched to the source's shown sprite, found again only when the
+  // sprite or the list is another than it was found for. No sprite over the
+  // list as it first is matches nothing, so the first state is a true one.
+  const engine::Sprite* matchedShown_ = nullptr;
+  std::uint64_t matchedWrites_ = 0;
+  const engine::Sprite* match_ = nullptr;
+
+ public:
   int layerDown = 0;
   int layerLeft = 0;
   int layerRight = 0;
   int layerUp = 0;
-  engine::Ref<Entity> entity;
+  LayerFrames spritesToAnimate;
 
   void Fields(engine::FieldVisitor& visitor) override;
 
@@ -35,13 +47,7 @@ class SubAnimation : public engine::Component {
   void LateUpdate() override;
 
  private:
-  // The frame matched to the source's shown sprite, found again only when the
-  // sprite or the list is another than it was found for. No sprite over the
-  // list as it first is matches nothing, so the first state is a true one.
   const engine::Sprite* FrameFor(const engine::Sprite* shown);
-  const engine::Sprite* matchedShown_ = nullptr;
-  std::uint64_t matchedWrites_ = 0;
-  const engine::Sprite* match_ = nullptr;
 };
 
 }  // namespace kv

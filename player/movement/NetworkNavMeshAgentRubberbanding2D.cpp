@@ -49,8 +49,12 @@ bool NetworkNavMeshAgentRubberbanding2D::ChangedSinceSent(Vector2 position, cons
 }
 
 void NetworkNavMeshAgentRubberbanding2D::Update() {
+  // Another player's copy on a client has nothing to do here: its position is not read.
+  const bool server = isServer();
+  const bool local = isLocalPlayer();
+  if (!server && !local) return;
   const Vector2 position = Position();
-  if (isServer()) {
+  if (server) {
     // A standing player's speed is not read: no jump to look for.
     if (position != lastServerPosition) {
       if (NavMeshAgent2D* walker = agent.get();
@@ -59,11 +63,11 @@ void NetworkNavMeshAgentRubberbanding2D::Update() {
       lastServerPosition = position;
     }
   }
-  if (!isLocalPlayer()) return;
+  if (!local) return;
   const double now = world().Get<engine::NetworkTime>().time();
   if (now < lastSentTime + syncInterval) return;
   // A host's own player is the server's copy: nothing to report, only to send.
-  if (isServer()) {
+  if (server) {
     if (ChangedSinceSent(position, agent.get())) MarkDirty();
   } else {
     cmdMoved.Send(*this, position);

@@ -45,6 +45,20 @@ TEST_F(NavMeshAgent2DTest, TheHiddenAgentIsASeparateObjectWithTheWalkersSettings
   EXPECT_EQ(world.FindObject("NAVIGATION2D_AGENT"), nullptr);
 }
 
+// The walker keeps its agent's transform: once the hidden object is gone it must
+// not be read again.
+TEST_F(NavMeshAgent2DTest, AWalkerWhoseHiddenAgentIsDestroyedStandsWhereItWas) {
+  engine::SceneObject& walker = Walker({2, 3, 0});
+  const NavMeshAgent2D& agent = Agent(walker);
+  Frames(1);
+  engine::SceneObject* hidden = world.FindObject("NAVIGATION2D_AGENT");
+  ASSERT_NE(hidden, nullptr);
+  world.Destroy(*hidden);
+  Frames(3);
+  EXPECT_EQ(agent.agent3D(), nullptr);
+  EXPECT_EQ(walker.transform().position(), Vector3(2, 3, 0));
+}
+
 TEST_F(NavMeshAgent2DTest, AWalkerReachesItsDestinationAndStopsWithinItsStoppingDistance) {
   auto& agent = Agent(Walker({2, 2, 0}));
   agent.stoppingDistance(1);

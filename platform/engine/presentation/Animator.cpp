@@ -11,7 +11,12 @@ void AnimatorParameter::Fields(FieldVisitor& visitor) {
   visitor.Field("type", type);
 }
 
-void Animator::Fields(FieldVisitor& visitor) { visitor.Field("parameters", parameters_); }
+void Animator::Fields(FieldVisitor& visitor) {
+  visitor.Field("parameters", parameters_);
+  // A reading visitor may have written them.
+  ++parameterLoads_;
+  ++changes_;
+}
 
 std::size_t Animator::IndexOf(std::string_view name) const {
   std::size_t i = 0;
@@ -26,8 +31,14 @@ void Animator::Set(std::string_view name, AnimatorParameterType type, float valu
   if (!declared) return;
   // A value belongs to the name, whatever its type: every parameter of that name holds it.
   if (values_.size() < parameters_.size()) values_.resize(parameters_.size(), 0.0f);
+  bool changed = false;
   for (std::size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].name == name) values_[i] = value;
+    if (parameters_[i].name == name && values_[i] != value) {
+      values_[i] = value;
+      changed = true;
+    }
+  // -0 and 0 read alike in every test; a NaN counts each time, which only costs a look.
+  if (changed) ++changes_;
 }
 
 void Animator::SetFloat(std::string_view name, float value) { Set(name, AnimatorParameterType::Float, value); }
@@ -40,10 +51,7 @@ void Animator::SetBool(std::string_view name, bool value) {
 void Animator::SetTrigger(std::string_view name) { Set(name, AnimatorParameterType::Trigger, 1); }
 void Animator::ResetTrigger(std::string_view name) { Set(name, AnimatorParameterType::Trigger, 0); }
 
-float Animator::GetFloat(std::string_view name) const {
-  const std::size_t i = IndexOf(name);
-  return i < values_.size() ? values_[i] : 0.0f;
-}
+float Animator::GetFloat(std::string_view name) const { return ValueAt(IndexOf(name)); }
 
 int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }

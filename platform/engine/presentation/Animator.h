@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,15 +41,25 @@ class Animator : public Component {
   bool GetBool(std::string_view name) const;
   bool IsTriggerSet(std::string_view name) const { return GetBool(name); }
 
+  // The place of the first parameter of that name, or the parameter count. A
+  // reader that keeps it reads with ValueAt and compares no names; the places
+  // hold until the parameters are loaded again (parameterLoads).
+  std::size_t IndexOf(std::string_view name) const;
+  float ValueAt(std::size_t index) const { return index < values_.size() ? values_[index] : 0.0f; }
+  std::uint64_t parameterLoads() const { return parameterLoads_; }
+  // Counts what may change a reading: a value set to another, and every load.
+  // Equal counts mean equal readings, so a reader may keep what it chose.
+  std::uint64_t changes() const { return changes_; }
+
   void Fields(FieldVisitor& visitor) override;
 
  private:
-  // The first parameter of that name, or the parameter count.
-  std::size_t IndexOf(std::string_view name) const;
   void Set(std::string_view name, AnimatorParameterType type, float value);
   std::vector<AnimatorParameter> parameters_;
   // Beside each parameter (bools, triggers and ints as numbers); empty until one is set.
   std::vector<float> values_;
+  std::uint64_t parameterLoads_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ struct AnimatorCondition {
   ConditionMode mode = ConditionMode::If;
   float threshold = 0;
   void Fields(FieldVisitor& visitor);
-  bool Holds(const Animator& animator) const;
+  bool Holds(float value) const;
 };
 
 struct AnimatorState {
@@ -45,8 +46,11 @@ class AnimatorController final : public Asset {
 
   void Fields(FieldVisitor& visitor) override;
   void OnLoaded() override;
+  // The places of every state's conditions' parameters on that animator, state
+  // after state: what Choose reads, found by name once instead of every frame.
+  std::vector<std::size_t> Bind(const Animator& animator) const;
   // The state to show now, or -1 for a controller without states.
-  int Choose(const Animator& animator) const;
+  int Choose(const Animator& animator, std::span<const std::size_t> bound) const;
 };
 
 }  // namespace engine

@@ -25,10 +25,28 @@ void SpriteAnimator::FindNeighbours() {
   destructionsSeen_ = here.destructions();
   animator_ = GetComponent<Animator>();
   renderer_ = GetComponent<SpriteRenderer>();
+  boundAnimator_ = nullptr;
+}
+
+int SpriteAnimator::Chosen(const Animator& animator) {
+  const bool rebind = &animator != boundAnimator_ || controller != boundController_ ||
+                      animator.parameterLoads() != boundLoads_;
+  if (rebind) {
+    bound_ = controller->Bind(animator);
+    boundAnimator_ = &animator;
+    boundController_ = controller;
+    boundLoads_ = animator.parameterLoads();
+  }
+  if (rebind || animator.changes() != chosenChanges_) {
+    chosen_ = controller->Choose(animator, bound_);
+    chosenChanges_ = animator.changes();
+  }
+  return chosen_;
 }
 
 void SpriteAnimator::Enter(int state) {
   state_ = state;
+  stateController_ = controller;
   time_ = 0;
   ended_ = false;
   Animator* animator = animator_;
@@ -40,8 +58,10 @@ void SpriteAnimator::Enter(int state) {
 void SpriteAnimator::LateUpdate() {
   if (!controller || controller->states.empty()) return;
   FindNeighbours();
+  // A state of another controller is no place in this one: it starts afresh.
+  if (controller != stateController_) state_ = -1;
   Animator* animator = animator_;
-  int chosen = animator ? controller->Choose(*animator) : 0;
+  int chosen = animator ? Chosen(*animator) : 0;
   const AnimationClip* playing = state_ >= 0 ? controller->states[static_cast<std::size_t>(state_)].clip : nullptr;
   // A clip that plays once is left before its end only for a state listed before it.
   bool locked = playing && !playing->loop && !ended_ && chosen > state_;

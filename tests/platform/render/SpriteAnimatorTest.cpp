@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/JsonFieldReader.h"
@@ -131,6 +133,82 @@ TEST_F(SpriteAnimatorTest, ARendererOrAnimatorThatGoesOrComesLaterIsFollowed) {
   Step();
   EXPECT_EQ(Step(), "Hero_0") << "without parameters, the first state";
   EXPECT_EQ(player_->state(), 0);
+}
+
+// The kept choice is made again only when a value, the parameters, the animator
+// or the controller change: after each change, one animator kept over all the
+// frames is in the state that a fresh choice from the same values gives.
+TEST_F(SpriteAnimatorTest, AKeptChoiceFollowsEveryChangeAFreshChoiceSees) {
+  const char* const rules = R"([
+      {"name": "Idle", "clip": "Idle"},
+      {"name": "Start", "clip": "Walk", "conditions": [{"parameter": "start", "mode": "If"}]},
+      {"name": "WalkRight", "clip": "Walk", "conditions": [{"parameter": "MOVING", "mode": "If"},
+                                                         {"parameter": "LookX", "mode": "Greater", "threshold": 0.5}]},
+      {"name": "Right", "clip": "Idle", "conditions": [{"parameter": "LookX", "mode": "Greater", "threshold": 0.5}]},
+      {"name": "Facing", "clip": "Idle", "conditions": [{"parameter": "MOVING", "mode": "IfNot"},
+                                                      {"parameter": "LookX", "mode": "Equals", "threshold": 0}]},
+      {"name": "Level", "clip": "Idle", "conditions": [{"parameter": "level", "mode": "NotEqual", "threshold": 2}]}])";
+  Write("Rules", std::string(R"({"type": "AnimatorController", "states": )") + rules + "}");
+  Write("Mirror", R"({"type": "AnimatorController", "states": [{"name": "Idle", "clip": "Idle"},
+      {"name": "Left", "clip": "Idle", "conditions": [{"parameter": "LookX", "mode": "Less", "threshold": -0.5}]},
+      {"name": "Moving", "clip": "Walk", "conditions": [{"parameter": "MOVING", "mode": "If"}]}]})");
+  Resources::SetRoot(folder_);
+  const auto load = [](Animator& animator, nlohmann::json list) {
+    nlohmann::json parameters = {{"parameters", std::move(list)}};
+    JsonFieldReader reader(parameters, "test");
+    animator.Fields(reader);
+  };
+  const nlohmann::json declared = {{{"name", "MOVING"}, {"type", "Bool"}}, {{"name", "start"}, {"type", "Trigger"}},
+                                   {{"name", "LookX"}, {"type", "Float"}}, {{"name", "level"}, {"type", "Int"}}};
+  load(*animator_, declared);
+  player_->controller = Resources::Load<AnimatorController>("Rules");
+  ASSERT_NE(player_->controller, nullptr);
+  const nlohmann::json reordered = {declared[3], declared[2], declared[1], declared[0]};
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing yet", [] {}},
+      {"moving", [&] { animator_->SetBool("MOVING", true); }},
+      {"facing right", [&] { animator_->SetFloat("LookX", 1); }},
+      {"nothing", [] {}},
+      {"the same value again", [&] { animator_->SetFloat("LookX", 1); }},
+      {"on the threshold", [&] { animator_->SetFloat("LookX", 0.5f); }},
+      {"standing", [&] { animator_->SetBool("MOVING", false); }},
+      {"facing -0", [&] { animator_->SetFloat("LookX", -0.0f); }},
+      {"an int", [&] { animator_->SetInteger("level", 3); }},
+      {"the int back", [&] { animator_->SetInteger("level", 2); }},
+      {"a float", [&] { animator_->SetFloat("LookX", 0.75f); }},
+      {"not a number", [&] { animator_->SetFloat("LookX", std::nanf("")); }},
+      {"a name not declared", [&] { animator_->SetFloat("LookY", 1); }},
+      {"a type not declared", [&] { animator_->SetFloat("MOVING", 0); }},
+      {"a trigger", [&] { animator_->SetTrigger("start"); }},
+      {"the trigger consumed", [] {}},
+      {"facing right again", [&] { animator_->SetFloat("LookX", 2); }},
+      {"the parameters reordered", [&] { load(*animator_, reordered); }},
+      {"moving after the reorder", [&] { animator_->SetBool("MOVING", true); }},
+      {"another controller", [&] { player_->controller = Resources::Load<AnimatorController>("Mirror"); }},
+      {"facing left", [&] { animator_->SetFloat("LookX", -1); }},
+      {"the first controller back", [&] { player_->controller = Resources::Load<AnimatorController>("Rules"); }},
+      {"another animator",
+       [&] {
+         world_.Destroy(*animator_);
+         world_.Step();
+         animator_ = &player_->sceneObject().AddComponent<Animator>();
+         load(*animator_, declared);
+         animator_->SetFloat("LookX", 1);
+       }},
+      {"parameters loaded over the same list", [&] { load(*animator_, declared); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    const AnimatorController& controller = *player_->controller;
+    const int fresh = controller.Choose(*animator_, controller.Bind(*animator_));
+    Step();
+    EXPECT_EQ(player_->state(), fresh) << change.what;
+  }
 }
 
 TEST_F(SpriteAnimatorTest, ClipsThatNameMissingFramesAreRefused) {
