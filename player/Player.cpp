@@ -121,8 +121,6 @@ void Player::OnStartLocalPlayer() {
   Utils::InvokeMany(this, "OnStartLocalPlayer_");
 }
 
-void Player::LateUpdate() { Utils::InvokeMany(this, "LateUpdate_"); }
-
 void Player::OnDestroy() {
   if (LocalPlayer* local = world().Find<LocalPlayer>(); local && local->player == this) {
     if (engine::SceneObject* marker = indicator.get()) world().Destroy(*marker);
@@ -211,6 +209,7 @@ void Player::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("trumpetSound", trumpetSound);
   visitor.Field("hohochristmas", hohochristmas);
   visitor.Field("LightPlayer", LightPlayer);
+  visitor.Field("playerSprites", playerSprites);
 }
 
 }  // namespace kv

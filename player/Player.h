@@ -500,6 +500,8 @@ class Player : public Entity {
   const engine::AudioClip* hohochristmas = nullptr;
   // The player's own light: on while the ambient light is dark.
   engine::Ref<engine::SceneObject> LightPlayer;
+  // The root of the sprite layers: moved onto a mount's seat while riding.
+  engine::Ref<engine::Transform> playerSprites;
 
   // Any player object will do: the client's pop-up windows are shared.
   void ShowSoftPopup(std::uint8_t red, std::uint8_t green, std::uint8_t blue, const std::string& message) const;
@@ -863,6 +865,11 @@ class Player : public Entity {
   void OnStartLocalPlayer() override;
 
  private:
+  // The client's late-frame step: the animator's parameters from the state,
+  // the sprites on a mount's seat, the skill-bar slots a pet lends.
+  void LateUpdateClient();
+  void PlaceSprites(bool mounted);
+  void LendPetSkills();
   // The client step of the local player, by state.
   void UpdateLocalInput();
   void SkillbarHotkeys();

@@ -13,8 +13,13 @@ namespace kv {
 // step does nothing.
 class Mount : public Summonable {
  public:
+  // Where the rider's sprites sit on the mount.
+  engine::Ref<engine::Transform> ownerFollowOffset;
+
   EntityState UpdateServer() override;
   void UpdateClient() override;
+
+  void Fields(engine::FieldVisitor& visitor) override;
 };
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/skills/ScriptableSkill.h"
 #include "core/support/SideCheck.h"
 #include "core/support/Utils.h"
 #include "engine/scene/Transform.h"
@@ -41,6 +42,9 @@ void Pet::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("maxLevel", maxLevel);
   visitor.Field("_experienceMax", _experienceMax);
   visitor.Field("defendOwner", defendOwner);
+  visitor.Field("skillBonus", skillBonus);
+  visitor.Field("skillBonus2", skillBonus2);
+  visitor.Field("levelMinSkillBonus2", levelMinSkillBonus2);
 }
 
 }  // namespace kv

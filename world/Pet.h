@@ -10,6 +10,8 @@
 
 namespace kv {
 
+class ScriptableSkill;
+
 // A companion that follows its owner and fights beside it. What the entity and
 // player rules need now: it is a pet (never attacked, ignores defence, its kills
 // count for its owner), it grows with its level, it joins its owner's fights and
@@ -29,6 +31,11 @@ class Pet : public Summonable {
   bool autoAttack = true;
   // Whoever aggroes the owner is passed to the pet.
   bool defendOwner = false;
+  // The skills the pet lends its owner's skill bar (slots 5 and 6), the second
+  // from levelMinSkillBonus2 on.
+  const ScriptableSkill* skillBonus = nullptr;
+  const ScriptableSkill* skillBonus2 = nullptr;
+  std::int32_t levelMinSkillBonus2 = 0;
 
   // Scales the pet by its level: (scaleReference * (1 + level * 0.01), 1).
   void UpdatePetScaling();
