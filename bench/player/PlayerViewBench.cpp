@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,8 @@ class ViewWorlds {
 };
 
 void BM_ClientFramePlayers(benchmark::State& state) {
-  ViewWorlds worlds(static_cast<int>(state.range(0)));
+  auto timed = std::make_unique<ViewWorlds>(static_cast<int>(state.range(0)));
+  ViewWorlds& worlds = *timed;
   for (int i = 0; i < 3; ++i) {  // textures, glyphs and layouts made once
     worlds.Frames(1);
     worlds.view.Submit();
@@ -141,7 +143,9 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   state.counters["layouts"] = static_cast<double>(texts.layoutsBuilt() - layoutsBefore) / frames;
   state.counters["composed"] = static_cast<double>(texts.picturesComposed() - picturesBefore) / frames;
   state.counters["blended_px"] = static_cast<double>(worlds.view.frame().context().scaled().pixelsDrawn());
-  // From worlds of their own, so that the picture does not depend on how many frames were timed.
+  // From worlds of their own, so that the picture does not depend on how many
+  // frames were timed; made once the timed ones are gone, whose server holds the port.
+  timed.reset();
   if (const char* file = std::getenv("KV_SCREENSHOT")) ViewWorlds(static_cast<int>(state.range(0))).Screenshot(file);
 }
 BENCHMARK(BM_ClientFramePlayers)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@
 namespace engine {
 
 RenderContext::RenderContext(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), variants_(textures_), scaled_(renderer) {
+    : renderer_(renderer), screen_(renderer), textures_(renderer), variants_(textures_), scaled_(renderer, screen_) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -48,7 +48,7 @@ void RenderContext::BeginCamera(const Camera& camera) {
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
     Color32 c = camera.backgroundColor.ToColor32();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    if (!screen_.Clear({c.r, c.g, c.b, c.a})) SDL_RenderClear(renderer_);
   }
 }
 

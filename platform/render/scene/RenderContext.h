@@ -8,6 +8,7 @@
 
 #include "engine/scene/Object.h"
 #include "render/textures/ScaledSprites.h"
+#include "render/textures/ScreenBlender.h"
 #include "render/textures/SpriteVariants.h"
 #include "render/textures/TextureCache.h"
 
@@ -20,8 +21,8 @@ struct Mesh2D;
 struct ViewTransform;
 
 // What drawing into one SDL renderer keeps between frames: the images as
-// textures, their recoloured variants, sprites at the size they are drawn and
-// the textures cameras draw into.
+// textures, their recoloured variants, sprites at the size they are drawn, the
+// textures cameras draw into and the blender of the window's surface.
 class RenderContext {
  public:
   explicit RenderContext(SDL_Renderer* renderer);
@@ -32,6 +33,7 @@ class RenderContext {
   TextureCache& textures() { return textures_; }
   SpriteVariants& variants() { return variants_; }
   ScaledSprites& scaled() { return scaled_; }
+  ScreenBlender& screen() { return screen_; }
 
   // Takes the size of what is drawn into as the screen's.
   void BeginFrame();
@@ -60,6 +62,7 @@ class RenderContext {
 
  private:
   SDL_Renderer* renderer_;
+  ScreenBlender screen_;
   TextureCache textures_;
   SpriteVariants variants_;
   ScaledSprites scaled_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <typeinfo>
 
 #include "engine/presentation/RenderSettings.h"
@@ -182,13 +183,21 @@ void SceneRenderer::Collect(const World& world) {
     }
     items_.push_back(item);
   }
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  const auto before = [this](std::uint32_t i, std::uint32_t j) {
+    const Item &a = items_[i], &b = items_[j];
     if (a.groupLayer != b.groupLayer) return a.groupLayer < b.groupLayer;
     if (a.groupOrder != b.groupOrder) return a.groupOrder < b.groupOrder;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
-  });
+  };
+  // No two items are equal in that order, so there is one sorted order: last
+  // frame's, while it still holds, is the one a sort would give.
+  if (order_.size() != items_.size()) {
+    order_.resize(items_.size());
+    std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+  }
+  if (!std::is_sorted(order_.begin(), order_.end(), before)) std::sort(order_.begin(), order_.end(), before);
   Camera::SortForDrawing(cameras_);
 }
 
@@ -207,7 +216,8 @@ void SceneRenderer::Draw(const World& world) {
 void SceneRenderer::DrawCamera(const Camera& camera) {
   context_.BeginCamera(camera);
   ViewTransform view = ViewTransform::Of(camera);
-  for (const Item& item : items_) {
+  for (const std::uint32_t index : order_) {
+    const Item& item = items_[index];
     const Entry& entry = *item.entry;
     if (!camera.Sees(item.objectLayer) || !Overlaps(item.bounds, view.view)) {
       ++stats_.culled;

@@ -105,6 +105,7 @@ class SceneRenderer {
   std::uint64_t gathered_ = 0;
   std::uint64_t additions_ = 0, destructions_ = 0;
   std::vector<Item> items_;  // reused each frame
+  std::vector<std::uint32_t> order_;  // of the items, drawn first to last
   std::vector<Camera*> cameras_;
   std::unordered_map<const std::type_info*, Kind> kinds_;
   Mesh2D mesh_;

@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kUnderlay = "_UnderlayColor";
 }  // namespace
 
-WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas)
-    : fonts_(fonts), atlas_(atlas), screen_(atlas.renderer()) {}
+WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas, ScreenBlender& screen)
+    : fonts_(fonts), atlas_(atlas), screen_(screen) {}
 
 Bounds WorldTextRenderer::BoundsOf(const TextLabel& label) const {
   // Generous and cheap: every glyph is narrower than its line is high.

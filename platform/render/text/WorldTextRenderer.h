@@ -28,7 +28,7 @@ struct ViewTransform;
 // only where a view off the pixel grid would round its glyphs apart).
 class WorldTextRenderer {
  public:
-  WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas);
+  WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas, ScreenBlender& screen);
 
   Bounds BoundsOf(const TextLabel& label) const;
   void Draw(const TextLabel& label, const ViewTransform& view);
@@ -74,7 +74,7 @@ class WorldTextRenderer {
 
   FontLibrary& fonts_;
   GlyphAtlas& atlas_;
-  ScreenBlender screen_;
+  ScreenBlender& screen_;
   std::unordered_map<const TextLabel*, Cached> cache_;
   std::size_t built_ = 0;
   std::size_t composed_ = 0;

@@ -30,7 +30,7 @@ SDL_Rect Visible(const std::vector<Uint32>& pixels, int width, int height) {
 
 }  // namespace
 
-ScaledSprites::ScaledSprites(SDL_Renderer* renderer) : renderer_(renderer), screen_(renderer) {}
+ScaledSprites::ScaledSprites(SDL_Renderer* renderer, ScreenBlender& screen) : renderer_(renderer), screen_(screen) {}
 
 bool ScaledSprites::Key::operator==(const Key& other) const {
   return texture == other.texture && source.x == other.source.x && source.y == other.source.y &&

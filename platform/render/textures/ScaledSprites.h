@@ -27,7 +27,7 @@ class ScaledSprites {
   // Frames a copy is kept after it was last drawn.
   static constexpr std::uint64_t kKeptFrames = 120;
 
-  explicit ScaledSprites(SDL_Renderer* renderer);
+  ScaledSprites(SDL_Renderer* renderer, ScreenBlender& screen);
 
   // Draws the source rectangle of the texture into `dest` with the texture's
   // blend mode and colour, as SDL_RenderCopyF would (SDL's unscaled blend
@@ -59,7 +59,7 @@ class ScaledSprites {
   void CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
 
   SDL_Renderer* renderer_;
-  ScreenBlender screen_;
+  ScreenBlender& screen_;
   std::unordered_map<Key, Scaled, KeyHash> copies_;
   std::uint64_t frame_ = 0;
   std::uint64_t pixels_ = 0;

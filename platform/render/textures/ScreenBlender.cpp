@@ -41,4 +41,16 @@ bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
   return true;
 }
 
+bool ScreenBlender::Clear(SDL_Color colour) {
+  SDL_Rect clip{};
+  SDL_Surface* surface = Target(clip);
+  if (!surface) return false;
+  SDL_RenderFlush(renderer_);  // in order with what SDL has queued, as its own clear would be
+  const Uint32 fill = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);
+  auto* const pixels = static_cast<Uint8*>(surface->pixels);
+  for (int row = 0; row < surface->h; ++row)
+    std::fill_n(reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch), surface->w, fill);
+  return true;
+}
+
 }  // namespace engine

@@ -9,7 +9,9 @@ class SpriteRuns;
 // Blends kept runs of pixels straight into the surface that SDL's software
 // renderer of a window draws into, after whatever SDL has queued, so that a
 // copy costs neither SDL's queue nor its setting up of a blit for each colour,
-// nor a visit to the clear pixels of its box.
+// nor a visit to the clear pixels of its box. It clears that surface too, with
+// plain stores: SDL's own clear writes past the caches, and every copy after it
+// then waits on memory for the rows it blends.
 class ScreenBlender {
  public:
   explicit ScreenBlender(SDL_Renderer* renderer);
@@ -20,6 +22,9 @@ class ScreenBlender {
   // into such a surface right now (another renderer, a render target, a clip,
   // a scale, a viewport away from the origin): SDL is to draw it then.
   bool Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod);
+  // The whole surface in the colour, as SDL_RenderClear would; false, with
+  // nothing drawn, where Blend would be.
+  bool Clear(SDL_Color colour);
 
  private:
   SDL_Surface* Target(SDL_Rect& clip) const;

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__SSE2__) || (defined(__x86_64__) && defined(__GNUC__))
+#include <immintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// AVX2 where the processor has it, chosen while running.
+#define KV_AVX2 1
+#define KV_TARGET_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace engine {
@@ -12,48 +17,24 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "a pixel's bytes are taken blue first");
 
-#if defined(__SSE2__)
-// Four pixels at once, bytes widened to words for the products.
-constexpr int kVectorPixels = 4;
+// Clear stretches up to this long inside a row are blended through, where they
+// change nothing, rather than end the run: fewer, longer runs for the vectors.
+constexpr int kBridgedGap = 8;
 
-__m128i Widen(__m128i v, bool high) {
-  return high ? _mm_unpackhi_epi8(v, _mm_setzero_si128()) : _mm_unpacklo_epi8(v, _mm_setzero_si128());
-}
-// x / 255 with the fraction dropped, exact for every product of two bytes.
-__m128i Divide255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-__m128i Product(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
-#endif
-
-// SDL's plain blend: an opaque pixel is copied whole; a half-transparent one
-// gives every byte (the unused top one as if the source were opaque there) as
-// s*a and d*(255-a), each shifted down apart, added.
+// SDL's plain blend: an opaque pixel is copied whole, a clear one leaves the
+// target alone; a half-transparent one gives every byte (the unused top one as
+// if the source were opaque there) as s*a and d*(255-a), each shifted down
+// apart, added.
 Uint32 BlendPlain(Uint32 s, Uint32 d) {
   const Uint32 a = s >> 24, keep = 255 - a;
   if (a == 255) return s;
+  if (a == 0) return d;
   s |= 0xFF000000u;
   Uint32 out = 0;
   for (int shift = 24; shift >= 0; shift -= 8)
     out = out << 8 | (((((s >> shift) & 0xFF) * a) >> 8) + ((((d >> shift) & 0xFF) * keep) >> 8));
   return out;
 }
-#if defined(__SSE2__)
-__m128i BlendPlain(__m128i s, __m128i d) {
-  const __m128i alpha = _mm_srli_epi32(s, 24);
-  __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
-  a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-  const __m128i keep = _mm_xor_si128(a, _mm_set1_epi8(-1));
-  const __m128i whole = _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-  __m128i halves[2];
-  for (int high = 0; high < 2; ++high)
-    halves[high] = _mm_add_epi16(_mm_srli_epi16(Product(Widen(whole, high), Widen(a, high)), 8),
-                                 _mm_srli_epi16(Product(Widen(d, high), Widen(keep, high)), 8));
-  const __m128i mixed = _mm_packus_epi16(halves[0], halves[1]);
-  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
-  return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
-}
-#endif
 
 // SDL's modulating blend: the source times the colour and alpha, then times
 // its alpha, over the target times 255 less it, each product divided by 255
@@ -67,21 +48,157 @@ Uint32 BlendModulated(Uint32 s, Uint32 d, Uint32 mod) {
   }
   return out;
 }
+
+// One run's pixels blended over the target's.
+using Row = void (*)(const Uint32* source, Uint32* out, int count, Uint32 mods);
+
+template <bool kPlain>
+void RowOne(const Uint32* source, Uint32* out, int count, Uint32 mods) {
+  for (int i = 0; i < count; ++i) out[i] = kPlain ? BlendPlain(source[i], out[i]) : BlendModulated(source[i], out[i], mods);
+}
+
+// The same arithmetic on bytes widened to words, the pixels' halves apart.
 #if defined(__SSE2__)
-__m128i BlendModulated(__m128i s, __m128i d, __m128i mod) {
+__m128i Widen(__m128i v, bool high) {
+  return high ? _mm_unpackhi_epi8(v, _mm_setzero_si128()) : _mm_unpacklo_epi8(v, _mm_setzero_si128());
+}
+// x / 255 with the fraction dropped, exact for every product of two bytes.
+__m128i Divide255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+__m128i Select(__m128i where, __m128i yes, __m128i no) {
+  return _mm_or_si128(_mm_and_si128(where, yes), _mm_andnot_si128(where, no));
+}
+
+template <bool kPlain>
+__m128i BlendFour(__m128i s, __m128i d, __m128i mod) {
   __m128i halves[2];
-  for (int high = 0; high < 2; ++high) {
-    const __m128i tinted = Divide255(Product(Widen(s, high), Widen(mod, high)));
-    const __m128i a =
-        _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    halves[high] = _mm_add_epi16(Divide255(Product(tinted, a)),
-                                 Divide255(Product(_mm_sub_epi16(_mm_set1_epi16(255), a), Widen(d, high))));
+  if constexpr (kPlain) {
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i keep = _mm_xor_si128(a, _mm_set1_epi8(-1));
+    const __m128i whole = _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    for (int high = 0; high < 2; ++high)
+      halves[high] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(Widen(whole, high), Widen(a, high)), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(Widen(d, high), Widen(keep, high)), 8));
+    const __m128i mixed = _mm_packus_epi16(halves[0], halves[1]);
+    return Select(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()), d,
+                  Select(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)), s, mixed));
+  } else {
+    for (int high = 0; high < 2; ++high) {
+      const __m128i tinted = Divide255(_mm_mullo_epi16(Widen(s, high), Widen(mod, high)));
+      const __m128i a =
+          _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      halves[high] = _mm_add_epi16(Divide255(_mm_mullo_epi16(tinted, a)),
+                                   Divide255(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), a), Widen(d, high))));
+    }
+    return _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), _mm_set1_epi32(0x00FFFFFF));
   }
-  return _mm_and_si128(_mm_packus_epi16(halves[0], halves[1]), _mm_set1_epi32(0x00FFFFFF));
+}
+
+template <bool kPlain>
+void RowFour(const Uint32* source, Uint32* out, int count, Uint32 mods) {
+  const __m128i mod = _mm_set1_epi32(static_cast<int>(mods));
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), BlendFour<kPlain>(s, d, mod));
+  }
+  RowOne<kPlain>(source + i, out + i, count - i, mods);
 }
 #endif
 
+#if defined(KV_AVX2)
+KV_TARGET_AVX2 __m256i Widen(__m256i v, bool high) {
+  return high ? _mm256_unpackhi_epi8(v, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(v, _mm256_setzero_si256());
+}
+KV_TARGET_AVX2 __m256i Divide255(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <bool kPlain>
+KV_TARGET_AVX2 __m256i BlendEight(__m256i s, __m256i d, __m256i mod) {
+  __m256i halves[2];
+  if constexpr (kPlain) {
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    __m256i a = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 8));
+    a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i keep = _mm256_xor_si256(a, _mm256_set1_epi8(-1));
+    const __m256i whole = _mm256_or_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    for (int high = 0; high < 2; ++high)
+      halves[high] =
+          _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(Widen(whole, high), Widen(a, high)), 8),
+                           _mm256_srli_epi16(_mm256_mullo_epi16(Widen(d, high), Widen(keep, high)), 8));
+    // Packing undoes the widening lane by lane, so the pixels keep their places.
+    const __m256i mixed = _mm256_packus_epi16(halves[0], halves[1]);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, s, opaque), d, clear);
+  } else {
+    for (int high = 0; high < 2; ++high) {
+      const __m256i tinted = Divide255(_mm256_mullo_epi16(Widen(s, high), Widen(mod, high)));
+      const __m256i a =
+          _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+      halves[high] = _mm256_add_epi16(
+          Divide255(_mm256_mullo_epi16(tinted, a)),
+          Divide255(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), Widen(d, high))));
+    }
+    return _mm256_and_si256(_mm256_packus_epi16(halves[0], halves[1]), _mm256_set1_epi32(0x00FFFFFF));
+  }
+}
+
+template <bool kPlain>
+KV_TARGET_AVX2 void RowEight(const Uint32* source, Uint32* out, int count, Uint32 mods) {
+  const __m256i mod = _mm256_set1_epi32(static_cast<int>(mods));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BlendEight<kPlain>(s, d, mod));
+  }
+  if (i == count) return;
+  // The rest in one go, the lanes past the run neither read nor written.
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
+  const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(out + i), lanes);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, BlendEight<kPlain>(s, d, mod));
+}
+#endif
+
+Row RowFor(SpriteRuns::Lanes lanes, bool plain) {
+  if (static_cast<int>(lanes) > static_cast<int>(SpriteRuns::Widest())) lanes = SpriteRuns::Widest();
+  switch (lanes) {
+#if defined(KV_AVX2)
+    case SpriteRuns::Lanes::Eight:
+      return plain ? RowEight<true> : RowEight<false>;
+#endif
+#if defined(__SSE2__)
+    case SpriteRuns::Lanes::Four:
+      return plain ? RowFour<true> : RowFour<false>;
+#endif
+    default:
+      return plain ? RowOne<true> : RowOne<false>;
+  }
+}
+
 }  // namespace
+
+SpriteRuns::Lanes SpriteRuns::Widest() {
+  static const Lanes widest = [] {
+#if defined(KV_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return Lanes::Eight;
+#endif
+#if defined(__SSE2__)
+    return Lanes::Four;
+#else
+    return Lanes::One;
+#endif
+  }();
+  return widest;
+}
 
 SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
   for (int y = 0; y < height; ++y) {
@@ -91,8 +208,9 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
         ++x;
         continue;
       }
-      int end = x + 1;
-      while (end < width && (row[end] >> 24) != 0) ++end;
+      int end = x + 1;  // past the run's last pixel that is not clear
+      for (int at = end; at < width && at - end < kBridgedGap; ++at)
+        if (row[at] >> 24) end = at + 1;
       runs_.push_back({x, y, end - x, static_cast<std::uint32_t>(pixels_.size())});
       pixels_.insert(pixels_.end(), row + x, row + end);
       x = end;
@@ -100,31 +218,22 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
   }
 }
 
-void SpriteRuns::Blend(SDL_Surface& target, const SDL_Rect& clip, int x, int y, SDL_Color mod) const {
+void SpriteRuns::Blend(SDL_Surface& target, const SDL_Rect& clip, int x, int y, SDL_Color mod, Lanes lanes) const {
   const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
   const Uint32 mods = Uint32{mod.a} << 24 | Uint32{mod.r} << 16 | Uint32{mod.g} << 8 | mod.b;
-#if defined(__SSE2__)
-  const __m128i modPixels = _mm_set1_epi32(static_cast<int>(mods));
-#endif
+  const Row blend = RowFor(lanes, plain);
   Uint8* const pixels = static_cast<Uint8*>(target.pixels);
-  for (const Run& run : runs_) {
-    const int row = y + run.y;
-    if (row < clip.y || row >= clip.y + clip.h) continue;
-    const int left = std::max(x + run.x, clip.x), right = std::min(x + run.x + run.length, clip.x + clip.w);
+  // The runs lie row by row: those above the clip are skipped at once.
+  const auto first = std::lower_bound(runs_.begin(), runs_.end(), clip.y - y,
+                                      [](const Run& run, int row) { return run.y < row; });
+  for (auto run = first; run != runs_.end(); ++run) {
+    const int row = y + run->y;
+    if (row >= clip.y + clip.h) break;
+    const int left = std::max(x + run->x, clip.x), right = std::min(x + run->x + run->length, clip.x + clip.w);
     if (left >= right) continue;
-    const Uint32* source = pixels_.data() + run.first + (left - x - run.x);
+    const Uint32* source = pixels_.data() + run->first + (left - x - run->x);
     Uint32* out = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(row) * target.pitch) + left;
-    const int count = right - left;
-    int i = 0;
-#if defined(__SSE2__)
-    const auto load = [](const Uint32* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-    for (; i + kVectorPixels <= count; i += kVectorPixels) {
-      const __m128i blended = plain ? BlendPlain(load(source + i), load(out + i))
-                                    : BlendModulated(load(source + i), load(out + i), modPixels);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
-    }
-#endif
-    for (; i < count; ++i) out[i] = plain ? BlendPlain(source[i], out[i]) : BlendModulated(source[i], out[i], mods);
+    blend(source, out, right - left, mods);
   }
 }
 

@@ -48,10 +48,12 @@ class ScaledSpritesTest : public ::testing::Test {
       target->sheet.reset(SDL_CreateTextureFromSurface(target->renderer, sheet_.get()));
       SDL_SetTextureBlendMode(target->sheet.get(), SDL_BLENDMODE_BLEND);
     }
-    scaled_ = std::make_unique<ScaledSprites>(cached_.renderer);
+    blender_ = std::make_unique<ScreenBlender>(cached_.renderer);
+    scaled_ = std::make_unique<ScaledSprites>(cached_.renderer, *blender_);
   }
   void TearDown() override {
     scaled_.reset();
+    blender_.reset();
     for (Target* target : {&cached_, &direct_}) {
       target->sheet.reset();
       SDL_DestroyRenderer(target->renderer);
@@ -88,6 +90,7 @@ class ScaledSpritesTest : public ::testing::Test {
 
   SurfacePtr sheet_;
   Target cached_, direct_;
+  std::unique_ptr<ScreenBlender> blender_;
   std::unique_ptr<ScaledSprites> scaled_;
 };
 

@@ -225,6 +225,26 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
   }
 }
 
+// The order kept from the last frame is used only while it still holds.
+TEST_F(SpriteDrawing, AKeptRendererFollowsOrdersThatChange) {
+  MakeImage("Sprites/red", 16, 16, kRed);
+  MakeImage("Sprites/blue", 16, 16, kBlue);
+  UseResources();
+  SpriteRenderer& red = Place("red", {0, 0}, 1);
+  SpriteRenderer& blue = Place("blue", {0, 0}, 0);
+  SceneRenderer kept(*context_);
+  Draw(kept);
+  EXPECT_EQ(Pixel(80, 80), kRed);
+  red.sortingOrder = -1;
+  Draw(kept);
+  EXPECT_EQ(Pixel(80, 80), kBlue);
+  blue.sortingLayerName = "Nowhere";  // an unknown layer draws as "Default": the creation order decides
+  red.sortingOrder = 0;
+  blue.sortingOrder = 0;
+  Draw(kept);
+  EXPECT_EQ(Pixel(80, 80), kBlue);
+}
+
 // A world made where a drawn one was, with as many components, is walked anew.
 TEST_F(SpriteDrawing, AWorldMadeWhereADrawnOneWasIsWalkedAnew) {
   MakeImage("Sprites/red", 16, 16, kRed);

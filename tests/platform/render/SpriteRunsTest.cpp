@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "render/textures/ScaledSprites.h"
+#include "render/textures/ScreenBlender.h"
 #include "render/textures/TextureCache.h"
 #include "tests/platform/render/OffscreenWindow.h"
 
@@ -24,21 +27,29 @@ class SpriteRunsTest : public ::testing::Test {
     sdl_ = window_.alone;
     // Every alpha from clear to opaque, rows of clear and of opaque pixels
     // between, and a clear margin.
+    MakeSheet([](int x, int y) -> Uint32 {
+      return x < 2 || y < 1 || y > 13 ? 0 : y % 4 == 0 ? 255 : y % 4 == 1 ? 0 : (x * 53 + y * 31) % 256;
+    });
+  }
+  // A 20 by 16 sheet of the alphas given, on both renderers, and new kept copies of it.
+  template <class Alpha>
+  void MakeSheet(Alpha alphaAt) {
+    scaled_.reset();
     SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, 20, 16, 32, SDL_PIXELFORMAT_ARGB8888));
     auto* pixels = static_cast<Uint32*>(sheet->pixels);
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 20; ++x) {
-        const Uint32 alpha = x < 2 || y < 1 || y > 13 ? 0 : y % 4 == 0 ? 255 : y % 4 == 1 ? 0 : (x * 53 + y * 31) % 256;
-        pixels[y * sheet->pitch / 4 + x] = alpha << 24 | Uint32(x * 13) << 16 | Uint32(255 - y * 9) << 8 | Uint32(x * y);
-      }
+      for (int x = 0; x < 20; ++x)
+        pixels[y * sheet->pitch / 4 + x] = alphaAt(x, y) << 24 | Uint32(x * 13) << 16 | Uint32(255 - y * 9) << 8 | Uint32(x * y);
     for (auto [renderer, texture] : {std::pair{screen_, &screenSheet_}, std::pair{sdl_, &sdlSheet_}}) {
       texture->reset(SDL_CreateTextureFromSurface(renderer, sheet.get()));
       SDL_SetTextureBlendMode(texture->get(), SDL_BLENDMODE_BLEND);
     }
-    scaled_ = std::make_unique<ScaledSprites>(screen_);
+    if (!blender_) blender_ = std::make_unique<ScreenBlender>(screen_);
+    scaled_ = std::make_unique<ScaledSprites>(screen_, *blender_);
   }
   void TearDown() override {
     scaled_.reset();
+    blender_.reset();
     screenSheet_.reset();
     sdlSheet_.reset();
   }
@@ -76,6 +87,7 @@ class SpriteRunsTest : public ::testing::Test {
   SDL_Renderer* screen_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   TexturePtr screenSheet_, sdlSheet_;
+  std::unique_ptr<ScreenBlender> blender_;
   std::unique_ptr<ScaledSprites> scaled_;
 };
 
@@ -110,6 +122,23 @@ TEST_F(SpriteRunsTest, BlendsWhatTheSoftwareRendererBlends) {
   }
 }
 
+// Short clear stretches inside a row, blended through, and long ones, skipped,
+// leave the pixels under them as SDL leaves them.
+TEST_F(SpriteRunsTest, ClearStretchesInsideRowsLeaveTheTargetAlone) {
+  MakeSheet([](int x, int y) -> Uint32 {
+    if (y % 3 == 0 && x >= 6) return 0;  // longer than any run spans
+    return x % 5 == 2 || x % 7 == 4 ? 0 : 40 + (x * 37 + y * 11) % 216;
+  });
+  for (SDL_Color tint : {SDL_Color{255, 255, 255, 255}, SDL_Color{200, 120, 60, 170}}) {
+    Clear();
+    Draw({0, 0, 20, 16}, {10, 12, 20, 16}, tint);
+    Fill({14, 15, 9, 7}, {250, 10, 30, 160});
+    Draw({0, 0, 20, 16}, {13, 14, 20, 16}, tint);
+    Draw({0, 0, 20, 16}, {-7, 40, 20, 16}, tint);
+    EXPECT_EQ(Differences(), 0) << int{tint.a};
+  }
+}
+
 // A camera drawing into a texture is drawn by SDL itself, and the window after it
 // by the runs again.
 TEST_F(SpriteRunsTest, LeavesDrawingIntoTexturesToTheRenderer) {
@@ -129,6 +158,79 @@ TEST_F(SpriteRunsTest, LeavesDrawingIntoTexturesToTheRenderer) {
   Clear();
   Draw({0, 0, 20, 16}, {10, 12, 20, 16}, {255, 255, 255, 255});
   EXPECT_EQ(Differences(), 0);
+}
+
+// Pictures with clear stretches shorter and longer than the ones a run spans,
+// with every kind of alpha, the colour bytes of clear pixels not zero.
+std::vector<SpriteRuns> Pictures(std::mt19937& random, std::vector<SDL_Point>& sizes) {
+  std::vector<SpriteRuns> pictures;
+  for (int k = 0; k < 12; ++k) {
+    const int width = 1 + static_cast<int>(random() % 40), height = 1 + static_cast<int>(random() % 30);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+      int stretch = 0;
+      bool clear = false;
+      for (int x = 0; x < width; ++x) {
+        if (stretch-- <= 0) {
+          clear = random() % 2 == 0;
+          stretch = static_cast<int>(random() % 14);
+        }
+        const Uint32 kind = random() % 4;
+        const Uint32 alpha = clear ? 0 : kind == 0 ? 255 : kind == 1 ? 1 + random() % 254 : random() % 256;
+        pixels[static_cast<std::size_t>(y * width + x)] = alpha << 24 | (random() & 0xFFFFFF);
+      }
+    }
+    pictures.emplace_back(pixels.data(), width, height, width);
+    sizes.push_back({width, height});
+  }
+  return pictures;
+}
+
+SurfacePtr Noise(std::mt19937& random, int width, int height) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+  auto* pixels = static_cast<Uint32*>(surface->pixels);
+  for (int i = 0; i < surface->pitch / 4 * height; ++i) pixels[i] = static_cast<Uint32>(random());
+  return surface;
+}
+
+bool Same(const SDL_Surface& a, const SDL_Surface& b) {
+  return a.h == b.h && a.pitch == b.pitch && std::memcmp(a.pixels, b.pixels, static_cast<std::size_t>(a.pitch * a.h)) == 0;
+}
+
+// Four and eight pixels at once draw every bit the plain loop draws, the unused
+// top byte included, on copies clipped on every side, plain, tinted and faded.
+TEST(SpriteRunsLanes, EveryWidthDrawsWhatThePlainLoopDraws) {
+  std::mt19937 random(7);
+  std::vector<SDL_Point> sizes;
+  const std::vector<SpriteRuns> pictures = Pictures(random, sizes);
+  const SDL_Color mods[] = {{255, 255, 255, 255}, {200, 120, 60, 255}, {255, 255, 255, 90}, {10, 250, 128, 200},
+                            {255, 255, 255, 0}, {0, 0, 0, 255}};
+  const SDL_Rect clip{3, 2, 57, 41};
+  for (SpriteRuns::Lanes lanes : {SpriteRuns::Lanes::Four, SpriteRuns::Lanes::Eight}) {
+    if (static_cast<int>(lanes) > static_cast<int>(SpriteRuns::Widest())) continue;  // not on this processor
+    SurfacePtr plain = Noise(random, 64, 48);
+    SurfacePtr wide(SDL_ConvertSurface(plain.get(), plain->format, 0));
+    for (int copy = 0; copy < 400; ++copy) {
+      const std::size_t k = random() % pictures.size();
+      const int x = static_cast<int>(random() % 90) - sizes[k].x, y = static_cast<int>(random() % 70) - sizes[k].y;
+      const SDL_Color mod = mods[copy % std::size(mods)];
+      pictures[k].Blend(*plain, clip, x, y, mod, SpriteRuns::Lanes::One);
+      pictures[k].Blend(*wide, clip, x, y, mod, lanes);
+      ASSERT_TRUE(Same(*plain, *wide)) << static_cast<int>(lanes) << " lanes, copy " << copy;
+    }
+  }
+}
+
+// Its clear is SDL's, to the unused top byte.
+TEST_F(SpriteRunsTest, ClearsAsTheRendererClears) {
+  SDL_SetRenderDrawColor(screen_, 12, 34, 56, 78);
+  SDL_RenderClear(screen_);
+  SDL_RenderFlush(screen_);
+  SDL_Surface* surface = SDL_GetWindowSurface(SDL_RenderGetWindow(screen_));
+  const SurfacePtr byRenderer(SDL_ConvertSurface(surface, surface->format, 0));
+  std::memset(surface->pixels, 0x5A, static_cast<std::size_t>(surface->pitch * surface->h));
+  ASSERT_TRUE(blender_->Clear({12, 34, 56, 78}));
+  EXPECT_TRUE(Same(*byRenderer, *surface));
 }
 
 }  // namespace
