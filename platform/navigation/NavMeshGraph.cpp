@@ -361,16 +361,15 @@ NavMeshGraph::Nearest NavMeshGraph::NearestAmong(const Vector3& point, Cell min,
     if (std::sqrt(dxColumn * dxColumn + dzColumn * dzColumn) - margin >= best) return;
     ForNodesIn({x, y}, [&](int n) {
       const Node& node = nodes_[static_cast<std::size_t>(n)];
-      if (!accept(node)) return;
+      if (!accept(node)) return false;
       const float dx = std::max({node.min[0] - point.x, 0.0f, point.x - node.max[0]});
       const float dz = std::max({node.min[1] - point.z, 0.0f, point.z - node.max[1]});
-      if (dx * dx + dz * dz >= best * best) return;
-      const Vector3 closest = ClosestPoint(n, point);
-      const float dxClosest = closest.x - point.x, dzClosest = closest.z - point.z;
-      const float distance = std::sqrt(dxClosest * dxClosest + dzClosest * dzClosest);
-      if (distance >= best) return;
-      best = distance;
-      nearest = {n, closest, distance};
+      if (dx * dx + dz * dz >= best * best) return false;
+      const Nearest candidate = NearestOf(n, point);
+      if (candidate.distance >= best) return false;
+      best = candidate.distance;
+      nearest = candidate;
+      return false;
     });
   };
   // Rings of columns outward from the point's, until a ring lies farther than
@@ -396,8 +395,15 @@ void NavMeshGraph::ForNodesIn(Cell cell, Visit&& visit) const {
   const int at = cell.y * cellsAcross_ + cell.x;
   for (int k = cellStart_[at]; k < cellStart_[at + 1]; ++k) {
     const Tile& tile = tiles_[static_cast<std::size_t>(cellTiles_[k])];
-    for (int n = tile.first; n < tile.first + tile.count; ++n) visit(n);
+    for (int n = tile.first; n < tile.first + tile.count; ++n)
+      if (visit(n)) return;
   }
+}
+
+NavMeshGraph::Nearest NavMeshGraph::NearestOf(int node, const Vector3& point) const {
+  const Vector3 closest = ClosestPoint(node, point);
+  const float dx = closest.x - point.x, dz = closest.z - point.z;
+  return {node, closest, std::sqrt(dx * dx + dz * dz)};
 }
 
 template <class Accept>
@@ -425,8 +431,6 @@ int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
 }
 
 int NavMeshGraph::PortalsAlong(std::span<const int> nodes, std::span<Portal> portals) const {
-  // The links were read by the search, the portals were not: all of them are
-  // asked for before the first is read.
   static thread_local std::vector<std::uint32_t> crossed;
   crossed.clear();
   for (std::size_t i = 0; i + 1 < nodes.size() && i < portals.size(); ++i) {
@@ -435,11 +439,16 @@ int NavMeshGraph::PortalsAlong(std::span<const int> nodes, std::span<Portal> por
     std::uint32_t k = span.first;
     while (k < span.first + span.count && links_[k].node() != nodes[i + 1]) ++k;
     if (k == span.first + span.count) break;
-    __builtin_prefetch(&portals_[k]);
     crossed.push_back(k);
   }
-  for (std::size_t i = 0; i < crossed.size(); ++i) portals[i] = portals_[crossed[i]];
+  PortalsOf(crossed, portals);
   return static_cast<int>(crossed.size());
+}
+
+void NavMeshGraph::PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const {
+  // All are asked for before the first is read: they lie apart.
+  for (std::uint32_t k : links) __builtin_prefetch(&portals_[k]);
+  for (std::size_t i = 0; i < links.size(); ++i) portals[i] = portals_[links[i]];
 }
 
 void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {

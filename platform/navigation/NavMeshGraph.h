@@ -69,6 +69,9 @@ class NavMeshGraph {
   // The portals between the nodes of a path, one fewer than the nodes, up to the
   // first two that are not neighbours (or are no nodes, -1): how many were written.
   int PortalsAlong(std::span<const int> nodes, std::span<Portal> portals) const;
+  // The portals of the links given by their place among all links (IndexOf).
+  void PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const;
+  std::uint32_t IndexOf(const Link& link) const { return static_cast<std::uint32_t>(&link - links_.data()); }
   // The point of the node's polygon nearest to `point` in the plane, with the
   // height of the point when inside, of the edge otherwise.
   void ClosestOnBoundary(int node, const float* point, float* closest) const;
@@ -129,9 +132,11 @@ class NavMeshGraph {
   // column's lowest corner; points beyond the column count in its edge squares.
   void SquareAt(Cell cell, float x, float z, int& across, int& down) const;
   void ListSquares(Tile& tile) const;
-  // Calls `visit` with each node of the column.
+  // Calls `visit` with each node of the column, in order, until it returns true.
   template <class Visit>
   void ForNodesIn(Cell cell, Visit&& visit) const;
+  // The node with its point nearest to `point`, and how far that lies.
+  Nearest NearestOf(int node, const Vector3& point) const;
   // The nearest node that `accept` takes among the columns from `min` to `max`,
   // searched in rings outward from the point's column.
   template <class Accept>

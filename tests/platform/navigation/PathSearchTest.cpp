@@ -37,7 +37,9 @@ std::unique_ptr<NavMeshData> CrowdedWorld(std::mt19937& random) {
   return NavMeshData::Bake(source);
 }
 
-// The corners through the polygons are Detour's straight path, to the bit.
+// The corners through the polygons are Detour's straight path, to the bit, and
+// so are those of the search's own way, whose portals come from the links it
+// crossed.
 void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const NavMeshData::Nearest& from,
                           const NavMeshData::Nearest& to, const Polygons& polygons) {
   const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
@@ -45,13 +47,17 @@ void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const
   int count = 0;
   ASSERT_TRUE(dtStatusSucceed(detour.findStraightPath(start, end, polygons.data(), static_cast<int>(polygons.size()),
                                                       expected.data(), nullptr, nullptr, &count, 256)));
-  std::array<Vector3, 256> corners;
+  std::array<Vector3, 256> corners, found;
   ASSERT_EQ(mesh.StraightPath({start[0], 0, start[2]}, {end[0], 0, end[2]}, polygons, corners), count);
-  for (int i = 0; i < count; ++i) {
-    EXPECT_EQ(corners[i].x, expected[i * 3]) << "corner " << i;
-    EXPECT_EQ(corners[i].y, expected[i * 3 + 1]) << "corner " << i;
-    EXPECT_EQ(corners[i].z, expected[i * 3 + 2]) << "corner " << i;
-  }
+  bool partial = true;
+  ASSERT_EQ(mesh.FindCorners(from.ref, from.point, to.ref, to.point, kAllAreas, 4096, found, partial), count);
+  EXPECT_FALSE(partial);
+  for (int i = 0; i < count; ++i)
+    for (const auto& [way, name] : {std::pair{&corners, "through the polygons"}, std::pair{&found, "of the search"}}) {
+      EXPECT_EQ((*way)[i].x, expected[i * 3]) << "corner " << i << " " << name;
+      EXPECT_EQ((*way)[i].y, expected[i * 3 + 1]) << "corner " << i << " " << name;
+      EXPECT_EQ((*way)[i].z, expected[i * 3 + 2]) << "corner " << i << " " << name;
+    }
 }
 
 using DetourQuery = std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)>;
