@@ -332,8 +332,9 @@ NavMeshGraph::Nearest NavMeshGraph::NearestPassing(const Vector3& point, float r
                                                    unsigned short exclude) const {
   if (cellsAcross_ == 0 || !point.IsFinite() || !(reach >= 0)) return {};
   const auto passes = [&](const Node& node) { return (node.flags & include) != 0 && (node.flags & exclude) == 0; };
-  // Most points asked about lie on the mesh.
+  // Most points asked about lie on the mesh, and most others on its edge.
   if (const int under = Under(point, passes); under >= 0) return {under, {point.x, 0, point.z}, 0};
+  if (const Nearest on = OnEdge(point, passes); on.node >= 0) return on;
   Nearest nearest =
       NearestAmong(point, CellAt(point.x - reach, point.z - reach), CellAt(point.x + reach, point.z + reach), passes);
   return nearest.distance <= reach ? nearest : Nearest{};
@@ -404,6 +405,30 @@ NavMeshGraph::Nearest NavMeshGraph::NearestOf(int node, const Vector3& point) co
   const Vector3 closest = ClosestPoint(node, point);
   const float dx = closest.x - point.x, dz = closest.z - point.z;
   return {node, closest, std::sqrt(dx * dx + dz * dz)};
+}
+
+// The search of NearestAmong starts in the point's column, with its nodes in
+// this order, and stops after it once a polygon at no distance is found: that
+// polygon is its answer, unless the point lies out of that polygon's bounds (by
+// rounding), where the search would not have let it in. A polygon's nearest
+// point lies within its bounds but for rounding, so those whose bounds lie
+// farther off are at some distance, and are passed over without a look.
+template <class Accept>
+NavMeshGraph::Nearest NavMeshGraph::OnEdge(const Vector3& point, Accept&& accept) const {
+  const float margin = 1e-4f * (1 + std::abs(point.x) + std::abs(point.z));
+  Nearest on;
+  ForNodesIn(CellAt(point.x, point.z), [&](int n) {
+    const Node& node = nodes_[static_cast<std::size_t>(n)];
+    if (!accept(node) || point.x < node.min[0] - margin || point.x > node.max[0] + margin ||
+        point.z < node.min[1] - margin || point.z > node.max[1] + margin)
+      return false;
+    const Nearest candidate = NearestOf(n, point);
+    if (candidate.distance != 0) return false;
+    if (point.x >= node.min[0] && point.x <= node.max[0] && point.z >= node.min[1] && point.z <= node.max[1])
+      on = candidate;
+    return true;
+  });
+  return on;
 }
 
 template <class Accept>

@@ -137,6 +137,10 @@ class NavMeshGraph {
   void ForNodesIn(Cell cell, Visit&& visit) const;
   // The node with its point nearest to `point`, and how far that lies.
   Nearest NearestOf(int node, const Vector3& point) const;
+  // What NearestAmong finds for a point on the edge of a polygon that `accept`
+  // takes, found sooner; none (-1) where it cannot tell so soon.
+  template <class Accept>
+  Nearest OnEdge(const Vector3& point, Accept&& accept) const;
   // The nearest node that `accept` takes among the columns from `min` to `max`,
   // searched in rings outward from the point's column.
   template <class Accept>
