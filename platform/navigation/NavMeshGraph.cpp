@@ -192,18 +192,19 @@ void NavMeshGraph::ListSquares(Tile& tile) const {
   };
   std::array<std::uint32_t, kCount> sizes{};
   for (int n = tile.first; n < tile.first + tile.count; ++n) forSquaresOf(n, [&](std::size_t k) { ++sizes[k]; });
-  tile.squares.assign(kCount + 1, 0);
-  std::uint32_t at = kCount + 1;
+  std::uint32_t at = 0;
   for (std::size_t k = 0; k < kCount; ++k) {
-    tile.squares[k] = at;
+    tile.squareStart[k] = at;
     at += sizes[k];
   }
-  tile.squares[kCount] = at;
+  tile.squareStart[kCount] = at;
   tile.squares.resize(at);
   std::array<std::uint32_t, kCount> written{};
   for (int n = tile.first; n < tile.first + tile.count; ++n)
     forSquaresOf(n, [&](std::size_t k) {
-      tile.squares[tile.squares[k] + written[k]++] = static_cast<std::uint32_t>(n - tile.first);
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      tile.squares[tile.squareStart[k] + written[k]++] = {
+          {node.min[0], node.min[1]}, {node.max[0], node.max[1]}, n, node.flags};
     });
 }
 
@@ -333,7 +334,7 @@ NavMeshGraph::Nearest NavMeshGraph::NearestPassing(const Vector3& point, float r
   if (cellsAcross_ == 0 || !point.IsFinite() || !(reach >= 0)) return {};
   const auto passes = [&](const Node& node) { return (node.flags & include) != 0 && (node.flags & exclude) == 0; };
   // Most points asked about lie on the mesh, and most others on its edge.
-  if (const int under = Under(point, passes); under >= 0) return {under, {point.x, 0, point.z}, 0};
+  if (const int under = Under(point, include, exclude); under >= 0) return {under, {point.x, 0, point.z}, 0};
   if (const Nearest on = OnEdge(point, passes); on.node >= 0) return on;
   Nearest nearest =
       NearestAmong(point, CellAt(point.x - reach, point.z - reach), CellAt(point.x + reach, point.z + reach), passes);
@@ -431,8 +432,7 @@ NavMeshGraph::Nearest NavMeshGraph::OnEdge(const Vector3& point, Accept&& accept
   return on;
 }
 
-template <class Accept>
-int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
+int NavMeshGraph::Under(const Vector3& point, unsigned short include, unsigned short exclude) const {
   const float where[3] = {point.x, 0, point.z};
   const Cell cell = CellAt(point.x, point.z);
   int across = 0, down = 0;
@@ -442,14 +442,13 @@ int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
   for (int k = cellStart_[at]; k < cellStart_[at + 1]; ++k) {
     const Tile& tile = tiles_[static_cast<std::size_t>(cellTiles_[k])];
     if (tile.squares.empty()) continue;
-    for (std::size_t i = tile.squares[square]; i < tile.squares[square + 1]; ++i) {
-      const int n = tile.first + tile.squares[i];
-      const Node& node = nodes_[static_cast<std::size_t>(n)];
-      if (point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] || point.z > node.max[1] ||
-          !accept(node))
+    for (std::uint32_t i = tile.squareStart[square]; i < tile.squareStart[square + 1]; ++i) {
+      const Square& candidate = tile.squares[i];
+      if (point.x < candidate.min[0] || point.x > candidate.max[0] || point.z < candidate.min[1] ||
+          point.z > candidate.max[1] || (candidate.flags & include) == 0 || (candidate.flags & exclude) != 0)
         continue;
-      const Corners& corners = corners_[static_cast<std::size_t>(n)];
-      if (dtPointInPolygon(where, corners.verts, corners.count)) return n;
+      const Corners& corners = corners_[static_cast<std::size_t>(candidate.node)];
+      if (dtPointInPolygon(where, corners.verts, corners.count)) return candidate.node;
     }
   }
   return -1;

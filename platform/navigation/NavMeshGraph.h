@@ -91,6 +91,12 @@ class NavMeshGraph {
   struct Span {
     std::uint32_t first = 0, count = 0;
   };
+  static constexpr int kSquares = 4;
+  struct Square {
+    float min[2], max[2];  // as its node's
+    int node;
+    unsigned short flags;
+  };
   // A tile column of the mesh's grid, from the grid's lowest.
   struct Cell {
     int x = 0, y = 0;
@@ -107,10 +113,11 @@ class NavMeshGraph {
     std::vector<std::pair<int, int>> borders;
     // Its polygons by square of a kSquares x kSquares grid over its column, for
     // the polygon under a point: where each square's list starts (and one more),
-    // then the lists, each of nodes from `first`, in their order.
-    std::vector<std::uint32_t> squares;
+    // and the lists, each in the nodes' order, with what is asked of each
+    // polygon before its corners are read.
+    std::array<std::uint32_t, kSquares * kSquares + 1> squareStart{};
+    std::vector<Square> squares;
   };
-  static constexpr int kSquares = 4;
   struct Region {
     Cell min, max;  // the columns it touches
   };
@@ -145,9 +152,9 @@ class NavMeshGraph {
   // searched in rings outward from the point's column.
   template <class Accept>
   Nearest NearestAmong(const Vector3& point, Cell min, Cell max, Accept&& accept) const;
-  // A polygon under the point in its column that `accept` takes, or -1.
-  template <class Accept>
-  int Under(const Vector3& point, Accept&& accept) const;
+  // A polygon under the point in its column whose flags include one of
+  // `include` and none of `exclude`, or -1.
+  int Under(const Vector3& point, unsigned short include, unsigned short exclude) const;
   // The point of the node's polygon nearest to the point.
   Vector3 ClosestPoint(int node, const Vector3& point) const;
   // A polygon's corners, copied from its tile when read, so that the questions
