@@ -174,15 +174,51 @@ class Corners {
 
 }  // namespace
 
+int NavMeshData::FindCorners(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to,
+                             const dtQueryFilter& filter, int maxPolygons, std::span<Vector3> corners,
+                             bool& partial) const {
+  partial = false;
+  if (maxPolygons <= 0 || !search_->Begin(graph_, start, from, end, to, filter)) return 0;
+  search_->Run(PathSearch::kMaxNodes);
+  static thread_local std::vector<int> nodes;
+  static thread_local std::vector<std::uint32_t> crossed;
+  static thread_local std::vector<NavMeshGraph::Portal> portals;
+  nodes.resize(static_cast<std::size_t>(maxPolygons));
+  crossed.resize(nodes.size() - 1);
+  const auto count = static_cast<std::size_t>(search_->Path(nodes, crossed));
+  if (count == 0) return 0;
+  portals.resize(count - 1);
+  graph_.PortalsOf({crossed.data(), count - 1}, portals);
+  partial = nodes[count - 1] != graph_.NodeOf(end);
+  Vector3 target = to;
+  if (partial) {
+    const float wanted[3] = {to.x, to.y, to.z};
+    float closest[3];
+    query_->closestPointOnPoly(graph_.RefOf(nodes[count - 1]), wanted, closest, nullptr);
+    target = {closest[0], closest[1], closest[2]};
+  }
+  return Funnel(from, target, {nodes.data(), count}, portals, corners);
+}
+
 int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<const dtPolyRef> polygons,
                               std::span<Vector3> corners) const {
-  if (polygons.empty() || corners.empty()) return 0;
-  const int size = static_cast<int>(polygons.size());
+  if (polygons.empty()) return 0;
   static thread_local std::vector<int> nodes;
   nodes.resize(polygons.size());
   for (std::size_t i = 0; i < polygons.size(); ++i) nodes[i] = graph_.NodeOf(polygons[i]);
+  if (nodes.front() < 0 || nodes.back() < 0) return 0;
+  // The portals between the polygons, read once for all the funnel's restarts.
+  static thread_local std::vector<NavMeshGraph::Portal> portals;
+  portals.resize(polygons.size() - 1);
+  const int joined = graph_.PortalsAlong(nodes, portals);
+  return Funnel(from, to, nodes, {portals.data(), static_cast<std::size_t>(joined)}, corners);
+}
+
+int NavMeshData::Funnel(const Vector3& from, const Vector3& to, std::span<const int> nodes,
+                        std::span<const NavMeshGraph::Portal> portals, std::span<Vector3> corners) const {
+  if (corners.empty()) return 0;
+  const int size = static_cast<int>(nodes.size());
   const int first = nodes.front(), last = nodes.back();
-  if (first < 0 || last < 0) return 0;
   const float startPoint[3] = {from.x, from.y, from.z}, endPoint[3] = {to.x, to.y, to.z};
   float start[3], end[3];
   graph_.ClosestOnBoundary(first, startPoint, start);
@@ -206,10 +242,7 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
   Side left, right;
   dtVcopy(left.point, start);
   dtVcopy(right.point, start);
-  // The portals between the polygons, read once for all the funnel's restarts.
-  static thread_local std::vector<NavMeshGraph::Portal> portals;
-  portals.resize(static_cast<std::size_t>(size - 1));
-  const int joined = graph_.PortalsAlong(nodes, portals);
+  const int joined = static_cast<int>(portals.size());
   for (int i = 0; i < size; ++i) {
     float portalLeft[3], portalRight[3];
     bool portalIsEnd = false;

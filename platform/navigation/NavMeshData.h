@@ -57,6 +57,13 @@ class NavMeshData {
   int StraightPath(const Vector3& from, const Vector3& to, std::span<const dtPolyRef> polygons,
                    std::span<Vector3> corners) const;
 
+  // A path at once as its corners: FindPath's polygons, up to `maxPolygons`, then
+  // their StraightPath. When the end's polygon is not reached (`partial`), the
+  // way ends at the last polygon's point nearest to `to`. The number of corners
+  // written, 0 when either polygon is not on the mesh.
+  int FindCorners(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to, const dtQueryFilter& filter,
+                  int maxPolygons, std::span<Vector3> corners, bool& partial) const;
+
   // The polygon nearest to the point within `reach` in the plane, admitted by the filter.
   Nearest FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const;
   Nearest Snap(const Vector3& point, const dtQueryFilter& filter) const {
@@ -80,6 +87,10 @@ class NavMeshData {
  private:
   NavMeshData() = default;
   bool BuildTiles(const NavMeshSource& source, Vector2 min, Vector2 max);
+  // The straight path through nodes of the graph whose portals are given up to
+  // the first two that are not neighbours.
+  int Funnel(const Vector3& from, const Vector3& to, std::span<const int> nodes,
+             std::span<const NavMeshGraph::Portal> portals, std::span<Vector3> corners) const;
 
   float agentRadius_ = 0;
   float cellSize_ = 0;

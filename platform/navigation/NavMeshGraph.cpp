@@ -192,18 +192,19 @@ void NavMeshGraph::ListSquares(Tile& tile) const {
   };
   std::array<std::uint32_t, kCount> sizes{};
   for (int n = tile.first; n < tile.first + tile.count; ++n) forSquaresOf(n, [&](std::size_t k) { ++sizes[k]; });
-  tile.squares.assign(kCount + 1, 0);
-  std::uint32_t at = kCount + 1;
+  std::uint32_t at = 0;
   for (std::size_t k = 0; k < kCount; ++k) {
-    tile.squares[k] = at;
+    tile.squareStart[k] = at;
     at += sizes[k];
   }
-  tile.squares[kCount] = at;
+  tile.squareStart[kCount] = at;
   tile.squares.resize(at);
   std::array<std::uint32_t, kCount> written{};
   for (int n = tile.first; n < tile.first + tile.count; ++n)
     forSquaresOf(n, [&](std::size_t k) {
-      tile.squares[tile.squares[k] + written[k]++] = static_cast<std::uint32_t>(n - tile.first);
+      const Node& node = nodes_[static_cast<std::size_t>(n)];
+      tile.squares[tile.squareStart[k] + written[k]++] = {
+          {node.min[0], node.min[1]}, {node.max[0], node.max[1]}, n, node.flags};
     });
 }
 
@@ -332,8 +333,9 @@ NavMeshGraph::Nearest NavMeshGraph::NearestPassing(const Vector3& point, float r
                                                    unsigned short exclude) const {
   if (cellsAcross_ == 0 || !point.IsFinite() || !(reach >= 0)) return {};
   const auto passes = [&](const Node& node) { return (node.flags & include) != 0 && (node.flags & exclude) == 0; };
-  // Most points asked about lie on the mesh.
-  if (const int under = Under(point, passes); under >= 0) return {under, {point.x, 0, point.z}, 0};
+  // Most points asked about lie on the mesh, and most others on its edge.
+  if (const int under = Under(point, include, exclude); under >= 0) return {under, {point.x, 0, point.z}, 0};
+  if (const Nearest on = OnEdge(point, passes); on.node >= 0) return on;
   Nearest nearest =
       NearestAmong(point, CellAt(point.x - reach, point.z - reach), CellAt(point.x + reach, point.z + reach), passes);
   return nearest.distance <= reach ? nearest : Nearest{};
@@ -361,16 +363,15 @@ NavMeshGraph::Nearest NavMeshGraph::NearestAmong(const Vector3& point, Cell min,
     if (std::sqrt(dxColumn * dxColumn + dzColumn * dzColumn) - margin >= best) return;
     ForNodesIn({x, y}, [&](int n) {
       const Node& node = nodes_[static_cast<std::size_t>(n)];
-      if (!accept(node)) return;
+      if (!accept(node)) return false;
       const float dx = std::max({node.min[0] - point.x, 0.0f, point.x - node.max[0]});
       const float dz = std::max({node.min[1] - point.z, 0.0f, point.z - node.max[1]});
-      if (dx * dx + dz * dz >= best * best) return;
-      const Vector3 closest = ClosestPoint(n, point);
-      const float dxClosest = closest.x - point.x, dzClosest = closest.z - point.z;
-      const float distance = std::sqrt(dxClosest * dxClosest + dzClosest * dzClosest);
-      if (distance >= best) return;
-      best = distance;
-      nearest = {n, closest, distance};
+      if (dx * dx + dz * dz >= best * best) return false;
+      const Nearest candidate = NearestOf(n, point);
+      if (candidate.distance >= best) return false;
+      best = candidate.distance;
+      nearest = candidate;
+      return false;
     });
   };
   // Rings of columns outward from the point's, until a ring lies farther than
@@ -396,12 +397,42 @@ void NavMeshGraph::ForNodesIn(Cell cell, Visit&& visit) const {
   const int at = cell.y * cellsAcross_ + cell.x;
   for (int k = cellStart_[at]; k < cellStart_[at + 1]; ++k) {
     const Tile& tile = tiles_[static_cast<std::size_t>(cellTiles_[k])];
-    for (int n = tile.first; n < tile.first + tile.count; ++n) visit(n);
+    for (int n = tile.first; n < tile.first + tile.count; ++n)
+      if (visit(n)) return;
   }
 }
 
+NavMeshGraph::Nearest NavMeshGraph::NearestOf(int node, const Vector3& point) const {
+  const Vector3 closest = ClosestPoint(node, point);
+  const float dx = closest.x - point.x, dz = closest.z - point.z;
+  return {node, closest, std::sqrt(dx * dx + dz * dz)};
+}
+
+// The search of NearestAmong starts in the point's column, with its nodes in
+// this order, and stops after it once a polygon at no distance is found: that
+// polygon is its answer, unless the point lies out of that polygon's bounds (by
+// rounding), where the search would not have let it in. A polygon's nearest
+// point lies within its bounds but for rounding, so those whose bounds lie
+// farther off are at some distance, and are passed over without a look.
 template <class Accept>
-int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
+NavMeshGraph::Nearest NavMeshGraph::OnEdge(const Vector3& point, Accept&& accept) const {
+  const float margin = 1e-4f * (1 + std::abs(point.x) + std::abs(point.z));
+  Nearest on;
+  ForNodesIn(CellAt(point.x, point.z), [&](int n) {
+    const Node& node = nodes_[static_cast<std::size_t>(n)];
+    if (!accept(node) || point.x < node.min[0] - margin || point.x > node.max[0] + margin ||
+        point.z < node.min[1] - margin || point.z > node.max[1] + margin)
+      return false;
+    const Nearest candidate = NearestOf(n, point);
+    if (candidate.distance != 0) return false;
+    if (point.x >= node.min[0] && point.x <= node.max[0] && point.z >= node.min[1] && point.z <= node.max[1])
+      on = candidate;
+    return true;
+  });
+  return on;
+}
+
+int NavMeshGraph::Under(const Vector3& point, unsigned short include, unsigned short exclude) const {
   const float where[3] = {point.x, 0, point.z};
   const Cell cell = CellAt(point.x, point.z);
   int across = 0, down = 0;
@@ -411,22 +442,19 @@ int NavMeshGraph::Under(const Vector3& point, Accept&& accept) const {
   for (int k = cellStart_[at]; k < cellStart_[at + 1]; ++k) {
     const Tile& tile = tiles_[static_cast<std::size_t>(cellTiles_[k])];
     if (tile.squares.empty()) continue;
-    for (std::size_t i = tile.squares[square]; i < tile.squares[square + 1]; ++i) {
-      const int n = tile.first + tile.squares[i];
-      const Node& node = nodes_[static_cast<std::size_t>(n)];
-      if (point.x < node.min[0] || point.x > node.max[0] || point.z < node.min[1] || point.z > node.max[1] ||
-          !accept(node))
+    for (std::uint32_t i = tile.squareStart[square]; i < tile.squareStart[square + 1]; ++i) {
+      const Square& candidate = tile.squares[i];
+      if (point.x < candidate.min[0] || point.x > candidate.max[0] || point.z < candidate.min[1] ||
+          point.z > candidate.max[1] || (candidate.flags & include) == 0 || (candidate.flags & exclude) != 0)
         continue;
-      const Corners& corners = corners_[static_cast<std::size_t>(n)];
-      if (dtPointInPolygon(where, corners.verts, corners.count)) return n;
+      const Corners& corners = corners_[static_cast<std::size_t>(candidate.node)];
+      if (dtPointInPolygon(where, corners.verts, corners.count)) return candidate.node;
     }
   }
   return -1;
 }
 
 int NavMeshGraph::PortalsAlong(std::span<const int> nodes, std::span<Portal> portals) const {
-  // The links were read by the search, the portals were not: all of them are
-  // asked for before the first is read.
   static thread_local std::vector<std::uint32_t> crossed;
   crossed.clear();
   for (std::size_t i = 0; i + 1 < nodes.size() && i < portals.size(); ++i) {
@@ -435,11 +463,16 @@ int NavMeshGraph::PortalsAlong(std::span<const int> nodes, std::span<Portal> por
     std::uint32_t k = span.first;
     while (k < span.first + span.count && links_[k].node() != nodes[i + 1]) ++k;
     if (k == span.first + span.count) break;
-    __builtin_prefetch(&portals_[k]);
     crossed.push_back(k);
   }
-  for (std::size_t i = 0; i < crossed.size(); ++i) portals[i] = portals_[crossed[i]];
+  PortalsOf(crossed, portals);
   return static_cast<int>(crossed.size());
+}
+
+void NavMeshGraph::PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const {
+  // All are asked for before the first is read: they lie apart.
+  for (std::uint32_t k : links) __builtin_prefetch(&portals_[k]);
+  for (std::size_t i = 0; i < links.size(); ++i) portals[i] = portals_[links[i]];
 }
 
 void NavMeshGraph::ClosestOnBoundary(int node, const float* point, float* closest) const {

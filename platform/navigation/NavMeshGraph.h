@@ -69,6 +69,9 @@ class NavMeshGraph {
   // The portals between the nodes of a path, one fewer than the nodes, up to the
   // first two that are not neighbours (or are no nodes, -1): how many were written.
   int PortalsAlong(std::span<const int> nodes, std::span<Portal> portals) const;
+  // The portals of the links given by their place among all links (IndexOf).
+  void PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const;
+  std::uint32_t IndexOf(const Link& link) const { return static_cast<std::uint32_t>(&link - links_.data()); }
   // The point of the node's polygon nearest to `point` in the plane, with the
   // height of the point when inside, of the edge otherwise.
   void ClosestOnBoundary(int node, const float* point, float* closest) const;
@@ -88,6 +91,12 @@ class NavMeshGraph {
   struct Span {
     std::uint32_t first = 0, count = 0;
   };
+  static constexpr int kSquares = 4;
+  struct Square {
+    float min[2], max[2];  // as its node's
+    int node;
+    unsigned short flags;
+  };
   // A tile column of the mesh's grid, from the grid's lowest.
   struct Cell {
     int x = 0, y = 0;
@@ -104,10 +113,11 @@ class NavMeshGraph {
     std::vector<std::pair<int, int>> borders;
     // Its polygons by square of a kSquares x kSquares grid over its column, for
     // the polygon under a point: where each square's list starts (and one more),
-    // then the lists, each of nodes from `first`, in their order.
-    std::vector<std::uint32_t> squares;
+    // and the lists, each in the nodes' order, with what is asked of each
+    // polygon before its corners are read.
+    std::array<std::uint32_t, kSquares * kSquares + 1> squareStart{};
+    std::vector<Square> squares;
   };
-  static constexpr int kSquares = 4;
   struct Region {
     Cell min, max;  // the columns it touches
   };
@@ -129,16 +139,22 @@ class NavMeshGraph {
   // column's lowest corner; points beyond the column count in its edge squares.
   void SquareAt(Cell cell, float x, float z, int& across, int& down) const;
   void ListSquares(Tile& tile) const;
-  // Calls `visit` with each node of the column.
+  // Calls `visit` with each node of the column, in order, until it returns true.
   template <class Visit>
   void ForNodesIn(Cell cell, Visit&& visit) const;
+  // The node with its point nearest to `point`, and how far that lies.
+  Nearest NearestOf(int node, const Vector3& point) const;
+  // What NearestAmong finds for a point on the edge of a polygon that `accept`
+  // takes, found sooner; none (-1) where it cannot tell so soon.
+  template <class Accept>
+  Nearest OnEdge(const Vector3& point, Accept&& accept) const;
   // The nearest node that `accept` takes among the columns from `min` to `max`,
   // searched in rings outward from the point's column.
   template <class Accept>
   Nearest NearestAmong(const Vector3& point, Cell min, Cell max, Accept&& accept) const;
-  // A polygon under the point in its column that `accept` takes, or -1.
-  template <class Accept>
-  int Under(const Vector3& point, Accept&& accept) const;
+  // A polygon under the point in its column whose flags include one of
+  // `include` and none of `exclude`, or -1.
+  int Under(const Vector3& point, unsigned short include, unsigned short exclude) const;
   // The point of the node's polygon nearest to the point.
   Vector3 ClosestPoint(int node, const Vector3& point) const;
   // A polygon's corners, copied from its tile when read, so that the questions

@@ -66,19 +66,10 @@ bool NavMeshQueries::CalculatePath(const NavMeshData* mesh, const Vector3& sourc
   NavMeshData::Nearest start = mesh->Snap(source, filter);
   NavMeshData::Nearest end = mesh->Snap(target, filter);
   if (start.ref == 0 || end.ref == 0) return false;
-  const float from[3] = {start.point.x, 0, start.point.z};
-  float to[3] = {end.point.x, 0, end.point.z};
-  static thread_local std::array<dtPolyRef, kMaxPathPolygons> polygons;
-  const int count = mesh->FindPath(start.ref, start.point, end.ref, end.point, filter, polygons);
-  if (count == 0) return false;
-  const bool partial = polygons[count - 1] != end.ref;
-  if (partial) {
-    const float wanted[3] = {to[0], to[1], to[2]};
-    mesh->query().closestPointOnPoly(polygons[count - 1], wanted, to, nullptr);
-  }
   static thread_local std::array<Vector3, kMaxCorners> corners;
-  const int cornerCount = mesh->StraightPath({from[0], from[1], from[2]}, {to[0], to[1], to[2]},
-                                             {polygons.data(), static_cast<std::size_t>(count)}, corners);
+  bool partial = false;
+  const int cornerCount =
+      mesh->FindCorners(start.ref, start.point, end.ref, end.point, filter, kMaxPathPolygons, corners, partial);
   if (cornerCount == 0) return false;
   path.corners.clear();
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back({corners[i].x, 0, corners[i].z});

@@ -113,7 +113,7 @@ int PathSearch::Run(int iterations) {
   node.links = links.data();
   node.linkCount = static_cast<std::uint16_t>(links.size());
   node.next = bucket.node;
-  node.heapIndex = -1;
+  node.open = false;
   bucket.node = static_cast<std::uint16_t>(reached_);
   return reached_++;
 }
@@ -140,9 +140,10 @@ int PathSearch::Run(int iterations) {
     const float total = nextCost + next.estimate;
     if (!fresh && total >= next.total) continue;
     next.parent = index;
+    next.via = &link;
     next.cost = nextCost;
     next.total = total;
-    if (next.heapIndex >= 0) BubbleUp(next.heapIndex, {total, nextIndex});
+    if (next.open) BubbleUp(PlaceOf(nextIndex), {total, nextIndex});
     else Push(nextIndex);
     const float estimate = goal ? 0 : next.estimate;
     if (estimate < nearestEstimate_) {
@@ -152,25 +153,35 @@ int PathSearch::Run(int iterations) {
   }
 }
 
-void PathSearch::Push(int node) { BubbleUp(openSize_++, {nodes_[static_cast<std::size_t>(node)].total, node}); }
+void PathSearch::Push(int node) {
+  Node& pushed = nodes_[static_cast<std::size_t>(node)];
+  pushed.open = true;
+  BubbleUp(openSize_++, {pushed.total, node});
+}
 
 int PathSearch::Pop() {
   const int top = open_.front().node;
-  nodes_[static_cast<std::size_t>(top)].heapIndex = -1;
+  nodes_[static_cast<std::size_t>(top)].open = false;
   const Open last = open_[static_cast<std::size_t>(--openSize_)];
   open_[static_cast<std::size_t>(openSize_)].total = kInfinity;
   if (openSize_ > 0) TrickleDown(0, last);
   return top;
 }
 
+int PathSearch::PlaceOf(int node) const {
+  int index = 0;
+  while (open_[static_cast<std::size_t>(index)].node != node) ++index;
+  return index;
+}
+
 void PathSearch::BubbleUp(int index, Open entry) {
   // A parent's place by a shift: the index is above 0 wherever it is used.
   for (int parent = (index - 1) >> 1; index > 0 && open_[static_cast<std::size_t>(parent)].total > entry.total;
        parent = (index - 1) >> 1) {
-    Place(index, open_[static_cast<std::size_t>(parent)]);
+    open_[static_cast<std::size_t>(index)] = open_[static_cast<std::size_t>(parent)];
     index = parent;
   }
-  Place(index, entry);
+  open_[static_cast<std::size_t>(index)] = entry;
 }
 
 // The hole goes down to a leaf along the lower children, and the entry rises from
@@ -180,29 +191,37 @@ void PathSearch::BubbleUp(int index, Open entry) {
 // infinite before each pop, so that a missing right child is never the lower).
 void PathSearch::TrickleDown(int index, Open entry) {
   const int size = openSize_;
-  const Open* const open = open_.data();
+  Open* const open = open_.data();
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
     child += static_cast<int>(open[child].total > open[child + 1].total);
-    Place(index, open[child]);
+    open[index] = open[child];
     index = child;
   }
   BubbleUp(index, entry);
 }
 
-void PathSearch::Place(int index, Open entry) {
-  open_[static_cast<std::size_t>(index)] = entry;
-  nodes_[static_cast<std::size_t>(entry.node)].heapIndex = index;
-}
-
-int PathSearch::Path(std::span<dtPolyRef> polygons) const {
+template <class Visit>
+int PathSearch::ForPath(std::size_t room, Visit&& visit) const {
   if (!graph_ || nearest_ < 0) return 0;
   int length = 0;
   for (int n = nearest_; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) ++length;
   int n = nearest_;
-  for (; length > static_cast<int>(polygons.size()); --length) n = nodes_[static_cast<std::size_t>(n)].parent;
+  for (; length > static_cast<int>(room); --length) n = nodes_[static_cast<std::size_t>(n)].parent;
   for (int i = length - 1; i >= 0; --i, n = nodes_[static_cast<std::size_t>(n)].parent)
-    polygons[static_cast<std::size_t>(i)] = graph_->RefOf(nodes_[static_cast<std::size_t>(n)].polygon());
+    visit(static_cast<std::size_t>(i), nodes_[static_cast<std::size_t>(n)]);
   return length;
+}
+
+int PathSearch::Path(std::span<dtPolyRef> polygons) const {
+  return ForPath(polygons.size(),
+                 [&](std::size_t i, const Node& node) { polygons[i] = graph_->RefOf(node.polygon()); });
+}
+
+int PathSearch::Path(std::span<int> nodes, std::span<std::uint32_t> crossed) const {
+  return ForPath(std::min(nodes.size(), crossed.size() + 1), [&](std::size_t i, const Node& node) {
+    nodes[i] = node.polygon();
+    if (i > 0) crossed[i - 1] = graph_->IndexOf(*node.via);
+  });
 }
 
 }  // namespace engine

@@ -42,6 +42,9 @@ class PathSearch {
   // The polygons from the start to the end, or to the one the search came
   // nearest to; a path too long keeps its first polygons. Returns how many were written.
   int Path(std::span<dtPolyRef> polygons) const;
+  // The same path as the graph's nodes, with the links crossed from each to the
+  // next (one fewer), so that its portals need no looking for.
+  int Path(std::span<int> nodes, std::span<std::uint32_t> crossed) const;
 
  private:
   static constexpr std::uint16_t kNone = 0xffff;
@@ -50,6 +53,7 @@ class PathSearch {
   // that a search touches few cache lines of its own.
   struct Node {
     const NavMeshGraph::Link* links = nullptr;  // of its polygon, in the graph
+    const NavMeshGraph::Link* via = nullptr;    // the link it was reached by
     float cost = 0;      // of the way from the start to its entry point
     float estimate = 0;  // of the way on from there
     float total = 0;
@@ -58,7 +62,7 @@ class PathSearch {
     std::uint16_t linkCount = 0;
     std::uint16_t next = kNone;  // the next node in its bucket
     int parent = -1;     // the node it was reached from
-    int heapIndex = -1;  // its place in the open list, -1 when not in it
+    bool open = false;   // in the open list
     int polygon() const { return static_cast<int>(static_cast<unsigned>(entry) / NavMeshGraph::kEntriesPerNode); }
   };
   // The nodes by entry: a hash of chains small enough to stay in the cache, valid
@@ -75,16 +79,21 @@ class PathSearch {
   // the pool is spent.
   int Reach(int entry, std::span<const NavMeshGraph::Link> links, const float* position, bool& fresh);
   // The open list: a binary heap with the lowest total on top, each entry with
-  // its node's total so that sifting reads no node.
+  // its node's total so that sifting reads and writes no node. A node whose way
+  // got shorter is looked for in it, as Detour's does: that is rare, and sifting
+  // is not.
   struct Open {
     float total;
     int node;
   };
   void Push(int node);
   int Pop();
+  int PlaceOf(int node) const;
   void BubbleUp(int index, Open entry);
   void TrickleDown(int index, Open entry);
-  void Place(int index, Open entry);
+  // Calls `visit` with the path's nodes from the first, up to `room` of them; returns how many.
+  template <class Visit>
+  int ForPath(std::size_t room, Visit&& visit) const;
 
   const NavMeshGraph* graph_ = nullptr;
   unsigned short includeFlags_ = 0;

@@ -1,8 +1,10 @@
 #include "navigation/PathSearch.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -37,7 +39,9 @@ std::unique_ptr<NavMeshData> CrowdedWorld(std::mt19937& random) {
   return NavMeshData::Bake(source);
 }
 
-// The corners through the polygons are Detour's straight path, to the bit.
+// The corners through the polygons are Detour's straight path, to the bit, and
+// so are those of the search's own way, whose portals come from the links it
+// crossed.
 void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const NavMeshData::Nearest& from,
                           const NavMeshData::Nearest& to, const Polygons& polygons) {
   const float start[3] = {from.point.x, 0, from.point.z}, end[3] = {to.point.x, 0, to.point.z};
@@ -45,13 +49,17 @@ void ExpectDetoursCorners(const NavMeshData& mesh, dtNavMeshQuery& detour, const
   int count = 0;
   ASSERT_TRUE(dtStatusSucceed(detour.findStraightPath(start, end, polygons.data(), static_cast<int>(polygons.size()),
                                                       expected.data(), nullptr, nullptr, &count, 256)));
-  std::array<Vector3, 256> corners;
+  std::array<Vector3, 256> corners, found;
   ASSERT_EQ(mesh.StraightPath({start[0], 0, start[2]}, {end[0], 0, end[2]}, polygons, corners), count);
-  for (int i = 0; i < count; ++i) {
-    EXPECT_EQ(corners[i].x, expected[i * 3]) << "corner " << i;
-    EXPECT_EQ(corners[i].y, expected[i * 3 + 1]) << "corner " << i;
-    EXPECT_EQ(corners[i].z, expected[i * 3 + 2]) << "corner " << i;
-  }
+  bool partial = true;
+  ASSERT_EQ(mesh.FindCorners(from.ref, from.point, to.ref, to.point, kAllAreas, 4096, found, partial), count);
+  EXPECT_FALSE(partial);
+  for (int i = 0; i < count; ++i)
+    for (const auto& [way, name] : {std::pair{&corners, "through the polygons"}, std::pair{&found, "of the search"}}) {
+      EXPECT_EQ((*way)[i].x, expected[i * 3]) << "corner " << i << " " << name;
+      EXPECT_EQ((*way)[i].y, expected[i * 3 + 1]) << "corner " << i << " " << name;
+      EXPECT_EQ((*way)[i].z, expected[i * 3 + 2]) << "corner " << i << " " << name;
+    }
 }
 
 using DetourQuery = std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)>;
@@ -104,6 +112,64 @@ TEST(PathSearch, FindsDetoursWayWithinARegion) {
   const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random);
   ASSERT_TRUE(mesh);
   ExpectDetoursWays(*mesh, random);
+}
+
+// A point on the mesh's edges or corners, where points put on the mesh from off
+// it land, lies on the first polygon of its tile that holds it (Detour's test),
+// else on the first whose nearest point is the point itself: several polygons
+// touch each corner, and the first in that order is the one taken.
+TEST(NearestPolygon, OnEdgesAndCornersIsTheFirstTouched) {
+  std::mt19937 random(9);
+  const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random);
+  ASSERT_TRUE(mesh);
+  const dtNavMesh& navMesh = mesh->mesh();
+  const auto touches = [](const dtMeshTile& tile, const dtPoly& poly, const float* point) {
+    float verts[DT_VERTS_PER_POLYGON * 3], edges[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
+    for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile.verts[poly.verts[v] * 3]);
+    if (dtDistancePtPolyEdgesSqr(point, verts, poly.vertCount, edges, along)) return true;
+    const int edge = static_cast<int>(std::min_element(edges, edges + poly.vertCount) - edges);
+    float closest[3];
+    dtVlerp(closest, &verts[edge * 3], &verts[((edge + 1) % poly.vertCount) * 3], along[edge]);
+    return closest[0] == point[0] && closest[2] == point[2];
+  };
+  const auto holds = [](const dtMeshTile& tile, const dtPoly& poly, const float* point) {
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int v = 0; v < poly.vertCount; ++v) dtVcopy(&verts[v * 3], &tile.verts[poly.verts[v] * 3]);
+    return dtPointInPolygon(point, verts, poly.vertCount);
+  };
+  std::uniform_int_distribution<int> anyTile(0, navMesh.getMaxTiles() - 1);
+  std::uniform_real_distribution<float> along(0, 1);
+  int compared = 0, onCorners = 0;
+  for (int i = 0; i < 600; ++i) {
+    const dtMeshTile& tile = *navMesh.getTile(anyTile(random));
+    if (!tile.header || tile.header->polyCount == 0) continue;
+    const int polyCount = tile.header->polyCount;
+    const dtPoly& poly = tile.polys[static_cast<int>(random() % static_cast<unsigned>(polyCount))];
+    const int edge = static_cast<int>(random() % poly.vertCount);
+    float point[3];
+    dtVlerp(point, &tile.verts[poly.verts[edge] * 3], &tile.verts[poly.verts[(edge + 1) % poly.vertCount] * 3],
+            i % 2 == 0 ? 0.0f : along(random));
+    point[1] = 0;
+    // Away from the tile's sides, where only its own polygons can touch the point.
+    const float *min = tile.header->bmin, *max = tile.header->bmax;
+    if (point[0] < min[0] + 0.01f || point[0] > max[0] - 0.01f || point[2] < min[2] + 0.01f ||
+        point[2] > max[2] - 0.01f)
+      continue;
+    int first = 0;
+    while (first < polyCount && !holds(tile, tile.polys[first], point)) ++first;
+    for (int p = 0; first == polyCount && p < polyCount; ++p)
+      if (touches(tile, tile.polys[p], point)) first = p;
+    if (first == polyCount) continue;  // on no polygon to the bit: a search of the columns round decides
+    const NavMeshData::Nearest nearest = mesh->FindNearest({point[0], 0, point[2]}, 1, kAllAreas);
+    EXPECT_EQ(nearest.ref, navMesh.getPolyRefBase(&tile) | static_cast<dtPolyRef>(first))
+        << point[0] << ", " << point[2];
+    EXPECT_EQ(nearest.point.x, point[0]);
+    EXPECT_EQ(nearest.point.z, point[2]);
+    ++compared;
+    if (i % 2 == 0) ++onCorners;
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(onCorners, 100);
 }
 
 // A mesh of unit squares, side by side in one tile: ways between them come in
