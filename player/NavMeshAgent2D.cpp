@@ -53,6 +53,8 @@ void NavMeshAgent2D::Awake() {
   agent = hidden.AddComponent<engine::NavMeshAgent>();
   rigidbody2D = GetComponent<engine::Rigidbody2D>();
   collider2D = GetComponent<engine::Collider2D>();
+  // Only a rigid body found now moves the walker by physics.
+  if (!rigidbody2D) LeaveFixedStep();
   agent->speed(_speed);
   agent->angularSpeed(_angularSpeed);
   agent->acceleration(_acceleration);
