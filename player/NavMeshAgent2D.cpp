@@ -192,8 +192,8 @@ void NavMeshAgent2D::velocity(Vector2 value) {
   agent->velocity({value.x, 0, value.y});
 }
 
-bool NavMeshAgent2D::IsOverItsPolygon(Vector2 point) const {
-  return agent && agent->IsOverItsPolygon(NavMeshUtils2D::ProjectTo3D(point));
+bool NavMeshAgent2D::IsOverItsPolygonOrTheNext(Vector2 point) const {
+  return agent && agent->IsOverItsPolygonOrTheNext(NavMeshUtils2D::ProjectTo3D(point));
 }
 
 Vector2 NavMeshAgent2D::truePosition() const {
