@@ -54,6 +54,8 @@ void NavMeshAgent2D::Awake() {
   agentTransform_ = &hidden.transform();
   rigidbody2D = GetComponent<engine::Rigidbody2D>();
   collider2D = GetComponent<engine::Collider2D>();
+  // Only a rigid body found now moves the walker by physics.
+  if (!rigidbody2D) LeaveFixedStep();
   agent->speed(_speed);
   agent->angularSpeed(_angularSpeed);
   agent->acceleration(_acceleration);
@@ -191,8 +193,8 @@ void NavMeshAgent2D::velocity(Vector2 value) {
   agent->velocity({value.x, 0, value.y});
 }
 
-bool NavMeshAgent2D::IsOverItsPolygon(Vector2 point) const {
-  return agent && agent->IsOverItsPolygon(NavMeshUtils2D::ProjectTo3D(point));
+bool NavMeshAgent2D::IsOverItsPolygonOrTheNext(Vector2 point) const {
+  return agent && agent->IsOverItsPolygonOrTheNext(NavMeshUtils2D::ProjectTo3D(point));
 }
 
 Vector2 NavMeshAgent2D::truePosition() const {

@@ -74,8 +74,9 @@ class NavMeshAgent2D final : public engine::Component {
   bool SetDestination(engine::Vector2 value);
   engine::Vector2 velocity() const;
   void velocity(engine::Vector2 value);
-  // The point lies on the mesh polygon under the 3D agent, so on the mesh; false says nothing.
-  bool IsOverItsPolygon(engine::Vector2 point) const;
+  // The point lies on the mesh polygon under the 3D agent or on the next one of its
+  // path, so on the mesh; false says nothing.
+  bool IsOverItsPolygonOrTheNext(engine::Vector2 point) const;
   // Where the 3D agent is, which may lie ahead of the walker.
   engine::Vector2 truePosition() const;
   NavMeshPath2D path() const;

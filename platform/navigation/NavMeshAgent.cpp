@@ -135,8 +135,13 @@ bool NavMeshAgent::Warp(const Vector3& position) {
   return true;
 }
 
-bool NavMeshAgent::IsOverItsPolygon(const Vector3& point) const {
-  return system_ && polygon_ != 0 && IsOver(polygon_, point);
+bool NavMeshAgent::IsOverItsPolygonOrTheNext(const Vector3& point) const {
+  if (!system_ || polygon_ == 0) return false;
+  if (IsOver(polygon_, point)) return true;
+  // A walker's owner is mostly ahead of it. The path starts on the agent's polygon,
+  // a lagging corridor too; after a rebuild a reference the mesh lost is no ground.
+  const dtPathCorridor& path = corridor_->path;
+  return hasPath_ && path.getPathCount() > 1 && path.getFirstPoly() == polygon_ && IsOver(path.getPath()[1], point);
 }
 
 bool NavMeshAgent::IsOver(unsigned int polygon, const Vector3& point, const dtQueryFilter* filter) const {

@@ -104,9 +104,10 @@ class NavMeshAgent final : public Component {
   // What the agent wanted to do this step, before avoidance.
   Vector3 desiredVelocity() const { return desired_; }
   bool isOnNavMesh() const { return polygon_ != 0; }
-  // Seen from above, the point lies on the mesh polygon the agent stands on: it is
-  // on the mesh, without a search. False says nothing.
-  bool IsOverItsPolygon(const Vector3& point) const;
+  // Seen from above, the point lies on the mesh polygon the agent stands on, or
+  // on the next one of its path: it is on the mesh, without a search. False says
+  // nothing.
+  bool IsOverItsPolygonOrTheNext(const Vector3& point) const;
 
   void Fields(FieldVisitor& visitor) override;
 

@@ -36,9 +36,9 @@ std::string NetworkNavMeshAgentRubberbanding2D::ReportRefusal(Vector2 position, 
   if (!walker) return "no agent";
   if (distance > walker->speed() * kMaxReportSeconds)
     return fmt::format("{} is more than {} s of walking away", PlanePoint(position), kMaxReportSeconds);
-  // Most reports lie on the polygon the copy stands on: no search for those.
+  // Most reports lie on the polygon the copy stands on or walks into: no search for those.
   NavMeshHit2D hit;
-  if (!walker->IsOverItsPolygon(position) &&
+  if (!walker->IsOverItsPolygonOrTheNext(position) &&
       !NavMesh2D::SamplePosition(position, hit, kMeshTolerance, NavMesh2D::AllAreas))
     return fmt::format("{} is off the mesh", PlanePoint(position));
   return {};

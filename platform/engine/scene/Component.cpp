@@ -8,7 +8,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 
 void Component::enabled(bool value) {
@@ -53,6 +52,8 @@ void Component::Wake() {
 void Component::FixedUpdate() { StepUnused(World::kFixedStep); }
 void Component::Update() { StepUnused(World::kUpdateStep); }
 void Component::LateUpdate() { StepUnused(World::kLateStep); }
+
+void Component::LeaveFixedStep() { StepUnused(World::kFixedStep); }
 
 void Component::StepUnused(std::uint8_t step) {
   unusedSteps_ |= step;

@@ -90,6 +90,9 @@ class Component : public Object {
   // Leaves the component out of the per-frame step until Wake, or until the
   // world's real time (Time::unscaledTime) reaches `until`; its other steps go on.
   void Sleep(double until = std::numeric_limits<double>::infinity());
+  // Leaves the fixed step out for good, as for a class that does not override
+  // it: for one whose fixed step can have nothing to do on this object.
+  void LeaveFixedStep();
 
  private:
   friend class SceneObject;
@@ -111,6 +114,7 @@ class Component : public Object {
   bool destroying_ = false;
   bool asleep_ = false;
   std::uint8_t unusedSteps_ = 0;  // the world's step bits
+  std::uint8_t listed_ = 0;       // the world's step lists that hold it, by step bit
   std::size_t worldIndex_ = 0;  // slot in the world's step list
   double sleepUntil_ = 0;  // while asleep
   // The earliest wake-up the world holds for this component; infinity for none.
@@ -154,6 +158,8 @@ class LifeSteps {
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+inline Transform& Component::transform() const { return owner_->transform(); }
 
 template <class T>
 T* Component::GetComponent() const {

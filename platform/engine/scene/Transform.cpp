@@ -27,10 +27,6 @@ std::uint64_t Transform::changeVersion() const {
   return version;
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::position(const Vector3& value) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(value) : value;
   Changed();

@@ -38,7 +38,7 @@ class Transform final : public Object {
     Changed();
   }
 
-  Vector3 position() const;
+  Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
   void position(const Vector3& value);
   Quaternion rotation() const;
   void rotation(const Quaternion& value);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <bit>
 #include <limits>
 
 #include "engine/input/Input.h"
@@ -78,7 +78,7 @@ void World::Register(Component& component) {
   pendingStartsStale_ = true;
 }
 
-void World::Restep(const Component& c) {
+void World::Restep(Component& c) {
   const std::size_t index = c.worldIndex_;
   if (index >= components_.size() || components_[index] != &c) return;  // not registered, or gone
   pendingStartsStale_ = true;
@@ -88,6 +88,11 @@ void World::Restep(const Component& c) {
     if (c.asleep_) steps &= ~kUpdateStep;
   }
   steps_[index] = steps;
+  for (std::uint8_t joining = steps & ~c.listed_; joining; joining &= joining - 1) {
+    const int list = std::countr_zero(static_cast<unsigned>(joining));
+    stepLists_[list].Join(static_cast<std::uint32_t>(index));
+    c.listed_ |= static_cast<std::uint8_t>(1u << list);
+  }
 }
 
 void World::Sleep(Component& c, double until) {
@@ -227,12 +232,19 @@ void World::DestroyPending() {
 void World::CompactComponents() {
   if (!componentsRemoved_) return;
   componentsRemoved_ = false;
+  // The step lists are laid anew from the steps, which drops their stale members.
+  for (StepList& list : stepLists_) list.Clear();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < components_.size(); ++i) {
-    if (!components_[i]) continue;
-    components_[kept] = components_[i];
-    steps_[kept] = steps_[i];
-    components_[kept]->worldIndex_ = kept;
+    Component* c = components_[i];
+    if (!c) continue;
+    const std::uint8_t steps = steps_[i];
+    components_[kept] = c;
+    steps_[kept] = steps;
+    c->worldIndex_ = kept;
+    c->listed_ = steps;
+    for (std::uint8_t bits = steps; bits; bits &= bits - 1)
+      stepLists_[std::countr_zero(static_cast<unsigned>(bits))].members().push_back(static_cast<std::uint32_t>(kept));
     ++kept;
   }
   components_.resize(kept);
@@ -265,33 +277,43 @@ void World::RunPendingStarts() {
 }
 
 void World::ForEachActive(StepBit bit, void (*step)(Component&)) {
+  StepList& list = stepLists_[std::countr_zero(static_cast<unsigned>(bit))];
+  list.Settle();
+  const std::vector<std::uint32_t>& members = list.members();
   // Components made during the pass have not started: the count is the pass's.
   const std::size_t count = components_.size();
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  const std::uint64_t anyOfEight = kEveryByte * bit;
-  for (std::size_t i = 0; i < count;) {
-    // Eight components at a time while none of them takes the step.
-    if (i + 8 <= count) {
-      std::uint64_t eight;
-      std::memcpy(&eight, steps_.data() + i, sizeof eight);
-      if ((eight & anyOfEight) == 0) {
-        i += 8;
-        continue;
-      }
-    }
+  std::size_t stale = 0;
+  for (list.cursor = 0; list.cursor < members.size(); ++list.cursor) {
+    const std::uint32_t index = members[list.cursor];
+    if (index >= count) break;
     // A step may change what the others take: read again at each one.
-    if (steps_[i] & bit) {
-      // The steps are bound by fetching components from memory: ask for the
-      // head of one a little ahead while this one runs.
-      constexpr std::size_t kAhead = 4;
-      if (i + kAhead < count && (steps_[i + kAhead] & bit)) {
-        const char* ahead = reinterpret_cast<const char*>(components_[i + kAhead]);
-        for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
-      }
-      step(*components_[i]);
+    if (!(steps_[index] & bit)) {
+      ++stale;
+      continue;
     }
-    ++i;
+    // The steps are bound by fetching components from memory: ask for the
+    // head of one a little ahead while this one runs.
+    constexpr std::size_t kAhead = 4;
+    if (list.cursor + kAhead < members.size()) {
+      const std::uint32_t ahead = members[list.cursor + kAhead];
+      if (ahead < count && (steps_[ahead] & bit)) {
+        const char* head = reinterpret_cast<const char*>(components_[ahead]);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(head + 64 * line);
+      }
+    }
+    step(*components_[index]);
   }
+  list.cursor = StepList::kNoPass;
+  // Sleepers and the disabled leave once they are many; they join again when they take the step.
+  if (stale > members.size() / 2) DropStale(list, bit);
+}
+
+void World::DropStale(StepList& list, StepBit bit) {
+  std::erase_if(list.members(), [&](std::uint32_t index) {
+    if (steps_[index] & bit) return false;
+    if (Component* c = components_[index]) c->listed_ &= static_cast<std::uint8_t>(~bit);
+    return true;
+  });
 }
 
 void World::Step() {

@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/StepList.h"
 #include "engine/runtime/Time.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/WorldSystem.h"
@@ -153,7 +154,7 @@ class World {
   // Works out again which steps the component takes: after it started, was
   // enabled or disabled, went to sleep or woke, was marked for destruction, or
   // its object's active state in the hierarchy changed.
-  void Restep(const Component& component);
+  void Restep(Component& component);
   void Sleep(Component& component, double until);
   void WakeDue();
   // By index: a system's step may create another system.
@@ -163,6 +164,8 @@ class World {
   }
   void RunPendingStarts();
   void ForEachActive(StepBit bit, void (*step)(Component&));
+  // Lets go of the list's members that no longer take its step.
+  void DropStale(StepList& list, StepBit bit);
   // Marks the object and its descendants, children first; returns them in that order.
   std::vector<SceneObject*> MarkDestroying(SceneObject& object);
   void DestroyPending();
@@ -185,6 +188,7 @@ class World {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;      // in creation order; stepped each frame
   std::vector<std::uint8_t> steps_;         // beside each component, the steps it takes now
+  StepList stepLists_[3];                   // by step bit, lowest first
   std::vector<Ref<Component>> pendingStart_;  // a destroyed one reads as none and is dropped
   // Whether anything a waiting start depends on (a registration, a wake, an
   // enabled, active or destroying state) may have changed since the last look:

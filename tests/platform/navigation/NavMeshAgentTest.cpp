@@ -209,21 +209,38 @@ TEST_F(NavMeshAgentTest, AWalkerThatAvoidsGoesRoundAStandingAgentInItsWay) {
   EXPECT_GT(closest, 0.9f) << "the two radii are 1";
 }
 
-TEST_F(NavMeshAgentTest, OnlyPointsOnThePolygonUnderTheAgentAreOverIt) {
+TEST_F(NavMeshAgentTest, WithoutAPathOnlyPointsOnThePolygonUnderTheAgentAreOverItsWay) {
   NavMeshAgent& agent = Agent({2, 0, 2});
-  EXPECT_TRUE(agent.IsOverItsPolygon({2, 0, 2}));
+  EXPECT_TRUE(agent.IsOverItsPolygonOrTheNext({2, 0, 2}));
   for (Vector3 point : {Vector3{10, 0, 4}, Vector3{32, 0, 2}, Vector3{50, 0, 50}})
-    EXPECT_FALSE(agent.IsOverItsPolygon(point)) << point.x << " inside the wall, on the island, off the mesh";
+    EXPECT_FALSE(agent.IsOverItsPolygonOrTheNext(point)) << point.x << " inside the wall, on the island, off the mesh";
   // A mesh built anew gives the polygon under the agent the same reference, with other corners.
   ASSERT_TRUE(navigation.Build(Room(8)));
   agent.transform().position({7, 0, 1});
   Frames(1);
-  EXPECT_TRUE(agent.IsOverItsPolygon({7.5f, 0, 1}));
+  EXPECT_TRUE(agent.IsOverItsPolygonOrTheNext({7.5f, 0, 1}));
   ASSERT_TRUE(navigation.Build(Room(7)));
-  EXPECT_FALSE(agent.IsOverItsPolygon({7.5f, 0, 1})) << "past the end of the shorter room";
-  EXPECT_TRUE(agent.IsOverItsPolygon({5, 0, 1}));
+  EXPECT_FALSE(agent.IsOverItsPolygonOrTheNext({7.5f, 0, 1})) << "past the end of the shorter room";
+  EXPECT_TRUE(agent.IsOverItsPolygonOrTheNext({5, 0, 1}));
   agent.enabled(false);
-  EXPECT_FALSE(agent.IsOverItsPolygon({2, 0, 2})) << "not on the mesh when disabled";
+  EXPECT_FALSE(agent.IsOverItsPolygonOrTheNext({2, 0, 2})) << "not on the mesh when disabled";
+}
+
+TEST_F(NavMeshAgentTest, APointOnTheNextPolygonOfItsPathIsOverTheAgentsWayButNotOneFurther) {
+  ASSERT_TRUE(navigation.Build(RoomWorld()));
+  NavMeshAgent& agent = Agent({7, 0, 1});
+  // The way: the room's big polygon, a thin one along its diagonal, then the
+  // corridor's, which reaches down to the room's corner.
+  const Vector3 next{1.9f, 0, 3.85f};
+  const Vector3 further{0.5f, 0, 2};
+  EXPECT_FALSE(agent.IsOverItsPolygonOrTheNext(next)) << "no path yet";
+  ASSERT_TRUE(agent.SetDestination({1, 0, 7}));
+  Frames(1);
+  ASSERT_TRUE(agent.hasPath());
+  EXPECT_TRUE(agent.IsOverItsPolygonOrTheNext(next));
+  EXPECT_FALSE(agent.IsOverItsPolygonOrTheNext(further));
+  agent.ResetPath();
+  EXPECT_FALSE(agent.IsOverItsPolygonOrTheNext(next)) << "without a path, its own polygon only";
 }
 
 TEST_F(NavMeshAgentTest, APointIsOverTheAgentsPolygonExactlyWhenItLiesWithinItsEdges) {
@@ -238,7 +255,7 @@ TEST_F(NavMeshAgentTest, APointIsOverTheAgentsPolygonExactlyWhenItLiesWithinItsE
   for (float x = -0.5f; x < 8.5f; x += 0.0625f)
     for (float z = -0.5f; z < 4.5f; z += 0.0625f) {
       if (within(x, z, -1e-3f) && !within(x, z, 1e-3f)) continue;  // on an edge: either answer
-      const bool over = agent.IsOverItsPolygon({x, 0, z});
+      const bool over = agent.IsOverItsPolygonOrTheNext({x, 0, z});
       EXPECT_EQ(over, within(x, z, 0)) << x << ", " << z;
       inside += over;
     }

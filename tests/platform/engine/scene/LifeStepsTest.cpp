@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,20 +19,22 @@ class Recorder : public Component {
       : journal_(journal), label_(std::move(label)) {}
   std::vector<std::string>* journal_;
   std::string label_;
-  std::function<void(Recorder&)> onUpdate;
+  // Runs in the named step, after it is noted.
+  std::function<void(Recorder&)> act;
+  std::string actIn = "Update";
 
  protected:
   void Note(const char* step) {
     if (journal_) journal_->push_back(label_ + "." + step);
+    if (!act || actIn != step) return;
+    const auto run = act;  // the act may replace itself
+    run(*this);
   }
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void FixedUpdate() override { Note("FixedUpdate"); }
-  void Update() override {
-    Note("Update");
-    if (onUpdate) onUpdate(*this);
-  }
+  void Update() override { Note("Update"); }
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
@@ -110,8 +114,8 @@ TEST_F(LifeStepsTest, ComponentAddedDuringAFrameStartsOnTheNextFrame) {
   world.time().fixedDeltaTime = 0;
   SceneObject& object = world.CreateObject("a");
   auto& first = object.AddComponent<Recorder>(&journal, "first");
-  first.onUpdate = [&](Recorder& self) {
-    self.onUpdate = nullptr;
+  first.act = [&](Recorder& self) {
+    self.act = nullptr;
     self.sceneObject().AddComponent<Recorder>(&journal, "second");
   };
   Frame();
@@ -169,7 +173,7 @@ TEST_F(LifeStepsTest, DelayedDestructionWaitsForItsTime) {
 TEST_F(LifeStepsTest, AFaultInOneComponentDoesNotStopTheFrame) {
   SceneObject& object = world.CreateObject("a");
   auto& faulty = object.AddComponent<Recorder>(&journal, "faulty");
-  faulty.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  faulty.act = [](Recorder&) { throw std::runtime_error("boom"); };
   object.AddComponent<Recorder>(&journal, "healthy");
   journal.clear();
   EXPECT_NO_THROW(Frame());
@@ -197,7 +201,7 @@ TEST_F(LifeStepsTest, EachWorldKeepsItsOwnTimeAndIsCurrentWhileItSteps) {
   SceneObject& object = other.CreateObject("a");
   double seenTime = -1;
   auto& recorder = object.AddComponent<Recorder>();
-  recorder.onUpdate = [&](Recorder&) {
+  recorder.act = [&](Recorder&) {
     seenTime = Time::time();
     EXPECT_EQ(&World::Current(), &other);
   };
@@ -259,6 +263,130 @@ TEST_F(LifeStepsTest, AnObjectIsActiveAndSteppedOnlyWhileEveryAncestorIs) {
   middle.SetActive(true);
   EXPECT_TRUE(leaf.activeInHierarchy());
   EXPECT_TRUE(stepped());
+}
+
+// Three started components, one per object, in the order a, b, c.
+struct Trio {
+  Sleeper* a;
+  Sleeper* b;
+  Sleeper* c;
+};
+
+struct ChangeInAStep {
+  const char* name;
+  std::function<void(Trio&)> prepare;  // then a frame, not journaled
+  Sleeper* Trio::*actor;
+  const char* step;
+  std::function<void(Trio&)> change;  // made once, from the actor's step
+  // The journal of the frame of the change and of the next one, a word for each step.
+  const char* first;
+  const char* second;
+};
+
+std::string Joined(const std::vector<std::string>& journal) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < journal.size(); ++i) out << (i ? " " : "") << journal[i];
+  return out.str();
+}
+
+TEST_F(LifeStepsTest, ChangesMadeInsideAStepTakeEffectInTheEngineOrder) {
+  constexpr const char* kAll =
+      "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate";
+  constexpr const char* kAB = "a.FixedUpdate b.FixedUpdate a.Update b.Update a.LateUpdate b.LateUpdate";
+  constexpr const char* kBC = "b.FixedUpdate c.FixedUpdate b.Update c.Update b.LateUpdate c.LateUpdate";
+  constexpr const char* kAC = "a.FixedUpdate c.FixedUpdate a.Update c.Update a.LateUpdate c.LateUpdate";
+  const auto disableC = [](Trio& t) { t.c->enabled(false); };
+  const auto disableA = [](Trio& t) { t.a->enabled(false); };
+  const std::vector<ChangeInAStep> cases = {
+      {"a disables c", nullptr, &Trio::a, "Update", disableC,
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update c.OnDisable b.Update a.LateUpdate b.LateUpdate", kAB},
+      {"c disables a", nullptr, &Trio::c, "Update", disableA,
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update c.Update a.OnDisable b.LateUpdate c.LateUpdate",
+       kBC},
+      {"a enables c", disableC, &Trio::a, "Update", [](Trio& t) { t.c->enabled(true); },
+       "a.FixedUpdate b.FixedUpdate a.Update c.OnEnable b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate",
+       kAll},
+      {"c enables a", disableA, &Trio::c, "Update", [](Trio& t) { t.a->enabled(true); },
+       "b.FixedUpdate c.FixedUpdate b.Update c.Update a.OnEnable a.LateUpdate b.LateUpdate c.LateUpdate", kAll},
+      {"a disables and enables c", nullptr, &Trio::a, "Update",
+       [](Trio& t) {
+         t.c->enabled(false);
+         t.c->enabled(true);
+       },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update c.OnDisable c.OnEnable b.Update c.Update a.LateUpdate "
+       "b.LateUpdate c.LateUpdate",
+       kAll},
+      {"a deactivates c's object", nullptr, &Trio::a, "Update", [](Trio& t) { t.c->sceneObject().SetActive(false); },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update c.OnDisable b.Update a.LateUpdate b.LateUpdate", kAB},
+      {"a activates c's object", [](Trio& t) { t.c->sceneObject().SetActive(false); }, &Trio::a, "Update",
+       [](Trio& t) { t.c->sceneObject().SetActive(true); },
+       "a.FixedUpdate b.FixedUpdate a.Update c.OnEnable b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate",
+       kAll},
+      {"a adds a component to c's object", nullptr, &Trio::a, "Update",
+       [](Trio& t) { t.c->sceneObject().AddComponent<Recorder>(t.a->journal_, "d"); },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update d.Awake d.OnEnable b.Update c.Update a.LateUpdate "
+       "b.LateUpdate c.LateUpdate",
+       "d.Start a.FixedUpdate b.FixedUpdate c.FixedUpdate d.FixedUpdate a.Update b.Update c.Update d.Update "
+       "a.LateUpdate b.LateUpdate c.LateUpdate d.LateUpdate"},
+      {"a destroys c", nullptr, &Trio::a, "Update", [](Trio& t) { Destroy(*t.c); },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update a.LateUpdate b.LateUpdate c.OnDisable "
+       "c.OnDestroy",
+       kAB},
+      {"b destroys its object", nullptr, &Trio::b, "Update", [](Trio& t) { Destroy(t.b->sceneObject()); },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update c.Update a.LateUpdate c.LateUpdate b.OnDisable "
+       "b.OnDestroy",
+       kAC},
+      {"a wakes c", [](Trio& t) { t.c->Sleep(); }, &Trio::a, "Update", [](Trio& t) { t.c->Wake(); }, kAll, kAll},
+      {"a wakes c after b is gone",
+       [](Trio& t) {
+         Destroy(*t.b);
+         t.c->Sleep();
+       },
+       &Trio::a, "Update", [](Trio& t) { t.c->Wake(); }, kAC, kAC},
+      {"c wakes a", [](Trio& t) { t.a->Sleep(); }, &Trio::c, "Update", [](Trio& t) { t.a->Wake(); },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate", kAll},
+      {"a puts c to sleep", nullptr, &Trio::a, "Update", [](Trio& t) { t.c->Sleep(); },
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update a.LateUpdate b.LateUpdate c.LateUpdate",
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update a.LateUpdate b.LateUpdate c.LateUpdate"},
+      {"a disables c in the fixed step", nullptr, &Trio::a, "FixedUpdate", disableC,
+       "a.FixedUpdate c.OnDisable b.FixedUpdate a.Update b.Update a.LateUpdate b.LateUpdate", kAB},
+      {"c disables a in the late step", nullptr, &Trio::c, "LateUpdate", disableA,
+       "a.FixedUpdate b.FixedUpdate c.FixedUpdate a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate "
+       "a.OnDisable",
+       kBC},
+      {"c enables a after b is gone",
+       [](Trio& t) {
+         Destroy(*t.b);
+         t.a->enabled(false);
+       },
+       &Trio::c, "Update", [](Trio& t) { t.a->enabled(true); },
+       "c.FixedUpdate c.Update a.OnEnable a.LateUpdate c.LateUpdate", kAC},
+  };
+  for (const ChangeInAStep& change : cases) {
+    SCOPED_TRACE(change.name);
+    std::vector<std::string> steps;  // outlives the world
+    World trioWorld("trio", clock);
+    trioWorld.time().fixedDeltaTime = 0.1f;
+    Trio trio{};
+    for (const auto& [member, label] : {std::pair{&Trio::a, "a"}, std::pair{&Trio::b, "b"}, std::pair{&Trio::c, "c"}})
+      trio.*member = &trioWorld.CreateObject(label).AddComponent<Sleeper>(&steps, label);
+    const auto frame = [&] {
+      clock.Advance(0.1);
+      trioWorld.Step();
+      return Joined(std::exchange(steps, {}));
+    };
+    frame();
+    if (change.prepare) change.prepare(trio);
+    frame();
+    Sleeper& actor = *(trio.*change.actor);
+    actor.actIn = change.step;
+    actor.act = [&](Recorder& self) {
+      self.act = nullptr;
+      change.change(trio);
+    };
+    EXPECT_EQ(frame(), change.first);
+    EXPECT_EQ(frame(), change.second);
+  }
 }
 
 }  // namespace
