@@ -38,7 +38,6 @@
 #include "net/LoopbackTransport.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkServer.h"
-#include "net/NetworkTime.h"
 #include "world/Monster.h"
 
 namespace kv {
@@ -49,19 +48,22 @@ using bench::Definition;
 constexpr double kFrame = 1.0 / 30;
 
 // A monster that casts its first skill again as soon as it can: start, wait for
-// the cast time, finish.
+// the cast time, finish. It reads its skill from the entity's frame copies, as a
+// casting step does in every frame.
 class BenchCaster : public Monster {
  public:
   EntityState UpdateServer() override {
-    const double now = world().Get<engine::NetworkTime>().time();
-    if (currentSkill == -1) {
-      if (!CastCheckSelf(skills[0], true) || !CastCheckTarget(skills[0])) return EntityState::IDLE;
+    const double now = Now();
+    const int casting = currentSkillIndex();
+    if (casting == -1) {
+      if (!FrameSkill(0).IsReady(now) || !CastCheckSelf(skills[0], true) || !CastCheckTarget(skills[0]))
+        return EntityState::IDLE;
       currentSkill = 0;
       StartCastSkill(skills[0]);
       return EntityState::CASTING;
     }
-    if (skills[currentSkill].CastTimeRemaining(now) > 0) return EntityState::CASTING;
-    FinishCastSkill(skills[currentSkill]);
+    if (FrameSkill(casting).CastTimeRemaining(now) > 0) return EntityState::CASTING;
+    FinishCastSkill(skills[casting]);
     currentSkill = -1;
     return EntityState::IDLE;
   }

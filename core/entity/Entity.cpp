@@ -1,6 +1,7 @@
 #include "core/entity/Entity.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +69,16 @@ float FirstTickDelay(engine::World& world) {
   return static_cast<float>(phase - std::floor(phase));
 }
 
+// The frame's copy of the identity's flags is what the identity says (checked
+// in builds with assertions).
+[[maybe_unused]] bool SpawnFlagsAgree(const engine::NetworkBehaviour& component) {
+  const engine::NetworkIdentity* identity = component.netId() != 0 ? &component.netIdentity() : nullptr;
+  if (!identity) return true;
+  const engine::NetworkBehaviour::SpawnFlags& flags = component.spawnFlags();
+  return flags.client == identity->isClient() && flags.hidden == identity->isHidden() &&
+         flags.observed == !identity->observers().empty();
+}
+
 // Shows or hides the object only when that changes what is shown.
 void ShowIfChanged(engine::SceneObject& object, bool shown) {
   if (object.activeSelf() != shown) object.SetActive(shown);
@@ -78,23 +89,46 @@ void ShowIfChanged(engine::SceneObject& object, bool shown) {
 const engine::Quaternion Entity::quaterionDamage = engine::Quaternion::AngleAxis(20, {1, 0, 0});
 const engine::Quaternion Entity::quaterionVirgin = engine::Quaternion::identity();
 
-double Entity::Now() const {
-  // Asked many times a frame: the world's clock service is looked up once.
-  if (!networkTime_) networkTime_ = &world().Get<engine::NetworkTime>();
-  return networkTime_->time();
-}
+double Entity::Now() const { return world().Get<engine::NetworkTime>().time(); }
 
 // --- Properties ---
 
+void Entity::FrameCopies() const {
+  if (framedVersion == stateVersion()) return;
+  framedVersion = stateVersion();
+  framedTargetId = _target.get().netId;
+  framedCurrentSkill = currentSkill;
+  framedState = _state.value();
+  // The definitions are looked up only when the buffs have changed.
+  if (buffScaleVersion != buffs.version()) {
+    float size = 1;
+    for (const Buff& buff : buffs) size += buff.bonusSize();
+    buffScale = size;
+    buffScaleVersion = buffs.version();
+  }
+  framedTimedBuffs = std::any_of(buffs.begin(), buffs.end(), [](const Buff& buff) { return buff.buffTimeEnd != -1.0; });
+  framedSkillIndex = -1;
+}
+
+Skill Entity::FrameSkill(int index) const {
+  FrameCopies();
+  if (framedSkillIndex != index) {
+    framedSkill = skills[index];
+    framedSkillIndex = index;
+  }
+  return framedSkill;
+}
+
 Entity* Entity::target() const {
-  const std::uint32_t id = _target.get().netId;
+  FrameCopies();
+  const std::uint32_t id = framedTargetId;
   if (id == 0) return nullptr;
   // Read several times a frame, so the one found is kept: while nothing has left
   // the world it is still the one; otherwise while it lives with that network id
   // (unspawning takes the id); otherwise it is looked up again, as is one not
   // found (it may be spawned since).
   const auto* spawned = world().Find<engine::SpawnedObjects>();
-  const Departures departures{world().destructions(), spawned ? spawned->removals() : 0};
+  const std::uint64_t departures = world().destructions() + (spawned ? spawned->removals() : 0);
   if (targetFoundId == id) {
     if (targetFoundAtOnce && departures == targetFoundDepartures) return targetFoundAtOnce;
     if (Entity* found = targetFound.get(); found && found->netId() == id) {
@@ -168,27 +202,24 @@ void Entity::OnStartClient() {
 bool Entity::IsWorthUpdating() const {
   // Only the server keeps observers.
   if (!serverSide_) return true;
-  const engine::NetworkIdentity& identity = netIdentity();
-  return !identity.observers().empty() || identity.isHidden();
+  const SpawnFlags& flags = spawnFlags();
+  return flags.observed || flags.hidden;
 }
 
 double Entity::ServerStateDue() const { return std::numeric_limits<double>::infinity(); }
 
 void Entity::Update() {
   const bool server = serverSide_;
-  const engine::NetworkIdentity* identity = server ? &netIdentity() : nullptr;
-  // The lines the frame reads beyond the entity's own, asked for at once so that
-  // their misses overlap instead of coming one after the other.
-  __builtin_prefetch(identity);
+  assert(SpawnFlagsAgree(*this));
+  // The transforms the frame reads, asked for at once so that their misses
+  // overlap instead of coming one after the other.
   __builtin_prefetch(transform_);
-  Entity* const current = server ? target() : nullptr;
-  if (current) {
-    __builtin_prefetch(current->transform_);
-    __builtin_prefetch(&current->netIdentity());
-  }
+  if (Entity* const current = server ? target() : nullptr) __builtin_prefetch(current->transform_);
   // One with a target or a cast cannot rest after this frame: it keeps them, or
   // letting them go is a change.
-  const bool mayRest = server && _target.get().netId == 0 && currentSkill == -1;
+  FrameCopies();
+  const bool mayRest = server && framedTargetId == 0 && framedCurrentSkill == -1;
+  const engine::NetworkIdentity* identity = mayRest ? &netIdentity() : nullptr;
   const std::uint64_t changesBefore = mayRest ? identity->changes() : 0;
   if (IsWorthUpdating()) {
     if (NavMeshAgent2D* walker = agent.get()) walker->speed(speed());
@@ -199,16 +230,18 @@ void Entity::Update() {
       sizeCache = sizeCacheSession;
     }
     // On a host both run, the client step first.
-    if (isClient()) UpdateClient();
+    if (spawnFlags().client) UpdateClient();
     if (server) {
       CleanupBuffs();
       if (Entity* now = target(); now && now->IsHidden()) target(nullptr);
-      _state = UpdateServer();  // written only when it changes
+      const EntityState next = UpdateServer();
+      FrameCopies();
+      if (next != framedState) _state = next;
     }
     FaceMovementOrTarget();
   }
   // The object's own side flags: no search of the world's services each frame.
-  const bool headlessServer = server && !isClient();
+  const bool headlessServer = server && !spawnFlags().client;
   if (!headlessServer) UpdateOverlays();
   if (mayRest) RestUntilDue(*identity, changesBefore);
 }
@@ -225,7 +258,8 @@ void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t
   }
   // Walking, facing a target and casting go on in every frame; an agent that
   // stands still wakes its walker when it is sent somewhere or moved.
-  if (IsMoving() || (agent && agent->hasPath()) || _target.get().netId != 0 || currentSkill != -1) return;
+  FrameCopies();
+  if (IsMoving() || (agent && agent->hasPath()) || framedTargetId != 0 || framedCurrentSkill != -1) return;
   double due = ServerStateDue();
   for (const Buff& buff : buffs)
     if (buff.buffTimeEnd != -1.0) due = std::min(due, buff.buffTimeEnd);
@@ -255,11 +289,8 @@ engine::Transform& Entity::frameTransform() const {
 }
 
 bool Entity::IsPlayer() const {
-  if (!kindKnown) {
-    isPlayer = dynamic_cast<const Player*>(this) != nullptr;
-    kindKnown = true;
-  }
-  return isPlayer;
+  if (playerKind == 0) playerKind = dynamic_cast<const Player*>(this) ? 1 : 2;
+  return playerKind == 1;
 }
 
 // --- Overlays ---
@@ -322,7 +353,7 @@ void Entity::Hide() {
   netIdentity().Hide();
 }
 
-bool Entity::IsHidden() const { return serverSide_ && netIdentity().isHidden(); }
+bool Entity::IsHidden() const { return serverSide_ && spawnFlags().hidden; }
 
 void Entity::Revive(float healthPercentage) {
   if (!ServerOnly<&Entity::Revive>(world())) return;

@@ -63,39 +63,54 @@ class ScriptableSkill;
 // log the server-only warning (core/SideCheck.h) and do nothing where no server
 // runs; client only ones the same with the client.
 class Entity : public NetworkBehaviourNonAlloc {
-  engine::SyncVarLevel<Entity, NetworkBehaviourNonAlloc> syncVarLevel{this};
-
-  // --- What the frame reads of every entity, kept together next to the base's
-  // identity pointer and before the state's value: a frame of thousands of
-  // entities is bound by the cache lines it first touches ---
+  // --- What the frame reads of every entity, in 112 bytes right after the
+  // base's identity pointer, state version and copy of the identity's flags: a
+  // frame of thousands of entities is bound by the cache lines it first touches.
+  // The order packs them, what a target is asked for (its transform and its
+  // server flag) first; the agent's last word, which the frame does not read,
+  // may lie beyond ---
   // The object's transform, found on first use (a component's object never changes).
   mutable engine::Transform* transform_ = nullptr;
+  // The target found last, read without its handle while nothing has left the
+  // world since (the sum of its destructions and of removals of spawned objects,
+  // both only growing), and its network id.
+  mutable Entity* targetFoundAtOnce = nullptr;
+  mutable std::uint64_t targetFoundDepartures = 0;
+  // Copies of the synchronised state that the frame reads, taken at a state
+  // version (NetworkBehaviour::stateVersion): any change of a variable or a list
+  // makes them stale, and the next read takes them again (FrameCopies). The
+  // variables and the lists lie far apart, where the synchronised order puts them.
+  mutable std::uint64_t framedVersion = std::numeric_limits<std::uint64_t>::max();
+  mutable std::uint32_t framedTargetId = 0;
+  mutable std::int32_t framedCurrentSkill = -1;
+  mutable std::int32_t framedSkillIndex = -1;
+  // A buff with an end is on.
+  mutable bool framedTimedBuffs = false;
+  mutable EntityState framedState = EntityState::IDLE;
   // Whether the object is started on the server: set and cleared by its server
   // start and stop, which are where the identity's flag changes.
   bool serverSide_ = false;
-  mutable bool kindKnown = false;
-  mutable bool isPlayer = false;
-  // The scale the buffs give, worked out again when they change.
+  // Whether it is a player: 0 not known yet (found on first use; the kind of an
+  // object never changes), 1 a player, 2 not.
+  mutable std::uint8_t playerKind = 0;
+  // skills[framedSkillIndex], taken when first asked for; -1 for none.
+  mutable Skill framedSkill;
+  // The scale the buffs give.
   mutable float buffScale = 1;
-  mutable std::uint64_t buffScaleVersion = std::numeric_limits<std::uint64_t>::max();
-  // The target found last; what had left the world then (destructions, then
-  // removals of spawned objects); the same target read without its handle, while
-  // nothing has left since.
-  using Departures = std::pair<std::uint64_t, std::uint64_t>;
-  mutable Entity* targetFoundAtOnce = nullptr;
   mutable std::uint32_t targetFoundId = 0;
-  mutable Departures targetFoundDepartures;
-  // The world's network clock, found on first use.
-  mutable engine::NetworkTime* networkTime_ = nullptr;
 
  public:
-  // An editor-set part (with the others below), read in every frame.
-  engine::Ref<NavMeshAgent2D> agent;
   float sizeCache = 1;
   float sizeCacheSession = 1;
   // Always up, down, left or right.
   engine::Vector2 lookDirection{0, -1};
+  // An editor-set part (with the others below), read in every frame.
+  engine::Ref<NavMeshAgent2D> agent;
 
+ private:
+  engine::SyncVarLevel<Entity, NetworkBehaviourNonAlloc> syncVarLevel{this};
+
+ public:
   // --- Synchronised state, dirty bits 0 to 11 in this order ---
   // Its text on the wire and at the edges; the frame compares stateId().
   SyncState _state{this, EntityState::IDLE, &Entity::OnStateChanged};
@@ -195,6 +210,13 @@ class Entity : public NetworkBehaviourNonAlloc {
   EntityState stateId() const { return _state.value(); }
   // The entity the target reference resolves to on this side, or none.
   Entity* target() const;
+  // currentSkill and skills[index], read from the frame's copies: a casting
+  // step asks for them in every frame.
+  std::int32_t currentSkillIndex() const {
+    FrameCopies();
+    return framedCurrentSkill;
+  }
+  Skill FrameSkill(int index) const;
   void target(Entity* value);
   // At most healthMax; writing clamps to 0..healthMax and refreshes healthPct.
   std::int32_t health() const;
@@ -392,8 +414,12 @@ class Entity : public NetworkBehaviourNonAlloc {
   // After the frame on the server: leaves the frames out while nothing is due
   // (see ServerStateDue) and the frame itself changed nothing.
   void RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore);
+  // Takes the frame's copies again when the state has changed since.
+  void FrameCopies() const;
 
   engine::Ref<engine::SpriteRenderer> spriteEntity;
+  // The buff list's version when the scale was last worked out.
+  mutable std::uint64_t buffScaleVersion = std::numeric_limits<std::uint64_t>::max();
   // When the buff wake-up is due; infinity when none is.
   double nextBuffCleanup = std::numeric_limits<double>::infinity();
   // The handle of the target found last (see above), checked once something has left.

@@ -125,7 +125,8 @@ void Entity::CleanupBuffsAt(double end) {
 
 void Entity::CleanupBuffs() {
   // Only a buff with an end can have ended: most frames need no time.
-  if (std::none_of(buffs.begin(), buffs.end(), [](const Buff& buff) { return buff.buffTimeEnd != -1.0; })) return;
+  FrameCopies();
+  if (!framedTimedBuffs) return;
   const double now = Now();
   for (int i = 0; i < buffs.size();) {
     // A permanent buff reports -1 and stays.

@@ -117,13 +117,9 @@ float Entity::speed() const {
 }
 
 float Entity::scaleSize() const {
-  // Read in every frame: the definitions are looked up only when the buffs change.
-  if (buffScaleVersion == buffs.version()) return buffScale;
-  float size = 1;
-  for (const Buff& buff : buffs) size += buff.bonusSize();
-  buffScale = size;
-  buffScaleVersion = buffs.version();
-  return size;
+  // Read in every frame: kept with the frame's copies.
+  FrameCopies();
+  return buffScale;
 }
 
 std::int32_t Entity::averageStatpoint() const { return level * ((Player::AttributesSpendablePerLevel * 2) / 4); }

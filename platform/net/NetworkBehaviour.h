@@ -88,6 +88,20 @@ class NetworkBehaviour : public Component {
   void ClearAllDirtyBits();
   // A variable or a collection has changed since the last send.
   bool IsDirty() const;
+  // Goes up with every change of a variable or a collection on this side (a
+  // write, or a received state as it is applied): what a reader copied of them
+  // holds while it stays.
+  std::uint64_t stateVersion() const { return stateVersion_; }
+
+  // The object's side and observers, as its identity last told its networked
+  // components: a frame reads them here without touching the identity.
+  struct SpawnFlags {
+    bool client = false;    // isClient
+    bool hidden = false;    // isHidden
+    bool observed = false;  // observers not empty
+    friend bool operator==(const SpawnFlags&, const SpawnFlags&) = default;
+  };
+  const SpawnFlags& spawnFlags() const { return spawnFlags_; }
 
   // The component's state: true when something was written.
   virtual bool OnSerialize(NetworkWriter& writer, bool initialState);
@@ -130,6 +144,7 @@ class NetworkBehaviour : public Component {
   // and its components wake.
   void NoteChange();
   void SyncObjectChanged(std::size_t index);
+  void StateChanged() { ++stateVersion_; }
   // The variable at that place of a level of this component's layout.
   SyncVarBase& Variable(const SyncVarLayout& level, std::size_t place) const;
   template <class Visit>
@@ -160,6 +175,8 @@ class NetworkBehaviour : public Component {
   bool stateWriteFailed_ = false;
   int componentIndex_ = -1;
   mutable NetworkIdentity* identity_ = nullptr;
+  std::uint64_t stateVersion_ = 0;
+  SpawnFlags spawnFlags_;
 };
 
 }  // namespace engine

@@ -191,7 +191,7 @@ void NetworkClient::DestroyAllObjects() {
     if (isLocal_) {
       // The server keeps its objects; they only stop being the client's.
       identity->StopClient();
-      identity->isClient_ = false;
+      identity->SetClient(false);
       identity->hasAuthority_ = false;
       identity->isLocalPlayer_ = false;
       identity->connectionToServer_ = nullptr;
@@ -283,7 +283,7 @@ void NetworkClient::OnSpawn(const SpawnMessage& message) {
   if (isLocal_) {
     NetworkIdentity* identity = spawned_.Find(message.netId);
     if (!identity) return;  // gone on the server since
-    identity->isClient_ = true;
+    identity->SetClient(true);
     identity->hasAuthority_ = message.isOwner;
     identity->isLocalPlayer_ = message.isLocalPlayer;
     identity->connectionToServer_ = connection_.get();
@@ -314,7 +314,7 @@ void NetworkClient::OnSpawn(const SpawnMessage& message) {
   transform.localPosition(message.position);
   transform.localRotation(message.rotation);
   transform.localScale(message.scale);
-  identity->isClient_ = true;
+  identity->SetClient(true);
   identity->hasAuthority_ = message.isOwner;
   identity->isLocalPlayer_ = message.isLocalPlayer;
   identity->connectionToServer_ = connection_.get();

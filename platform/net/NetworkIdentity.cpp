@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "net/NetworkBehaviour.h"
 #include "net/NetworkClient.h"
+#include "net/NetworkConnection.h"
 #include "net/NetworkReader.h"
 #include "net/NetworkServer.h"
 #include "net/NetworkWriter.h"
@@ -53,6 +54,7 @@ const std::vector<NetworkBehaviour*>& NetworkIdentity::behaviours() const {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     behaviours_[i]->componentIndex_ = static_cast<int>(i);
     behaviours_[i]->FindIdentity();  // kept, so that a change finds its identity at once
+    behaviours_[i]->spawnFlags_ = published_;
   }
   return behaviours_;
 }
@@ -64,6 +66,7 @@ void NetworkIdentity::Hide() {
     return;
   }
   forceHidden_ = true;
+  PublishFlags();
   server->RebuildObservers(*this);
 }
 
@@ -74,6 +77,7 @@ void NetworkIdentity::Show() {
     return;
   }
   forceHidden_ = false;
+  PublishFlags();
   server->RebuildObservers(*this);
 }
 
@@ -84,6 +88,43 @@ void NetworkIdentity::OnDestroy() {
   } else if (isClient_) {
     if (NetworkClient* client = world().Find<NetworkClient>()) client->OnIdentityDestroyed(*this);
   }
+}
+
+bool NetworkIdentity::AddObserver(NetworkConnection& connection) {
+  if (!observers_.emplace(connection.connectionId(), &connection).second) return false;
+  PublishFlags();
+  return true;
+}
+
+void NetworkIdentity::RemoveObserver(int connectionId) {
+  observers_.erase(connectionId);
+  PublishFlags();
+}
+
+std::map<int, NetworkConnection*>::iterator NetworkIdentity::RemoveObserver(
+    std::map<int, NetworkConnection*>::iterator at) {
+  const auto next = observers_.erase(at);
+  PublishFlags();
+  return next;
+}
+
+void NetworkIdentity::ClearObservers() {
+  observers_.clear();
+  PublishFlags();
+}
+
+void NetworkIdentity::SetClient(bool value) {
+  isClient_ = value;
+  PublishFlags();
+}
+
+void NetworkIdentity::PublishFlags() {
+  const NetworkBehaviour::SpawnFlags flags{isClient_, forceHidden_, !observers_.empty()};
+  if (flags == published_) return;
+  published_ = flags;
+  // Components not collected yet are told when they are.
+  if (!behavioursCollected_) return;
+  for (NetworkBehaviour* c : behaviours_) c->spawnFlags_ = flags;
 }
 
 void NetworkIdentity::NoteChange() {
@@ -264,6 +305,7 @@ void NetworkIdentity::ResetNetworkState() {
   connectionToClient_ = nullptr;
   connectionToServer_ = nullptr;
   observers_.clear();
+  PublishFlags();
   server_ = nullptr;
   dirtyIndex_ = kNotListed;
 }

@@ -7,10 +7,10 @@
 
 #include "engine/scene/Component.h"
 #include "net/Guid.h"
+#include "net/NetworkBehaviour.h"
 
 namespace engine {
 
-class NetworkBehaviour;
 class NetworkConnection;
 class NetworkReader;
 class NetworkServer;
@@ -99,6 +99,15 @@ class NetworkIdentity final : public Component {
   void ApplyState(std::uint64_t components);
   void ClearDirty(std::uint64_t components, double now);
 
+  // Observers and the client flag change here only, so that the networked
+  // components are told (NetworkBehaviour::spawnFlags).
+  bool AddObserver(NetworkConnection& connection);
+  void RemoveObserver(int connectionId);
+  std::map<int, NetworkConnection*>::iterator RemoveObserver(std::map<int, NetworkConnection*>::iterator at);
+  void ClearObservers();
+  void SetClient(bool value);
+  void PublishFlags();
+
   void StartServer();
   void StopServer();
   void StartClient();
@@ -123,6 +132,8 @@ class NetworkIdentity final : public Component {
   std::uint64_t changes_ = 0;
   mutable std::vector<NetworkBehaviour*> behaviours_;
   mutable bool behavioursCollected_ = false;
+  // What the components were last told.
+  NetworkBehaviour::SpawnFlags published_;
 
   bool serverStarted_ = false;
   bool clientStarted_ = false;

@@ -235,7 +235,7 @@ void NetworkServer::OnDisconnected(int connectionId) {
   admissions_.Forget(connectionId);
   if (hooks.disconnected) RunHook("disconnected", [&] { hooks.disconnected(connection); });
   else DestroyPlayerForConnection(connection);
-  for (NetworkIdentity* identity : connection.observing_) identity->observers_.erase(connectionId);
+  for (NetworkIdentity* identity : connection.observing_) identity->RemoveObserver(connectionId);
   for (NetworkIdentity* identity : connection.ownedObjects_) identity->connectionToClient_ = nullptr;
   connection.observing_.clear();
   connection.ownedObjects_.clear();
@@ -393,7 +393,7 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     observer->Send(ObjectDestroyMessage{netId});
     observer->observing_.erase(&identity);
   }
-  identity.observers_.clear();
+  identity.ClearObservers();
   if (identity.isClient_)
     if (NetworkClient* client = world_.Find<NetworkClient>()) client->Forget(identity);
   identity.StopClient();
@@ -451,7 +451,7 @@ void NetworkServer::SetClientNotReady(NetworkConnection& connection) {
   connection.isReady_ = false;
   for (NetworkIdentity* identity : connection.observing_) {
     connection.Send(ObjectHideMessage{identity->netId_});
-    identity->observers_.erase(connection.connectionId());
+    identity->RemoveObserver(connection.connectionId());
   }
   connection.observing_.clear();
   connection.Send(NotReadyMessage{});
@@ -484,14 +484,14 @@ void NetworkServer::RebuildObservers(NetworkIdentity& identity) {
     }
     observer->Send(ObjectHideMessage{identity.netId_});
     observer->observing_.erase(&identity);
-    it = identity.observers_.erase(it);
+    it = identity.RemoveObserver(it);
   }
   SpawnPayloads payloads;
   for (NetworkConnection* connection : wanted) AddObserver(identity, *connection, payloads);
 }
 
 void NetworkServer::AddObserver(NetworkIdentity& identity, NetworkConnection& connection, SpawnPayloads& payloads) {
-  if (!identity.observers_.emplace(connection.connectionId(), &connection).second) return;
+  if (!identity.AddObserver(connection)) return;
   identity.WakeBehaviours();  // someone to step for
   connection.observing_.insert(&identity);
   SendSpawn(identity, connection, payloads);

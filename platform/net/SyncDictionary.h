@@ -94,6 +94,7 @@ class SyncDictionary : public SyncObject {
     Notify(op, key, value);
   }
   void Notify(SyncOperation op, const K& key, const V& value) {
+    Touched();
     if (callback) RunCallback([&] { callback(op, key, value); });
   }
 
@@ -157,6 +158,7 @@ class SyncDictionary : public SyncObject {
     state_.pendingChangesAhead = ahead;
   }
   void CommitPending() override {
+    Touched();  // the whole dictionary may have been replaced
     state_.CommitPending([this](Change& change) { Apply(change); });
   }
   void Apply(Change& change) {

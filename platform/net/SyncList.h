@@ -124,6 +124,7 @@ class SyncList : public SyncObject {
   }
   void Notify(SyncOperation op, int index, const T& oldItem, const T& newItem) {
     ++version_;
+    Touched();
     if (callback) RunCallback([&] { callback(op, index, oldItem, newItem); });
   }
 
@@ -196,6 +197,7 @@ class SyncList : public SyncObject {
   }
   void CommitPending() override {
     ++version_;  // the whole list may have been replaced
+    Touched();
     state_.CommitPending([this](Change& change) { Apply(change); });
   }
   void Apply(Change& change) {

@@ -47,6 +47,10 @@ class SyncObject {
     changes.push_back(std::forward<Change>(change));
     NoteChange();
   }
+  // Tells the owner that the elements changed on this side (see stateVersion).
+  void Touched() {
+    if (owner_) owner_->StateChanged();
+  }
   // Raises std::logic_error where the collection is a client's copy.
   void CheckWritable() const;
   // Runs a change callback, logging what it raises.

@@ -71,7 +71,12 @@ class SyncVarBase {
       : owner_(owner), mask_(owner.AddSyncVar(ownerClass, *this)) {}
   virtual ~SyncVarBase() = default;
 
-  void MarkDirty() { owner_.SetDirtyBit(mask_); }
+  void MarkDirty() {
+    owner_.StateChanged();
+    owner_.SetDirtyBit(mask_);
+  }
+  // A received value took the place of the one held.
+  void Replaced() { owner_.StateChanged(); }
   // False, logged, for a text above the wire's limit.
   template <class T>
   bool FitsTheWire(const T& value) const {
@@ -153,6 +158,7 @@ class SyncVar final : public SyncVarBase {
     }
     T old = std::exchange(value_, std::move(*pending));
     pending.reset();
+    Replaced();
     if (hook_) RunHook([&] { (*hook_)(old, value_); });
   }
   void DropPending() override {

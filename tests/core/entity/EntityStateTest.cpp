@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,66 @@ TEST(EntityStateTest, AServerWithoutObserversSkipsTheFrameButNotAHiddenOne) {
   EXPECT_FALSE(goblin.IsWorthUpdating());
   goblin.Hide();
   EXPECT_TRUE(goblin.IsWorthUpdating());
+}
+
+// The frame keeps copies of what it reads of the synchronised state; each kind
+// of change must reach the next read, on the server and where a state is received.
+TEST(EntityFrameCopyTest, EachChangeOfWhatTheFrameCopiesReachesTheNextRead) {
+  const auto skill = [](const char* name, double castTimeEnd) {
+    Skill made(&ScriptableSkill::Get(Extensions::GetStableHashCode(name)), 0);
+    made.castTimeEnd = castTimeEnd;
+    return made;
+  };
+  const struct {
+    const char* name;
+    std::function<void(Monster&, Monster&)> change;
+    std::function<bool(Monster&, Monster&)> seen;
+  } cases[] = {
+      {"a target", [](Monster& m, Monster& o) { m.target(&o); }, [](Monster& m, Monster& o) { return m.target() == &o; }},
+      {"a cast", [](Monster& m, Monster&) { m.currentSkill = 0; },
+       [](Monster& m, Monster&) { return m.currentSkillIndex() == 0; }},
+      {"a skill's times", [&](Monster& m, Monster&) { m.skills.Set(0, skill("Strike", 7)); },
+       [](Monster& m, Monster&) { return m.FrameSkill(0).castTimeEnd == 7; }},
+      {"a skill put before", [&](Monster& m, Monster&) { m.skills.Insert(0, skill("Lonely", 0)); },
+       [](Monster& m, Monster&) { return m.FrameSkill(0).name() == "Lonely"; }},
+      {"a buff with an end", [](Monster& m, Monster&) { m.buffs.Add(Buff(0u, BuffDefinition("Haste"), 1, -5)); },
+       [](Monster& m, Monster&) {
+         m.CleanupBuffs();
+         return m.buffs.size() == 1;
+       }},
+      {"a buff gone", [](Monster& m, Monster&) { m.buffs.RemoveAt(0); },
+       [](Monster& m, Monster&) { return m.scaleSize() == 1; }},
+  };
+  for (const auto& c : cases) {
+    test::ServerOnlyWorld server;
+    Monster& goblin = server.Make<Monster>();
+    Monster& other = server.Make<Monster>();
+    goblin.skills.Add(skill("Strike", 0));
+    goblin.AddOrRefreshBuff(Buff(0u, BuffDefinition("Giant"), 1, 0));
+    // Every copy taken before the change.
+    goblin.target();
+    goblin.currentSkillIndex();
+    goblin.FrameSkill(0);
+    goblin.CleanupBuffs();
+    EXPECT_EQ(goblin.scaleSize(), 1.5f);
+    c.change(goblin, other);
+    EXPECT_TRUE(c.seen(goblin, other)) << c.name;
+  }
+
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  Monster& other = worlds.Spawn<Monster>(worlds.data.goblin());
+  worlds.Step();
+  Monster* copy = worlds.Copy<Monster>(0, goblin);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->target(), nullptr);
+  EXPECT_EQ(copy->scaleSize(), 1);
+  goblin.target(&other);
+  goblin.AddOrRefreshBuff(Buff(0u, BuffDefinition("Giant"), 1, 0));
+  worlds.Step();
+  EXPECT_EQ(copy->target(), worlds.Copy<Monster>(0, other)) << "a received target";
+  EXPECT_EQ(copy->scaleSize(), 1.5f) << "a received buff";
 }
 
 TEST(EntityRestTest, AnIdleObservedMonsterRestsUntilAChangeOrItsBuffsEnd) {

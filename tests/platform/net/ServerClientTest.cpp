@@ -336,6 +336,81 @@ TEST_F(ServerClientTest, AHiddenObjectLeavesEveryObserverButItsOwner) {
   EXPECT_EQ(owned.netIdentity().observers().size(), 2u);
 }
 
+// What the identity tells its components matches it after each way its
+// observers, its hidden flag and its client flag change.
+TEST_F(ServerClientTest, TheComponentsAreToldTheirObjectsSideAndObserversAtEachChange) {
+  TestUnit& owned = net.SpawnUnit(net.serverConnection(0));
+  TestUnit& free = net.SpawnUnit(nullptr);
+  const auto told = [](const NetworkBehaviour& c) {
+    const NetworkIdentity& identity = c.netIdentity();
+    return c.spawnFlags() == NetworkBehaviour::SpawnFlags{identity.isClient(), identity.isHidden(),
+                                                          !identity.observers().empty()};
+  };
+  const auto check = [&](const char* step, std::initializer_list<const TestUnit*> units, bool freeObserved) {
+    for (const TestUnit* unit : units) {
+      EXPECT_TRUE(told(*unit)) << step;
+      for (int i = 0; i < 2; ++i)
+        if (const TestUnit* copy = net.ClientComponent<TestUnit>(i, unit->netId())) {
+          EXPECT_TRUE(told(*copy)) << step << ", client " << i;
+          EXPECT_TRUE(copy->spawnFlags().client) << step;
+        }
+    }
+    EXPECT_EQ(free.spawnFlags().observed, freeObserved) << step;
+  };
+  net.Step();
+  check("spawned", {&owned, &free}, true);
+  free.netIdentity().Hide();
+  owned.netIdentity().Hide();
+  net.Step();
+  check("hidden", {&owned, &free}, false);
+  EXPECT_TRUE(owned.spawnFlags().hidden && owned.spawnFlags().observed) << "the owner keeps seeing its own";
+  free.netIdentity().Show();
+  owned.netIdentity().Show();
+  net.Step();
+  check("shown", {&owned, &free}, true);
+  net.server().SetClientNotReady(*net.serverConnection(1));
+  net.Step();
+  check("one not ready", {&owned, &free}, true);
+  net.client(0).Disconnect();  // its own object goes with it
+  net.Step(2);
+  check("the other gone", {&free}, false);
+  net.server().SetClientReady(*net.serverConnection(1));
+  net.Step();
+  check("ready again", {&free}, true);
+  const Ref<SceneObject> freeObject(&free.sceneObject());
+  net.server().Destroy(free.sceneObject());
+  EXPECT_EQ(free.spawnFlags(), NetworkBehaviour::SpawnFlags{}) << "unspawned";
+  net.Step();
+  EXPECT_FALSE(freeObject);
+}
+
+// Every change of a variable or a collection on either side moves the state
+// version, and a write that changes nothing does not.
+TEST_F(ServerClientTest, EachChangeOnEitherSideMovesTheStateVersion) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  TestUnit* copy = net.ClientComponent<TestUnit>(0, unit.netId());
+  ASSERT_NE(copy, nullptr);
+  const struct {
+    const char* name;
+    void (*change)(TestUnit&);
+    bool moves;
+  } cases[] = {
+      {"a variable", [](TestUnit& u) { u.label = u.label.get() + "!"; }, true},
+      {"the same value", [](TestUnit& u) { u.label = u.label.get(); }, false},
+      {"an added element", [](TestUnit& u) { u.items.Add(1); }, true},
+      {"a set element", [](TestUnit& u) { u.items.Set(0, 2); }, true},
+      {"a removed element", [](TestUnit& u) { u.items.RemoveAt(0); }, true},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t server = unit.stateVersion(), client = copy->stateVersion();
+    c.change(unit);
+    net.Step();
+    EXPECT_EQ(unit.stateVersion() != server, c.moves) << c.name;
+    EXPECT_EQ(copy->stateVersion() != client, c.moves) << c.name << ", received";
+  }
+}
+
 TEST_F(ServerClientTest, ADisconnectTakesTheClientsObjectsEverywhere) {
   TestUnit& player = net.AddPlayer(0);
   TestUnit& pet = net.SpawnUnit(net.serverConnection(0));
