@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -67,21 +68,49 @@ void RunPaths(benchmark::State& state, const NavMeshData& mesh, const Pairs& pai
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// Paths between points drawn over the whole world (about 100 units apart), and
-// within 20 units of each other (a monster's chase).
-void BM_CalculatePath(benchmark::State& state) {
-  const NavMeshData& mesh = World(200);
+// Pairs between points drawn over the whole world, each point with another
+// within `reach` of it.
+Pairs PairsWithin(const NavMeshData& mesh, float reach) {
   const std::vector<Vector3> points = PointsOnMesh(mesh, 200, 512);
-  const float reach = static_cast<float>(state.range(0));
   Pairs pairs;
   for (std::size_t i = 0; i < points.size(); ++i)
     for (std::size_t k = 1; k < points.size() && pairs.size() <= i; ++k) {
       const Vector3& other = points[(i + k * 7) % points.size()];
       if (Vector3::Distance(points[i], other) <= reach) pairs.emplace_back(points[i], other);
     }
-  RunPaths(state, mesh, pairs);
+  return pairs;
+}
+
+// Paths between points drawn over the whole world (about 100 units apart), and
+// within 20 units of each other (a monster's chase).
+void BM_CalculatePath(benchmark::State& state) {
+  const NavMeshData& mesh = World(200);
+  RunPaths(state, mesh, PairsWithin(mesh, static_cast<float>(state.range(0))));
 }
 BENCHMARK(BM_CalculatePath)->Arg(300)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The chase pairs of BM_CalculatePath/20, each timed after an untimed query
+// just before it: its reverse (reverse:1), which brings most of the same
+// polygons into the cache but takes other branches, or the pair itself
+// (reverse:0), whose data and branches the processor has then just seen. Set
+// beside BM_CalculatePath/20, they part the time a query waits on memory from
+// the time it loses to branches mispredicted.
+void BM_CalculatePathAfter(benchmark::State& state) {
+  const NavMeshData& mesh = World(200);
+  const Pairs pairs = PairsWithin(mesh, 20);
+  const bool reverse = state.range(0) != 0;
+  NavMeshPath path;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [from, to] = pairs[i++ % pairs.size()];
+    NavMeshQueries::CalculatePath(&mesh, reverse ? to : from, reverse ? from : to, engine::NavMesh::AllAreas, path);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(NavMeshQueries::CalculatePath(&mesh, from, to, engine::NavMesh::AllAreas, path));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_CalculatePathAfter)->ArgName("reverse")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Pairs within 20 units of each other whose target can be reached, or cannot
 // (one of them lies in a pocket that boxes close off), on worlds of growing
