@@ -161,10 +161,12 @@ TEST_F(SpriteRunsTest, LeavesDrawingIntoTexturesToTheRenderer) {
 }
 
 // Pictures with clear stretches shorter and longer than the ones a run spans,
-// with every kind of alpha, the colour bytes of clear pixels not zero.
+// with every kind of alpha, the colour bytes of clear pixels not zero; every
+// third has only opaque and clear pixels, which the plain blend takes whole.
 std::vector<SpriteRuns> Pictures(std::mt19937& random, std::vector<SDL_Point>& sizes) {
   std::vector<SpriteRuns> pictures;
   for (int k = 0; k < 12; ++k) {
+    const bool sharp = k % 3 == 0;
     const int width = 1 + static_cast<int>(random() % 40), height = 1 + static_cast<int>(random() % 30);
     std::vector<Uint32> pixels(static_cast<std::size_t>(width * height));
     for (int y = 0; y < height; ++y) {
@@ -176,7 +178,7 @@ std::vector<SpriteRuns> Pictures(std::mt19937& random, std::vector<SDL_Point>& s
           stretch = static_cast<int>(random() % 14);
         }
         const Uint32 kind = random() % 4;
-        const Uint32 alpha = clear ? 0 : kind == 0 ? 255 : kind == 1 ? 1 + random() % 254 : random() % 256;
+        const Uint32 alpha = clear ? 0 : kind == 0 || sharp ? 255 : kind == 1 ? 1 + random() % 254 : random() % 256;
         pixels[static_cast<std::size_t>(y * width + x)] = alpha << 24 | (random() & 0xFFFFFF);
       }
     }
