@@ -45,9 +45,25 @@ SDL_Surface* ScreenBlender::Target(SDL_Rect& clip) const {
   return surface;
 }
 
+SDL_Surface* ScreenBlender::Into(SDL_Rect& clip) const {
+  if (!holding_) return Target(clip);
+  clip = heldClip_;
+  return held_;
+}
+
+void ScreenBlender::Hold() {
+  held_ = Target(heldClip_);
+  holding_ = true;
+}
+
+void ScreenBlender::Release() {
+  holding_ = false;
+  held_ = nullptr;
+}
+
 bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
   SDL_Rect clip{};
-  SDL_Surface* surface = Target(clip);
+  SDL_Surface* surface = Into(clip);
   if (!surface) return false;
   SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
   runs.Blend(*surface, clip, x, y, mod);
@@ -56,7 +72,7 @@ bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
 
 bool ScreenBlender::Clear(SDL_Color colour) {
   SDL_Rect clip{};
-  SDL_Surface* surface = Target(clip);
+  SDL_Surface* surface = Into(clip);
   if (!surface) return false;
   SDL_RenderFlush(renderer_);  // in order with what SDL has queued, as its own clear would be
   const Uint32 fill = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);

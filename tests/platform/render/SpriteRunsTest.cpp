@@ -56,9 +56,7 @@ class SpriteRunsTest : public ::testing::Test {
   // The copy through the kept copies on the window, and as SDL draws that copy
   // (a scaled one SDL scales once, then copies 1:1).
   void Draw(const SDL_Rect& source, const SDL_FRect& dest, SDL_Color tint) {
-    SDL_SetTextureColorMod(screenSheet_.get(), tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(screenSheet_.get(), tint.a);
-    scaled_->Copy(screenSheet_.get(), source, dest);
+    scaled_->Copy(screenSheet_.get(), source, dest, tint);
     const int width = static_cast<int>(dest.w), height = static_cast<int>(dest.h);
     TexturePtr copy(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
     SDL_SetTextureBlendMode(sdlSheet_.get(), SDL_BLENDMODE_NONE);
@@ -146,9 +144,7 @@ TEST_F(SpriteRunsTest, LeavesDrawingIntoTexturesToTheRenderer) {
   SDL_SetRenderTarget(screen_, target.get());
   SDL_SetRenderDrawColor(screen_, 0, 0, 0, 255);
   SDL_RenderClear(screen_);
-  SDL_SetTextureColorMod(screenSheet_.get(), 255, 255, 255);
-  SDL_SetTextureAlphaMod(screenSheet_.get(), 255);
-  scaled_->Copy(screenSheet_.get(), {0, 0, 20, 16}, {4, 4, 20, 16});
+  scaled_->Copy(screenSheet_.get(), {0, 0, 20, 16}, {4, 4, 20, 16}, {255, 255, 255, 255});
   std::vector<Uint32> drawn(32 * 32);
   SDL_RenderReadPixels(screen_, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn.data(), 32 * 4);
   SDL_SetRenderTarget(screen_, nullptr);
