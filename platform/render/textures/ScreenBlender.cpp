@@ -10,7 +10,10 @@ namespace {
 // A row in one colour, eight pixels a store where the processor has them.
 void FillPlain(Uint32* row, int count, Uint32 pixel) { std::fill_n(row, count, pixel); }
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void FillEight(Uint32* row, int count, Uint32 pixel) { std::fill_n(row, count, pixel); }
+__attribute__((target("avx2"))) void FillEight(Uint32* row, int count, Uint32 pixel) {
+#pragma GCC unroll 4
+  for (int i = 0; i < count; ++i) row[i] = pixel;
+}
 #endif
 using Fill = void (*)(Uint32*, int, Uint32);
 Fill Filler() {
