@@ -45,6 +45,7 @@ SDL_Texture* RenderContext::TargetNamed(std::string_view name) const {
 
 void RenderContext::BeginCamera(const Camera& camera) {
   SDL_SetRenderTarget(renderer_, camera.targetTexture ? Target(*camera.targetTexture) : nullptr);
+  screen_.Hold();
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
     Color32 c = camera.backgroundColor.ToColor32();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -52,7 +53,10 @@ void RenderContext::BeginCamera(const Camera& camera) {
   }
 }
 
-void RenderContext::EndCamera() { SDL_SetRenderTarget(renderer_, nullptr); }
+void RenderContext::EndCamera() {
+  screen_.Release();
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
 
 RenderContext::SpriteTexture RenderContext::TextureOf(const Sprite& sprite, float hueShift) {
   SpriteGeometry geometry = SpriteSheet::GeometryOf(sprite);

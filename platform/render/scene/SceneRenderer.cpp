@@ -134,7 +134,7 @@ void SceneRenderer::Collect(const World& world) {
     if (kind == Kind::Sprite) {
       auto* sprite = static_cast<const SpriteRenderer*>(entry.component);
       if (!sprite->sprite) continue;
-      item.layer = SortingLayers::IndexOf(sprite->sortingLayerName);
+      item.layer = entry.layer.IndexOf(sprite->sortingLayerName);
       item.order = sprite->sortingOrder;
       const Material& material = sprite->material;
       if (material.version() != entry.materialVersion) {
@@ -162,7 +162,7 @@ void SceneRenderer::Collect(const World& world) {
       item.bounds = SpriteBounds(entry.texture, entry.position, entry.scale);
     } else if (kind == Kind::Shape) {
       auto* drawable = static_cast<const Drawable*>(entry.component);
-      item.layer = SortingLayers::IndexOf(drawable->sortingLayerName);
+      item.layer = entry.layer.IndexOf(drawable->sortingLayerName);
       item.order = drawable->sortingOrder;
       mesh_.Clear();
       drawable->BuildMesh(mesh_);
@@ -178,7 +178,7 @@ void SceneRenderer::Collect(const World& world) {
     item.groupLayer = item.layer;
     item.groupOrder = item.order;
     if (const SortingGroup* group = entry.group) {
-      item.groupLayer = SortingLayers::IndexOf(group->sortingLayerName);
+      item.groupLayer = entry.groupLayer.IndexOf(group->sortingLayerName);
       item.groupOrder = group->sortingOrder;
     }
     items_.push_back(item);
@@ -266,15 +266,14 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   // The software renderer copies, scales and rotates into new surfaces for every
   // turned or flipped copy, and scales every plain one: sprites that are not
   // turned are drawn from copies at their size.
-  const auto copy = [&](SDL_Texture* texture) {
-    if (angle == 0 && flip == 0) context_.scaled().Copy(texture, sprite.source, dest);
-    else
-      SDL_RenderCopyExF(context_.renderer(), texture, &sprite.source, &dest, angle, &centre,
-                        static_cast<SDL_RendererFlip>(flip));
+  const auto copy = [&](SDL_Texture* texture, Color32 mod) {
+    if (angle == 0 && flip == 0) return context_.scaled().Copy(texture, sprite.source, dest, {mod.r, mod.g, mod.b, mod.a});
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopyExF(context_.renderer(), texture, &sprite.source, &dest, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
   };
-  SDL_SetTextureColorMod(sprite.texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(sprite.texture, tint.a);
-  copy(sprite.texture);
+  copy(sprite.texture, tint);
   const Look& look = entry.look;
   const float amount = look.maskAmount;
   if (!look.masked || !(amount > 0)) return;
@@ -283,9 +282,7 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   Color32 overlay = ToBytes(mask);
   const TextureInfo& silhouette = context_.variants().Silhouette(*SpriteSheet::GeometryOf(*renderer.sprite).file);
   if (!silhouette.texture || silhouette.placeholder) return;
-  SDL_SetTextureColorMod(silhouette.texture, overlay.r, overlay.g, overlay.b);
-  SDL_SetTextureAlphaMod(silhouette.texture, overlay.a);
-  copy(silhouette.texture);
+  copy(silhouette.texture, overlay);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/math/Vector2.h"
 #include "render/drawables/Mesh2D.h"
 #include "render/scene/RenderContext.h"
+#include "render/sorting/SortingLayers.h"
 
 namespace engine {
 
@@ -66,6 +67,7 @@ class SceneRenderer {
     const SortingGroup* group = nullptr;
     Vector3 position{}, scale{};
     double angle = 0;  // SDL's, clockwise in degrees
+    SortingLayers::Kept layer{}, groupLayer{};
     const Sprite* sprite = nullptr;  // whose texture is read
     float hue = 0;
     RenderContext::SpriteTexture texture{};

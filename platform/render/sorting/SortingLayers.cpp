@@ -14,11 +14,17 @@ std::vector<std::string>& List() {
   return names;
 }
 
+std::uint64_t& Version() {
+  static std::uint64_t version = 1;
+  return version;
+}
+
 }  // namespace
 
 void SortingLayers::Define(std::vector<std::string> names) {
   if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
   List() = std::move(names);
+  ++Version();
 }
 
 void SortingLayers::Load(const Scene& scene) {
@@ -39,6 +45,17 @@ void SortingLayers::Load(const Scene& scene) {
 }
 
 const std::vector<std::string>& SortingLayers::names() { return List(); }
+
+std::uint64_t SortingLayers::version() { return Version(); }
+
+int SortingLayers::Kept::IndexOf(const std::string& name) {
+  if (version_ != Version() || name_ != name) {
+    name_ = name;
+    version_ = Version();
+    index_ = SortingLayers::IndexOf(name);
+  }
+  return index_;
+}
 
 int SortingLayers::IndexOf(std::string_view name) {
   const auto& names = List();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,20 @@ class SortingLayers {
   static const std::vector<std::string>& names();
   // The layer's place in the drawing order; an unknown name draws as "Default".
   static int IndexOf(std::string_view name);
+  // Changes whenever the list does.
+  static std::uint64_t version();
+
+  // A layer's place kept for a name that seldom changes: found again only when
+  // the name or the list has changed since.
+  class Kept {
+   public:
+    int IndexOf(const std::string& name);
+
+   private:
+    std::string name_;
+    std::uint64_t version_ = 0;  // of the list when found; 0: never
+    int index_ = 0;
+  };
 };
 
 }  // namespace engine

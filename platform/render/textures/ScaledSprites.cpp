@@ -44,14 +44,21 @@ std::size_t ScaledSprites::KeyHash::operator()(const Key& key) const {
   return hash;
 }
 
-void ScaledSprites::CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest) {
+void ScaledSprites::CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, SDL_Color mod) {
   if (dest.w > 0 && dest.h > 0) pixels_ += static_cast<std::uint64_t>(dest.w) * static_cast<std::uint64_t>(dest.h);
+  SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(texture, mod.a);
   SDL_RenderCopyF(renderer_, texture, &source, &dest);
 }
 
-void ScaledSprites::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest) {
+void ScaledSprites::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, SDL_Color mod) {
+  // Held over the window's surface, the renderer draws at scale 1 from the origin.
   float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  if (!screen_.ready()) {
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_RenderGetViewport(renderer_, &viewport);
+  }
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(texture, &mode);
   // Clear margins may be left out only where a clear pixel changes nothing.
@@ -59,33 +66,28 @@ void ScaledSprites::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
   const bool near = std::fabs(dest.x) < kFarPixels && std::fabs(dest.y) < kFarPixels;
   // With a viewport away from the origin the renderer's dropping of fractions is
   // not known to match the box's offset: drawn whole there.
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer_, &viewport);
   // The sizes the renderer draws at: it drops the fractions of the destination.
   const float width = static_cast<float>(static_cast<int>(dest.w));
   const float height = static_cast<float>(static_cast<int>(dest.h));
   const bool keep = width > 0 && height > 0 && width * height <= kMaxPixels && scaleX == 1 && scaleY == 1 &&
                     clearIsNothing && near && viewport.x == 0 && viewport.y == 0;
-  if (!keep) return CopyWhole(texture, source, dest);
+  if (!keep) return CopyWhole(texture, source, dest, mod);
   const Key key{texture, source, static_cast<int>(width), static_cast<int>(height)};
   auto [found, added] = copies_.try_emplace(key);
   if (added) found->second = Make(texture, source, key.width, key.height);
   Scaled& copy = found->second;
   copy.lastDrawn = frame_;
   if (copy.box.w <= 0) return;  // every pixel clear
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_GetTextureColorMod(texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(texture, &a);
   // Where the whole would lie: the renderer drops the fractions of the position.
   const int x = static_cast<int>(dest.x) + copy.box.x, y = static_cast<int>(dest.y) + copy.box.y;
   const std::uint64_t boxPixels = static_cast<std::uint64_t>(copy.box.w) * static_cast<std::uint64_t>(copy.box.h);
-  if (mode == SDL_BLENDMODE_BLEND && !copy.runs.empty() && screen_.Blend(copy.runs, x, y, {r, g, b, a})) {
+  if (mode == SDL_BLENDMODE_BLEND && !copy.runs.empty() && screen_.Blend(copy.runs, x, y, mod)) {
     pixels_ += boxPixels;
     return;
   }
-  if (!copy.texture) return CopyWhole(texture, source, dest);
-  SDL_SetTextureColorMod(copy.texture.get(), r, g, b);
-  SDL_SetTextureAlphaMod(copy.texture.get(), a);
+  if (!copy.texture) return CopyWhole(texture, source, dest, mod);
+  SDL_SetTextureColorMod(copy.texture.get(), mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(copy.texture.get(), mod.a);
   SDL_SetTextureBlendMode(copy.texture.get(), mode);
   const SDL_FRect at{static_cast<float>(x), static_cast<float>(y), static_cast<float>(copy.box.w),
                      static_cast<float>(copy.box.h)};

@@ -30,9 +30,11 @@ class ScaledSprites {
   ScaledSprites(SDL_Renderer* renderer, ScreenBlender& screen);
 
   // Draws the source rectangle of the texture into `dest` with the texture's
-  // blend mode and colour, as SDL_RenderCopyF would (SDL's unscaled blend
-  // rounds half-transparent pixels a few levels apart from its scaled one).
-  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
+  // blend mode, colour and alpha times `mod`, as SDL_RenderCopyF would with the
+  // texture's colour and alpha set to it (SDL's unscaled blend rounds
+  // half-transparent pixels a few levels apart from its scaled one). The
+  // texture's own colour and alpha are set only where SDL draws it.
+  void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, SDL_Color mod);
   // Lets go of the copies not drawn in the last kKeptFrames frames (once a frame).
   void Sweep();
   std::size_t size() const { return copies_.size(); }
@@ -56,7 +58,7 @@ class ScaledSprites {
     std::uint64_t lastDrawn = 0;
   };
   Scaled Make(SDL_Texture* texture, const SDL_Rect& source, int width, int height);
-  void CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
+  void CopyWhole(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest, SDL_Color mod);
 
   SDL_Renderer* renderer_;
   ScreenBlender& screen_;

@@ -26,11 +26,23 @@ class ScreenBlender {
   // nothing drawn, where Blend would be.
   bool Clear(SDL_Color colour);
 
+  // From here until Release the renderer draws as it does now (its target, clip,
+  // scale and viewport, a change undone before the next copy aside), so what it
+  // draws into is found once.
+  void Hold();
+  void Release();
+  // Held over the window's surface: the renderer draws at scale 1 from the origin.
+  bool ready() const { return held_ != nullptr; }
+
  private:
   SDL_Surface* Target(SDL_Rect& clip) const;
+  SDL_Surface* Into(SDL_Rect& clip) const;
 
   SDL_Renderer* renderer_;
   bool software_;
+  bool holding_ = false;
+  SDL_Surface* held_ = nullptr;
+  SDL_Rect heldClip_{};
 };
 
 }  // namespace engine

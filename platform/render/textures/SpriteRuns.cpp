@@ -10,6 +10,7 @@
 // AVX2 where the processor has it, chosen while running.
 #define KV_AVX2 1
 #define KV_TARGET_AVX2 __attribute__((target("avx2")))
+#define KV_INLINE_AVX2 __attribute__((target("avx2"), always_inline)) inline
 #endif
 
 namespace engine {
@@ -49,13 +50,20 @@ Uint32 BlendModulated(Uint32 s, Uint32 d, Uint32 mod) {
   return out;
 }
 
-// One run's pixels blended over the target's.
-using Row = void (*)(const Uint32* source, Uint32* out, int count, Uint32 mods);
-
-template <bool kPlain>
-void RowOne(const Uint32* source, Uint32* out, int count, Uint32 mods) {
-  for (int i = 0; i < count; ++i) out[i] = kPlain ? BlendPlain(source[i], out[i]) : BlendModulated(source[i], out[i], mods);
-}
+// Each kernel blends one run's pixels over the target's: `Mix` with the
+// arithmetic of the blend asked for, `Sharp` (the plain blend of a run whose
+// pixels are each opaque or clear) by taking the opaque ones whole.
+struct OneLane {
+  template <bool kPlain>
+  static void Mix(const Uint32* source, Uint32* out, int count, Uint32 mods) {
+    for (int i = 0; i < count; ++i)
+      out[i] = kPlain ? BlendPlain(source[i], out[i]) : BlendModulated(source[i], out[i], mods);
+  }
+  static void Sharp(const Uint32* source, Uint32* out, int count) {
+    for (int i = 0; i < count; ++i)
+      if (source[i] >> 24) out[i] = source[i];
+  }
+};
 
 // The same arithmetic on bytes widened to words, the pixels' halves apart.
 #if defined(__SSE2__)
@@ -97,29 +105,40 @@ __m128i BlendFour(__m128i s, __m128i d, __m128i mod) {
   }
 }
 
-template <bool kPlain>
-void RowFour(const Uint32* source, Uint32* out, int count, Uint32 mods) {
-  const __m128i mod = _mm_set1_epi32(static_cast<int>(mods));
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), BlendFour<kPlain>(s, d, mod));
+struct FourLanes {
+  template <bool kPlain>
+  static void Mix(const Uint32* source, Uint32* out, int count, Uint32 mods) {
+    const __m128i mod = _mm_set1_epi32(static_cast<int>(mods));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), BlendFour<kPlain>(s, d, mod));
+    }
+    OneLane::Mix<kPlain>(source + i, out + i, count - i, mods);
   }
-  RowOne<kPlain>(source + i, out + i, count - i, mods);
-}
+  static void Sharp(const Uint32* source, Uint32* out, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Select(_mm_srai_epi32(s, 31), s, d));
+    }
+    OneLane::Sharp(source + i, out + i, count - i);
+  }
+};
 #endif
 
 #if defined(KV_AVX2)
-KV_TARGET_AVX2 __m256i Widen(__m256i v, bool high) {
+KV_INLINE_AVX2 __m256i Widen(__m256i v, bool high) {
   return high ? _mm256_unpackhi_epi8(v, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(v, _mm256_setzero_si256());
 }
-KV_TARGET_AVX2 __m256i Divide255(__m256i x) {
+KV_INLINE_AVX2 __m256i Divide255(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
 }
 
 template <bool kPlain>
-KV_TARGET_AVX2 __m256i BlendEight(__m256i s, __m256i d, __m256i mod) {
+KV_INLINE_AVX2 __m256i BlendEight(__m256i s, __m256i d, __m256i mod) {
   __m256i halves[2];
   if constexpr (kPlain) {
     const __m256i alpha = _mm256_srli_epi32(s, 24);
@@ -149,37 +168,94 @@ KV_TARGET_AVX2 __m256i BlendEight(__m256i s, __m256i d, __m256i mod) {
   }
 }
 
-template <bool kPlain>
-KV_TARGET_AVX2 void RowEight(const Uint32* source, Uint32* out, int count, Uint32 mods) {
-  const __m256i mod = _mm256_set1_epi32(static_cast<int>(mods));
+// An opaque pixel's top bit is set, a clear one's is not.
+KV_INLINE_AVX2 __m256i SharpEight(__m256i s, __m256i d, __m256i) {
+  return _mm256_blendv_epi8(d, s, _mm256_srai_epi32(s, 31));
+}
+
+// Eight pixels at a time by `blend`, the rest in one go, the lanes past the run
+// neither read nor written.
+template <__m256i (*kBlend)(__m256i, __m256i, __m256i)>
+KV_INLINE_AVX2 void EachEight(const Uint32* source, Uint32* out, int count, __m256i mod) {
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BlendEight<kPlain>(s, d, mod));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), kBlend(s, d, mod));
   }
   if (i == count) return;
-  // The rest in one go, the lanes past the run neither read nor written.
   const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
   const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(out + i), lanes);
-  _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, BlendEight<kPlain>(s, d, mod));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, kBlend(s, d, mod));
+}
+
+struct EightLanes {
+  template <bool kPlain>
+  KV_TARGET_AVX2 static void Mix(const Uint32* source, Uint32* out, int count, Uint32 mods) {
+    EachEight<BlendEight<kPlain>>(source, out, count, _mm256_set1_epi32(static_cast<int>(mods)));
+  }
+  KV_TARGET_AVX2 static void Sharp(const Uint32* source, Uint32* out, int count) {
+    EachEight<SharpEight>(source, out, count, _mm256_setzero_si256());
+  }
+};
+#endif
+
+// The runs from `run` on that lie within the clip, row by row from the top.
+template <class Kernel, bool kPlain, class Run>
+__attribute__((always_inline)) inline void EachRun(const Run* run, const Run* end, const Uint32* pixels,
+                                                   const SDL_Surface& target, const SDL_Rect& clip, int x, int y,
+                                                   Uint32 mods) {
+  Uint8* const rows = static_cast<Uint8*>(target.pixels);
+  for (; run != end; ++run) {
+    const int row = y + run->y;
+    if (row >= clip.y + clip.h) break;
+    const int left = std::max(x + run->x, clip.x), right = std::min(x + run->x + run->length, clip.x + clip.w);
+    if (left >= right) continue;
+    const Uint32* source = pixels + run->first + (left - x - run->x);
+    Uint32* out = reinterpret_cast<Uint32*>(rows + static_cast<std::ptrdiff_t>(row) * target.pitch) + left;
+    if (kPlain && run->sharp) Kernel::Sharp(source, out, right - left);
+    else Kernel::template Mix<kPlain>(source, out, right - left, mods);
+  }
+}
+
+template <bool kPlain, class Run>
+void RunsOne(const Run* run, const Run* end, const Uint32* pixels, const SDL_Surface& target, const SDL_Rect& clip,
+             int x, int y, Uint32 mods) {
+  EachRun<OneLane, kPlain>(run, end, pixels, target, clip, x, y, mods);
+}
+#if defined(__SSE2__)
+template <bool kPlain, class Run>
+void RunsFour(const Run* run, const Run* end, const Uint32* pixels, const SDL_Surface& target, const SDL_Rect& clip,
+              int x, int y, Uint32 mods) {
+  EachRun<FourLanes, kPlain>(run, end, pixels, target, clip, x, y, mods);
+}
+#endif
+#if defined(KV_AVX2)
+template <bool kPlain, class Run>
+KV_TARGET_AVX2 void RunsEight(const Run* run, const Run* end, const Uint32* pixels, const SDL_Surface& target,
+                              const SDL_Rect& clip, int x, int y, Uint32 mods) {
+  EachRun<EightLanes, kPlain>(run, end, pixels, target, clip, x, y, mods);
 }
 #endif
 
-Row RowFor(SpriteRuns::Lanes lanes, bool plain) {
+template <class Run>
+using Blender = void (*)(const Run*, const Run*, const Uint32*, const SDL_Surface&, const SDL_Rect&, int, int, Uint32);
+
+template <class Run>
+Blender<Run> BlenderFor(SpriteRuns::Lanes lanes, bool plain) {
   if (static_cast<int>(lanes) > static_cast<int>(SpriteRuns::Widest())) lanes = SpriteRuns::Widest();
   switch (lanes) {
 #if defined(KV_AVX2)
     case SpriteRuns::Lanes::Eight:
-      return plain ? RowEight<true> : RowEight<false>;
+      return plain ? RunsEight<true, Run> : RunsEight<false, Run>;
 #endif
 #if defined(__SSE2__)
     case SpriteRuns::Lanes::Four:
-      return plain ? RowFour<true> : RowFour<false>;
+      return plain ? RunsFour<true, Run> : RunsFour<false, Run>;
 #endif
     default:
-      return plain ? RowOne<true> : RowOne<false>;
+      return plain ? RunsOne<true, Run> : RunsOne<false, Run>;
   }
 }
 
@@ -211,7 +287,8 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
       int end = x + 1;  // past the run's last pixel that is not clear
       for (int at = end; at < width && at - end < kBridgedGap; ++at)
         if (row[at] >> 24) end = at + 1;
-      runs_.push_back({x, y, end - x, static_cast<std::uint32_t>(pixels_.size())});
+      const bool sharp = std::all_of(row + x, row + end, [](Uint32 pixel) { return pixel >> 24 == 0 || pixel >> 24 == 255; });
+      runs_.push_back({x, y, end - x, static_cast<std::uint32_t>(pixels_.size()), sharp});
       pixels_.insert(pixels_.end(), row + x, row + end);
       x = end;
     }
@@ -221,20 +298,11 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
 void SpriteRuns::Blend(SDL_Surface& target, const SDL_Rect& clip, int x, int y, SDL_Color mod, Lanes lanes) const {
   const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
   const Uint32 mods = Uint32{mod.a} << 24 | Uint32{mod.r} << 16 | Uint32{mod.g} << 8 | mod.b;
-  const Row blend = RowFor(lanes, plain);
-  Uint8* const pixels = static_cast<Uint8*>(target.pixels);
   // The runs lie row by row: those above the clip are skipped at once.
   const auto first = std::lower_bound(runs_.begin(), runs_.end(), clip.y - y,
                                       [](const Run& run, int row) { return run.y < row; });
-  for (auto run = first; run != runs_.end(); ++run) {
-    const int row = y + run->y;
-    if (row >= clip.y + clip.h) break;
-    const int left = std::max(x + run->x, clip.x), right = std::min(x + run->x + run->length, clip.x + clip.w);
-    if (left >= right) continue;
-    const Uint32* source = pixels_.data() + run->first + (left - x - run->x);
-    Uint32* out = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(row) * target.pitch) + left;
-    blend(source, out, right - left, mods);
-  }
+  if (first == runs_.end()) return;
+  BlenderFor<Run>(lanes, plain)(&*first, runs_.data() + runs_.size(), pixels_.data(), target, clip, x, y, mods);
 }
 
 }  // namespace engine

@@ -38,6 +38,7 @@ class SpriteRuns {
   struct Run {
     int x, y, length;
     std::uint32_t first;  // index of its first pixel
+    bool sharp;  // every pixel opaque or clear: the plain blend takes the opaque ones whole
   };
   std::vector<Run> runs_;
   std::vector<Uint32> pixels_;

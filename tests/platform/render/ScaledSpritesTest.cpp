@@ -66,11 +66,9 @@ class ScaledSpritesTest : public ::testing::Test {
     }
   }
   void Draw(const SDL_Rect& source, const SDL_FRect& dest, SDL_Color tint) {
-    for (Target* target : {&cached_, &direct_}) {
-      SDL_SetTextureColorMod(target->sheet.get(), tint.r, tint.g, tint.b);
-      SDL_SetTextureAlphaMod(target->sheet.get(), tint.a);
-    }
-    scaled_->Copy(cached_.sheet.get(), source, dest);
+    SDL_SetTextureColorMod(direct_.sheet.get(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(direct_.sheet.get(), tint.a);
+    scaled_->Copy(cached_.sheet.get(), source, dest, tint);
     SDL_RenderCopyF(direct_.renderer, direct_.sheet.get(), &source, &dest);
   }
   // The largest difference of a colour channel between the two pictures.

@@ -243,6 +243,17 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsOrdersThatChange) {
   blue.sortingOrder = 0;
   Draw(kept);
   EXPECT_EQ(Pixel(80, 80), kBlue);
+  // A layer's place follows its name, and the list, whatever was kept.
+  SortingLayers::Define({"Default", "Top"});
+  Draw(kept);
+  EXPECT_EQ(Pixel(80, 80), kBlue);
+  red.sortingLayerName = "Top";
+  Draw(kept);
+  EXPECT_EQ(Pixel(80, 80), kRed) << "the name changed";
+  SortingLayers::Define({"Top", "Default"});
+  Draw(kept);
+  EXPECT_EQ(Pixel(80, 80), kBlue) << "the list changed, the names did not";
+  SortingLayers::Define({});
 }
 
 // A world made where a drawn one was, with as many components, is walked anew.

@@ -56,9 +56,7 @@ class SpriteRunsTest : public ::testing::Test {
   // The copy through the kept copies on the window, and as SDL draws that copy
   // (a scaled one SDL scales once, then copies 1:1).
   void Draw(const SDL_Rect& source, const SDL_FRect& dest, SDL_Color tint) {
-    SDL_SetTextureColorMod(screenSheet_.get(), tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(screenSheet_.get(), tint.a);
-    scaled_->Copy(screenSheet_.get(), source, dest);
+    scaled_->Copy(screenSheet_.get(), source, dest, tint);
     const int width = static_cast<int>(dest.w), height = static_cast<int>(dest.h);
     TexturePtr copy(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
     SDL_SetTextureBlendMode(sdlSheet_.get(), SDL_BLENDMODE_NONE);
@@ -146,9 +144,7 @@ TEST_F(SpriteRunsTest, LeavesDrawingIntoTexturesToTheRenderer) {
   SDL_SetRenderTarget(screen_, target.get());
   SDL_SetRenderDrawColor(screen_, 0, 0, 0, 255);
   SDL_RenderClear(screen_);
-  SDL_SetTextureColorMod(screenSheet_.get(), 255, 255, 255);
-  SDL_SetTextureAlphaMod(screenSheet_.get(), 255);
-  scaled_->Copy(screenSheet_.get(), {0, 0, 20, 16}, {4, 4, 20, 16});
+  scaled_->Copy(screenSheet_.get(), {0, 0, 20, 16}, {4, 4, 20, 16}, {255, 255, 255, 255});
   std::vector<Uint32> drawn(32 * 32);
   SDL_RenderReadPixels(screen_, nullptr, SDL_PIXELFORMAT_ARGB8888, drawn.data(), 32 * 4);
   SDL_SetRenderTarget(screen_, nullptr);
@@ -161,10 +157,12 @@ TEST_F(SpriteRunsTest, LeavesDrawingIntoTexturesToTheRenderer) {
 }
 
 // Pictures with clear stretches shorter and longer than the ones a run spans,
-// with every kind of alpha, the colour bytes of clear pixels not zero.
+// with every kind of alpha, the colour bytes of clear pixels not zero; every
+// third has only opaque and clear pixels, which the plain blend takes whole.
 std::vector<SpriteRuns> Pictures(std::mt19937& random, std::vector<SDL_Point>& sizes) {
   std::vector<SpriteRuns> pictures;
   for (int k = 0; k < 12; ++k) {
+    const bool sharp = k % 3 == 0;
     const int width = 1 + static_cast<int>(random() % 40), height = 1 + static_cast<int>(random() % 30);
     std::vector<Uint32> pixels(static_cast<std::size_t>(width * height));
     for (int y = 0; y < height; ++y) {
@@ -176,7 +174,7 @@ std::vector<SpriteRuns> Pictures(std::mt19937& random, std::vector<SDL_Point>& s
           stretch = static_cast<int>(random() % 14);
         }
         const Uint32 kind = random() % 4;
-        const Uint32 alpha = clear ? 0 : kind == 0 ? 255 : kind == 1 ? 1 + random() % 254 : random() % 256;
+        const Uint32 alpha = clear ? 0 : kind == 0 || sharp ? 255 : kind == 1 ? 1 + random() % 254 : random() % 256;
         pixels[static_cast<std::size_t>(y * width + x)] = alpha << 24 | (random() & 0xFFFFFF);
       }
     }
