@@ -23,7 +23,7 @@ const std::string* CastAnimation(const Skill& skill) {
 // A lent slot names the lent skill, or nothing.
 void Lend(SkillbarEntry& slot, const ScriptableSkill* skill) {
   if (!skill) {
-    slot.reference.clear();
+    if (!slot.reference.empty()) slot.reference.clear();
   } else if (slot.reference != skill->name()) {
     slot.reference = skill->name();
   }
@@ -55,7 +55,7 @@ void Player::LateUpdateClient() {
         at.skillsVersion = stateVersion();
         at.skillsRead = true;
       }
-      const double time = Now();
+      const double time = at.castAnimations.empty() ? 0 : Now();
       for (const AnimatorPlaces::CastAnimation& cast : at.castAnimations)
         body->SetAt(cast.place, skills[cast.skill].CastTimeRemaining(time) > 0);
     }
@@ -85,6 +85,8 @@ void Player::FindAnimatorPlaces(engine::Animator& body) {
 void Player::PlaceSprites(bool mounted) {
   engine::Transform* sprites = playerSprites.get();
   if (!sprites) return;
+  // A child at its parent's origin stands where the player stands.
+  if (!mounted && sprites->parent() == &transform() && sprites->localPosition() == engine::Vector3{}) return;
   const engine::Vector3 here = transform().position();
   if (mounted) {
     const Mount& mount = *activeMount();

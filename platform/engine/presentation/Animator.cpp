@@ -63,15 +63,6 @@ std::size_t Animator::IndexOf(std::string_view name, AnimatorParameterType type)
   return i;
 }
 
-void Animator::SetAt(std::size_t index, float value) {
-  if (index >= parameters_.size()) return;
-  if (sharedNames_) return Set(parameters_[index].name, parameters_[index].type, value);
-  if (values_.size() < parameters_.size()) values_.resize(parameters_.size(), 0.0f);
-  if (values_[index] == value) return;
-  values_[index] = value;
-  ++changes_;
-}
-
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
 
 }  // namespace engine

@@ -49,7 +49,13 @@ class Animator : public Component {
   // where such a set changes nothing; SetAt then does what that set does
   // without comparing names. Held until the parameters are loaded again.
   std::size_t IndexOf(std::string_view name, AnimatorParameterType type) const;
-  void SetAt(std::size_t index, float value);
+  void SetAt(std::size_t index, float value) {
+    if (index >= parameters_.size()) return;
+    if (sharedNames_ || values_.size() < parameters_.size()) return SetSlow(index, value);
+    if (values_[index] == value) return;
+    values_[index] = value;
+    ++changes_;
+  }
   float ValueAt(std::size_t index) const { return index < values_.size() ? values_[index] : 0.0f; }
   std::uint64_t parameterLoads() const { return parameterLoads_; }
   // Counts what may change a reading: a value set to another, and every load.
@@ -60,6 +66,7 @@ class Animator : public Component {
 
  private:
   void Set(std::string_view name, AnimatorParameterType type, float value);
+  void SetSlow(std::size_t index, float value) { Set(parameters_[index].name, parameters_[index].type, value); }
   std::vector<AnimatorParameter> parameters_;
   // Beside each parameter (bools, triggers and ints as numbers); empty until one is set.
   std::vector<float> values_;
