@@ -76,13 +76,13 @@ EntityState Player::UpdateServer() {
 void Player::Awake() {
   Entity::Awake();
   if (!m_PlayerSyncToOwner) m_PlayerSyncToOwner = GetComponent<PlayerSyncToOwner>();
-  Utils::InvokeMany(this, "Awake_");
+  Utils::InvokeMany<"Awake_">(this);
 }
 
 void Player::Start() {
   if (!isServer() && !isClient()) return;
   Entity::Start();
-  Utils::InvokeMany(this, "Start_");
+  Utils::InvokeMany<"Start_">(this);
 }
 
 void Player::OnStartServer() {
@@ -118,7 +118,7 @@ void Player::OnStartLocalPlayer() {
     preferences.SetString("LastReceipt", "");
   }
   StartRoutine(UpdateTransparencyObjects());
-  Utils::InvokeMany(this, "OnStartLocalPlayer_");
+  Utils::InvokeMany<"OnStartLocalPlayer_">(this);
 }
 
 void Player::OnDestroy() {
@@ -130,7 +130,7 @@ void Player::OnDestroy() {
     local->cameraMMO2D = nullptr;
   }
   if (!registeredName_.empty()) onlinePlayers().Remove(registeredName_, *this);
-  Utils::InvokeMany(this, "OnDestroy_");
+  Utils::InvokeMany<"OnDestroy_">(this);
 }
 
 void Player::RegisterOnline() {

@@ -19,12 +19,14 @@
 #include "core/network/SyncLists.h"
 #include "net/NullableString.h"
 #include "player/AnimationDisableGob.h"
+#include "player/AnimatorPlaces.h"
 #include "player/EquipmentInfo.h"
 #include "player/ExperienceType.h"
 #include "player/hotbars/SkillbarEntry.h"
 #include "player/PlayerSyncToOwner.h"
 #include "player/dragdrop/CraftingState.h"
 #include "player/remote/CallRules.h"
+#include "player/visuals/OverlayInputs.h"
 #include "social/Guild.h"
 #include "social/Party.h"
 
@@ -868,6 +870,8 @@ class Player : public Entity {
   // The client's late-frame step: the animator's parameters from the state,
   // the sprites on a mount's seat, the skill-bar slots a pet lends.
   void LateUpdateClient();
+  AnimatorPlaces animatorPlaces_;
+  void FindAnimatorPlaces(engine::Animator& body);
   void PlaceSprites(bool mounted);
   void LendPetSkills();
   // The client step of the local player, by state.
@@ -899,7 +903,10 @@ class Player : public Entity {
   void RefreshSlotOfCategory(std::string_view category);
   void UpdateNameColor(const Player* local);
   void UpdateUnderlay();
-  // Where the overlays' texts are built each frame, kept to spare the allocations.
+  // The overlays are made again only when what they show from has changed.
+  OverlayInputs overlayInputs_;
+  bool OverlayInputsChanged(Player* local, bool levelUp);
+  // Where the overlays' texts are built, kept to spare the allocations.
   std::string overlayText_;
   void ApplyAdminHide();
 

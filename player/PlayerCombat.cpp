@@ -55,7 +55,7 @@ void Player::DealDamageAt(Entity* entity, std::int32_t amount, float stunChance,
   else if (auto* victim = dynamic_cast<Player*>(entity)) OnDamageDealtToPlayer(*victim);
   else if (auto* pet = dynamic_cast<Pet*>(entity)) OnDamageDealtToPet(*pet);
   if (Pet* pet = activePet(); pet && pet->autoAttack) pet->OnAggro(entity);
-  Utils::InvokeMany(this, "DealDamageAt_", entity, amount);
+  Utils::InvokeMany<"DealDamageAt_">(this, entity, amount);
 }
 
 void Player::OnDamageDealtToMonster(Monster& monster) {
@@ -156,7 +156,7 @@ void Player::OnDeath() {
   SetExperience(WholeNumber::AddSaturated(experience(), -loss));
   // The owner stops where the server has it.
   if (NetworkNavMeshAgentRubberbanding2D* movement = rubberbanding.get()) movement->ResetMovement();
-  Utils::InvokeMany(this, "OnDeath_");
+  Utils::InvokeMany<"OnDeath_">(this);
 }
 
 }  // namespace kv

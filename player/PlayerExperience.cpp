@@ -39,7 +39,7 @@ void Player::SetExperience(std::int64_t value) {
     // A level-up heals the living; it never raises the dead.
     if (health() > 0) Revive(1.0f);
     rpcLevelUp.Send(*this);
-    Utils::InvokeMany(this, "OnLevelUp_");
+    Utils::InvokeMany<"OnLevelUp_">(this);
   }
   if (_experience > experienceMax()) _experience = experienceMax();
 }

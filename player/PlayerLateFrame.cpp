@@ -23,7 +23,7 @@ const std::string* CastAnimation(const Skill& skill) {
 // A lent slot names the lent skill, or nothing.
 void Lend(SkillbarEntry& slot, const ScriptableSkill* skill) {
   if (!skill) {
-    slot.reference.clear();
+    if (!slot.reference.empty()) slot.reference.clear();
   } else if (slot.reference != skill->name()) {
     slot.reference = skill->name();
   }
@@ -33,34 +33,60 @@ void Lend(SkillbarEntry& slot, const ScriptableSkill* skill) {
 
 void Player::LateUpdate() {
   if (isClient()) LateUpdateClient();
-  Utils::InvokeMany(this, "LateUpdate_");
+  Utils::InvokeMany<"LateUpdate_">(this);
 }
 
 void Player::LateUpdateClient() {
   const EntityState now = stateId();
   const bool mounted = IsMounted();
   if (engine::Animator* body = animator.get()) {
-    body->SetBool("MOVING", IsMoving() && !IsCasting(now) && !mounted);
-    body->SetBool("CASTING", IsCasting(now));
+    AnimatorPlaces& at = animatorPlaces_;
+    if (at.animator.get() != body || at.loads != body->parameterLoads()) FindAnimatorPlaces(*body);
+    // An equal value is no change to the animator, so setting every frame costs it nothing.
+    body->SetAt(at.moving, IsMoving() && !IsCasting(now) && !mounted);
+    body->SetAt(at.casting, IsCasting(now));
     // The local player's own skill animations follow its input.
     if (!isLocalPlayer()) {
-      const double time = Now();
-      for (const Skill& skill : skills)
-        if (const std::string* animation = CastAnimation(skill))
-          body->SetBool(*animation, skill.CastTimeRemaining(time) > 0);
+      if (!at.skillsRead || at.skillsVersion != stateVersion()) {
+        at.castAnimations.clear();
+        for (int i = 0; i < skills.size(); ++i)
+          if (const std::string* animation = CastAnimation(skills[i]))
+            at.castAnimations.push_back({i, body->IndexOf(*animation, engine::AnimatorParameterType::Bool)});
+        at.skillsVersion = stateVersion();
+        at.skillsRead = true;
+      }
+      const double time = at.castAnimations.empty() ? 0 : Now();
+      for (const AnimatorPlaces::CastAnimation& cast : at.castAnimations)
+        body->SetAt(cast.place, skills[cast.skill].CastTimeRemaining(time) > 0);
     }
-    body->SetBool("STUNNED", now == EntityState::STUNNED);
-    body->SetBool("DEAD", now == EntityState::DEAD);
-    body->SetFloat("LookX", lookDirection.x);
-    body->SetFloat("LookY", lookDirection.y);
+    body->SetAt(at.stunned, now == EntityState::STUNNED);
+    body->SetAt(at.dead, now == EntityState::DEAD);
+    body->SetAt(at.lookX, lookDirection.x);
+    body->SetAt(at.lookY, lookDirection.y);
   }
   PlaceSprites(mounted);
   LendPetSkills();
 }
 
+void Player::FindAnimatorPlaces(engine::Animator& body) {
+  using Type = engine::AnimatorParameterType;
+  AnimatorPlaces& at = animatorPlaces_;
+  at.animator = &body;
+  at.loads = body.parameterLoads();
+  at.moving = body.IndexOf("MOVING", Type::Bool);
+  at.casting = body.IndexOf("CASTING", Type::Bool);
+  at.stunned = body.IndexOf("STUNNED", Type::Bool);
+  at.dead = body.IndexOf("DEAD", Type::Bool);
+  at.lookX = body.IndexOf("LookX", Type::Float);
+  at.lookY = body.IndexOf("LookY", Type::Float);
+  at.skillsRead = false;  // their places too
+}
+
 void Player::PlaceSprites(bool mounted) {
   engine::Transform* sprites = playerSprites.get();
   if (!sprites) return;
+  // A child at its parent's origin stands where the player stands.
+  if (!mounted && sprites->parent() == &transform() && sprites->localPosition() == engine::Vector3{}) return;
   const engine::Vector3 here = transform().position();
   if (mounted) {
     const Mount& mount = *activeMount();

@@ -173,7 +173,7 @@ engine::Transform* Entity::effectMount() const { return _effectMount.get(); }
 
 // --- Life steps and the frame ---
 
-void Entity::Awake() { Utils::InvokeMany(this, "Awake_"); }
+void Entity::Awake() { Utils::InvokeMany<"Awake_">(this); }
 
 void Entity::Start() {
   // A server without a client draws nothing.
@@ -186,7 +186,7 @@ void Entity::OnStartServer() {
   InvokeRepeating("Recover", first, 1, [this] { Recover(); });
   InvokeRepeating("Dot", first, 1, [this] { Dot(); });
   if (health() == 0) _state = EntityState::DEAD;
-  Utils::InvokeMany(this, "OnStartServer_");
+  Utils::InvokeMany<"OnStartServer_">(this);
 }
 
 void Entity::OnStopServer() { serverSide_ = false; }
@@ -297,6 +297,8 @@ bool Entity::IsPlayer() const {
 
 void Entity::UpdateOverlays() {
   if (!engine::NetworkClient::ActiveIn(world())) return;
+  if (overlaysVersion_ == stateVersion()) return;
+  overlaysVersion_ = stateVersion();
   if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), stateId() == EntityState::STUNNED);
   const bool dead = _health.get() == 0;
   // A dead player keeps its name shown.
@@ -372,7 +374,7 @@ void Entity::OnDeath() {
     else buffs.RemoveAt(i);
   }
   if (audioSource && audioOnDead) audioSource->PlayOneShot(*audioOnDead);
-  Utils::InvokeMany(this, "OnDeath_");
+  Utils::InvokeMany<"OnDeath_">(this);
 }
 
 // --- Queries and timers ---

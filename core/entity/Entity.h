@@ -416,6 +416,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   void RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore);
   // Takes the frame's copies again when the state has changed since.
   void FrameCopies() const;
+  // The state version the overlays were last shown for: they show nothing else.
+  std::uint64_t overlaysVersion_ = ~std::uint64_t{0};
 
   engine::Ref<engine::SpriteRenderer> spriteEntity;
   // The buff list's version when the scale was last worked out.

@@ -140,7 +140,7 @@ void Entity::DealDamageAt(Entity* entity, std::int32_t amount, float stunChance,
   // A hit throws the rider off.
   if (victimPlayer && result >= 1 && (kind == DamageType::Normal || kind == DamageType::Crit))
     if (Mount* mount = victimPlayer->activeMount()) world().Get<engine::NetworkServer>().Destroy(mount->sceneObject());
-  Utils::InvokeMany(this, "DealDamageAt_", victim, buffedDamage);
+  Utils::InvokeMany<"DealDamageAt_">(this, victim, buffedDamage);
 }
 
 bool Entity::CanAttack(Entity* entity) {

@@ -51,7 +51,7 @@ void Entity::OnDamageReceived(std::int32_t amount, DamageType damageType) {
   ShowDamagePopup(amount, damageType);
   StartRoutine(moveSpriteDamage());
   transform().rotation(quaterionDamage);
-  Utils::InvokeMany(this, "OnDamageReceived_", amount, damageType);
+  Utils::InvokeMany<"OnDamageReceived_">(this, amount, damageType);
 }
 
 void Entity::ShowDamagePopup(std::int32_t amount, DamageType damageType) {
@@ -59,7 +59,9 @@ void Entity::ShowDamagePopup(std::int32_t amount, DamageType damageType) {
   if (!damagePopupPrefab) return;
 
   engine::Vector2 start;
-  if (collider) {
+  // A collider out of the physics world has no bounds of its own (they read as
+  // the origin): the number then starts over the entity's position.
+  if (collider && collider->isActiveAndEnabled()) {
     const engine::Bounds bounds = collider->bounds();
     start = {bounds.center.x, bounds.max().y + 0.5f};
   } else {

@@ -47,21 +47,27 @@ class Utils {
   // the later hooks do not run. A value record passes a copy of itself.
   template <class T, class... Args>
   static void InvokeMany(T* onObject, std::string_view methodPrefix, Args&&... args) {
-    // Found once: registered types never move. Not found, it is looked for again next time.
-    static const engine::TypeInfo& type = []() -> const engine::TypeInfo& {
-      const engine::TypeInfo* found = engine::Types::Of<std::remove_cv_t<T>>();
-      if (!found) throw std::logic_error(std::string("hooks of an unregistered type: ") + typeid(T).name());
-      return *found;
-    }();
-    InvokeMany(type, const_cast<std::remove_cv_t<T>*>(onObject), methodPrefix, std::forward<Args>(args)...);
+    InvokeMany(HookType<T>(), const_cast<std::remove_cv_t<T>*>(onObject), methodPrefix, std::forward<Args>(args)...);
   }
   template <class... Args>
   static void InvokeMany(const engine::TypeInfo& type, void* onObject, std::string_view methodPrefix,
                          Args&&... args) {
-    for (const engine::MethodInfo* method : GetMethodsByPrefix(type, methodPrefix)) {
-      void* self = method->isStatic ? nullptr : type.UpcastTo(onObject, *method->declaringType);
-      engine::Types::Invoke(*method, self, args...);
+    InvokeEach(GetMethodsByPrefix(type, methodPrefix), type, onObject, args...);
+  }
+  // A prefix written in the call, for hooks asked for every frame.
+  template <std::size_t N>
+  struct HookPrefix {
+    char text[N];
+    constexpr HookPrefix(const char (&literal)[N]) {  // NOLINT: made from the literal
+      for (std::size_t i = 0; i < N; ++i) text[i] = literal[i];
     }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+  };
+  // The same calls, as Utils::InvokeMany<"LateUpdate_">(this): looked up once per class and prefix.
+  template <HookPrefix Prefix, class T, class... Args>
+  static void InvokeMany(T* onObject, Args&&... args) {
+    static const std::vector<const engine::MethodInfo*>& methods = GetMethodsByPrefix(HookType<T>(), Prefix.view());
+    InvokeEach(methods, HookType<T>(), const_cast<std::remove_cv_t<T>*>(onObject), args...);
   }
 
   // --- Login ---
@@ -143,6 +149,26 @@ class Utils {
   static std::int32_t ConvertRGBToInt(std::uint8_t p_R, std::uint8_t p_G, std::uint8_t p_B, std::uint8_t p_A);
   // Red, green and blue from bits 16-23, 8-15 and 0-7 of `rgb`, opaque.
   static engine::Color32 ConvertIntToColor32(std::int32_t rgb);
+
+ private:
+  // Found once: registered types never move. Not found, it is looked for again next time.
+  template <class T>
+  static const engine::TypeInfo& HookType() {
+    static const engine::TypeInfo& type = []() -> const engine::TypeInfo& {
+      const engine::TypeInfo* found = engine::Types::Of<std::remove_cv_t<T>>();
+      if (!found) throw std::logic_error(std::string("hooks of an unregistered type: ") + typeid(T).name());
+      return *found;
+    }();
+    return type;
+  }
+  template <class... Args>
+  static void InvokeEach(const std::vector<const engine::MethodInfo*>& methods, const engine::TypeInfo& type,
+                         void* onObject, Args&... args) {
+    for (const engine::MethodInfo* method : methods) {
+      void* self = method->isStatic ? nullptr : type.UpcastTo(onObject, *method->declaringType);
+      engine::Types::Invoke(*method, self, args...);
+    }
+  }
 };
 
 namespace detail {

@@ -1,5 +1,3 @@
-#include <array>
-#include <cstdint>
 #include <map>
 #include <string>
 
@@ -33,8 +31,10 @@ std::map<HookKey, std::vector<const engine::MethodInfo*>, HookKeyLess>& Lookup()
   return lookup;
 }
 
-const std::vector<const engine::MethodInfo*>& FindMethodsByPrefix(const engine::TypeInfo& type,
-                                                                  std::string_view methodPrefix) {
+}  // namespace
+
+const std::vector<const engine::MethodInfo*>& Utils::GetMethodsByPrefix(const engine::TypeInfo& type,
+                                                                        std::string_view methodPrefix) {
   auto& lookup = Lookup();
   if (auto found = lookup.find(HookQuery{&type, methodPrefix}); found != lookup.end()) return found->second;
   std::vector<const engine::MethodInfo*> methods;
@@ -45,34 +45,6 @@ const std::vector<const engine::MethodInfo*>& FindMethodsByPrefix(const engine::
       if (!method.isStatic && !method.isPrivate && method.name.starts_with(methodPrefix))
         methods.push_back(&method);
   return lookup.emplace(HookKey{&type, std::string(methodPrefix)}, std::move(methods)).first->second;
-}
-
-// Hooks are asked for every frame by every player: a small table in front of
-// the map answers a repeated question (same type, same prefix text, usually the
-// same literal) with a pointer hash and one comparison of the text.
-struct RecentLookup {
-  const engine::TypeInfo* type = nullptr;
-  const char* text = nullptr;
-  std::string prefix;
-  const std::vector<const engine::MethodInfo*>* methods = nullptr;
-};
-constexpr std::size_t kRecentLookups = 64;
-
-RecentLookup& RecentSlot(const engine::TypeInfo& type, std::string_view prefix) {
-  static std::array<RecentLookup, kRecentLookups> recent;
-  const auto bits = reinterpret_cast<std::uintptr_t>(&type) ^ (reinterpret_cast<std::uintptr_t>(prefix.data()) * 31);
-  return recent[(bits >> 3) % kRecentLookups];
-}
-
-}  // namespace
-
-const std::vector<const engine::MethodInfo*>& Utils::GetMethodsByPrefix(const engine::TypeInfo& type,
-                                                                        std::string_view methodPrefix) {
-  RecentLookup& slot = RecentSlot(type, methodPrefix);
-  if (slot.type == &type && slot.text == methodPrefix.data() && slot.prefix == methodPrefix) return *slot.methods;
-  const auto& methods = FindMethodsByPrefix(type, methodPrefix);
-  slot = {&type, methodPrefix.data(), std::string(methodPrefix), &methods};
-  return methods;
 }
 
 }  // namespace kv

@@ -54,7 +54,7 @@ void Player::UpdateClient() {
     stateCache = state();
   }
   if (isLocalPlayer()) UpdateLocalInput();
-  Utils::InvokeMany(this, "UpdateClient_");
+  Utils::InvokeMany<"UpdateClient_">(this);
 }
 
 void Player::UpdateLocalInput() {

@@ -46,14 +46,16 @@ std::optional<engine::Color> TeamColor(const Player& player, const Player& local
 }  // namespace
 
 void Player::UpdateOverlays() {
-  Entity::UpdateOverlays();
   if (!engine::NetworkClient::ActiveIn(world())) return;
-  if (levelUpOverlay) ShowIfChanged(&levelUpOverlay->sceneObject(), LastLevelUp + 3 > Now());
+  Player* local = LocalPlayer(world());
+  const bool levelUp = LastLevelUp + 3 > Now();
+  if (!OverlayInputsChanged(local, levelUp)) return;
+  Entity::UpdateOverlays();
+  if (levelUpOverlay) ShowIfChanged(&levelUpOverlay->sceneObject(), levelUp);
   ShowIfChanged(m_IsWritingIndicator.get(), m_IsWriting);
   ShowIfChanged(m_IsAFKIndicator.get(), m_IsAFK);
 
-  // The texts are built in a kept buffer and written only when they differ:
-  // most players show the same name and guild frame after frame.
+  // The texts are built in a kept buffer and written only when they differ.
   std::string& text = overlayText_;
   if (nameOverlay) {
     const engine::NullableString& title = currentTitle.get();
@@ -68,7 +70,7 @@ void Player::UpdateOverlays() {
       AppendNumber(text, level.get());
     }
     WriteIfChanged(*nameOverlay, text);
-    if (const Player* local = LocalPlayer(world())) UpdateNameColor(local);
+    if (local) UpdateNameColor(local);
     UpdateUnderlay();
   }
   if (m_AdminHide != adminHideCache) ApplyAdminHide();
@@ -82,6 +84,38 @@ void Player::UpdateOverlays() {
     }
     WriteIfChanged(*guildOverlay, text);
   }
+}
+
+bool Player::OverlayInputsChanged(Player* local, bool levelUp) {
+  OverlayInputs& kept = overlayInputs_;
+  TeamGameManager* football = NetworkManagerMMO::footballManager.get();
+  TeamGameManager* ctf = NetworkManagerMMO::ctfManager.get();
+  const auto sameLocal = [&] {
+    return kept.local.get() == local && (!local || (kept.localVersion == local->stateVersion() &&
+                                                    kept.localInFootball == local->inFootball &&
+                                                    kept.localInCTF == local->inCTF));
+  };
+  const auto sameGame = [](const engine::Ref<TeamGameManager>& keptGame, std::uint64_t keptVersion,
+                           const TeamGameManager* game) {
+    return keptGame.get() == game && (!game || keptVersion == game->stateVersion());
+  };
+  if (kept.made && kept.version == stateVersion() && kept.levelUp == levelUp && sameLocal() &&
+      sameGame(kept.football, kept.footballVersion, football) && sameGame(kept.ctf, kept.ctfVersion, ctf) &&
+      kept.name == name())
+    return false;
+  kept.made = true;
+  kept.version = stateVersion();
+  kept.levelUp = levelUp;
+  kept.local = local;
+  kept.localVersion = local ? local->stateVersion() : 0;
+  kept.localInFootball = local && local->inFootball;
+  kept.localInCTF = local && local->inCTF;
+  kept.football = football;
+  kept.footballVersion = football ? football->stateVersion() : 0;
+  kept.ctf = ctf;
+  kept.ctfVersion = ctf ? ctf->stateVersion() : 0;
+  kept.name = name();
+  return true;
 }
 
 void Player::UpdateNameColor(const Player* local) {

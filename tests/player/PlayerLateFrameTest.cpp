@@ -2,10 +2,15 @@
 // synchronised state, the sprites on a mount's seat, the slots a pet lends.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/skills/ScriptableSkill.h"
 #include "core/support/Extensions.h"
+#include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/Resources.h"
 #include "engine/presentation/Animator.h"
 #include "engine/scene/SceneObject.h"
@@ -30,7 +35,7 @@ void WriteRiders(const test::TempResources& files) {
     "children": [{"name": "Sprites", "children": [{"name": "Base", "components": [{"type": "Animator", "parameters": [
       {"name": "MOVING", "type": "Bool"}, {"name": "CASTING", "type": "Bool"}, {"name": "STUNNED", "type": "Bool"},
       {"name": "DEAD", "type": "Bool"}, {"name": "LookX", "type": "Float"}, {"name": "LookY", "type": "Float"},
-      {"name": "SWING", "type": "Bool"}, {"name": "AURA", "type": "Bool"}]}]}]}]})");
+      {"name": "SWING", "type": "Bool"}, {"name": "AURA", "type": "Bool"}, {"name": "SLASH", "type": "Bool"}]}]}]}]})");
   files.Write("Templates/Pony", R"({"type": "Template", "components": [
       {"type": "NetworkIdentity", "assetId": "0b6c2f2e-5d41-4b1a-9c3e-7a1f00e1a0e2"},
       {"type": "Mount", "ownerFollowOffset": "Seat", "_healthMax": {"baseValue": 80}}],
@@ -40,6 +45,7 @@ void WriteRiders(const test::TempResources& files) {
       {"type": "Pet", "skillBonus": "Strike", "skillBonus2": "Rage", "levelMinSkillBonus2": 3}]})");
   files.Write("Skills/Swing", R"({"type": "StrikeSkill", "animName": "SWING", "castTime": {"baseValue": 1}})");
   files.Write("Skills/Aura", R"({"type": "PassiveSkill", "animName": "AURA"})");
+  files.Write("Skills/Slash", R"({"type": "StrikeSkill", "animName": "SLASH", "castTime": {"baseValue": 1}})");
 }
 
 const engine::Template& Named(const char* name) { return *engine::Resources::Load<engine::Template>(name); }
@@ -115,6 +121,75 @@ TEST_F(PlayerLateFrameTest, TheAnimatorShowsTheStateTheLookAndTheSkillsOthersCas
   alice->lookDirection = {1, 0};
   worlds.Step();
   EXPECT_EQ(alice->animator.get()->GetFloat("LookX"), 0.0f) << "nothing is set where no client runs";
+}
+
+// The places found once on the animator and the list of animated skills follow
+// a list loaded again, another animator and a skill learned later.
+TEST_F(PlayerLateFrameTest, TheAnimatorStaysRightWhenItsListTheAnimatorOrTheSkillsChange) {
+  Player& seen = Seen(*bob);
+  const auto load = [](engine::Animator& animator, nlohmann::json list) {
+    nlohmann::json parameters = {{"parameters", std::move(list)}};
+    engine::JsonFieldReader reader(parameters, "test");
+    animator.Fields(reader);
+  };
+  const nlohmann::json reordered = {
+      {{"name", "SLASH"}, {"type", "Bool"}},  {{"name", "LookY"}, {"type", "Float"}},
+      {{"name", "CASTING"}, {"type", "Float"}}, {{"name", "SWING"}, {"type", "Bool"}},
+      {{"name", "LookX"}, {"type", "Float"}}, {{"name", "CASTING"}, {"type", "Bool"}},
+      {{"name", "MOVING"}, {"type", "Bool"}}, {{"name", "DEAD"}, {"type", "Bool"}}};
+  const auto cast = [&](int index, bool casting) {
+    Skill skill = bob->skills[index];
+    skill.castTimeEnd = casting ? worlds.serverWorld.time().unscaledTime + 5 : 0;
+    bob->skills.Set(index, skill);
+  };
+  engine::Animator* other = nullptr;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool swing, slash;
+  } steps[] = {
+      {"Swing cast", [&] { cast(0, true); }, true, false},
+      {"the list loaded again in another order, CASTING under two types",
+       [&] {
+         load(*seen.animator.get(), reordered);
+         seen._state = "CASTING";
+       },
+       true, false},
+      {"another animator",
+       [&] {
+         // Loaded as often as the first, in the opposite order: only its identity tells it apart.
+         other = &worlds.clientWorld(0).CreateObject("Other body").AddComponent<engine::Animator>();
+         load(*other, reordered);
+         load(*other, std::vector<nlohmann::json>(reordered.rbegin(), reordered.rend()));
+         seen.animator = other;
+       },
+       true, false},
+      {"Slash learned while cast",
+       [&] {
+         Skill slash(&ScriptableSkill::Get(Extensions::GetStableHashCode("Slash")), 0);
+         slash.level = 1;
+         slash.castTimeEnd = worlds.serverWorld.time().unscaledTime + 5;
+         bob->skills.Add(slash);
+       },
+       true, true},
+      {"Swing's cast over", [&] { cast(0, false); }, false, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    seen.lookDirection = {0.6f, -0.8f};
+    worlds.Step(2);
+    const engine::Animator& body = *seen.animator.get();
+    EXPECT_EQ(Flag(seen, "SWING"), step.swing);
+    EXPECT_EQ(Flag(seen, "SLASH"), step.slash);
+    EXPECT_FALSE(Flag(seen, "MOVING"));
+    EXPECT_FLOAT_EQ(body.GetFloat("LookX"), 0.6f);
+    EXPECT_FLOAT_EQ(body.GetFloat("LookY"), -0.8f);
+  }
+  // A set by name writes every parameter of the name: so does the late frame.
+  const engine::Animator& body = *seen.animator.get();
+  EXPECT_EQ(body.ValueAt(body.IndexOf("CASTING", engine::AnimatorParameterType::Float)), 1.0f);
+  EXPECT_EQ(body.ValueAt(body.IndexOf("CASTING", engine::AnimatorParameterType::Bool)), 1.0f);
 }
 
 TEST_F(PlayerLateFrameTest, RidingSeatsTheSpritesOnTheMountAndDismountingBringsThemBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "connection/NetworkManagerMMO.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "player/GameServer.h"
+#include "events/CTFManager.h"
 #include "events/FootballManager.h"
 #include "engine/presentation/TextLabel.h"
 #include "engine/runtime/Log.h"
@@ -177,6 +179,63 @@ TEST_F(PlayerVisualsTest, TheUnderlayTurnsRedForPvpAndWhiteForPeaceWhenBothComeA
   alice->AddOrRefreshBuff(Buff(0u, *alice->peaceRespawn, 1, now));
   worlds.Step();
   EXPECT_EQ(underlay.GetColor("_UnderlayColor"), engine::Color::white());
+}
+
+// The overlays are made again only on a change of what they show from: each
+// change, made after frames in which nothing changed, shows on the next frame.
+TEST_F(PlayerVisualsTest, EveryChangeTheOverlaysShowFromReachesThemOnTheNextFrame) {
+  Player& local = Seen(*alice);
+  Player& other = Seen(*bob);
+  other.nameOverlayGuild = engine::Color::green();
+  other.nameOverlayGrade1 = engine::Color::yellow();
+  auto& label = worlds.clientWorld(0).CreateObject("Level up").AddComponent<engine::TextLabel>();
+  other.levelUpOverlay = &label;
+  auto& game = worlds.clientWorld(0).CreateObject("Flags").AddComponent<CTFManager>();
+  const auto color = [&] { return other.nameOverlay->color; };
+  const auto clientNow = [&] { return worlds.clientWorld(0).Get<engine::NetworkTime>().time(); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> shown;
+  } steps[] = {
+      {"the viewer's party takes the other in", [&] { alice->party = Party{1, {"Alice", "Bob"}}; },
+       [&] { return color() == other.nameOverlayPartyColor; }},
+      {"the viewer joins the other's guild, which counts before the party",
+       [&] {
+         bob->guild = Guild{"Ash", "", {}, 0, 1};
+         worlds.Step(3);
+         alice->guild = Guild{"Ash", "", {}, 0, 1};
+       },
+       [&] { return color() == engine::Color::green(); }},
+      {"the other's grade counts before the guild", [&] { bob->m_Grade = 1; },
+       [&] { return color() == engine::Color::yellow(); }},
+      {"a flag game begins with both in one team while the viewer is in its area",
+       [&] {
+         local.inCTF = true;
+         game.team1.Add(local.netId());
+         game.team1.Add(other.netId());
+         worlds.Step(3);
+         NetworkManagerMMO::ctfManager = &game;
+       },
+       [&] { return color() == other.nameOverlayPartyColor; }},
+      {"the other changes team", [&] {
+         game.team1.Remove(other.netId());
+         game.team2.Add(other.netId());
+       },
+       [&] { return color() == other.nameOverlayDefaultColor; }},
+      {"the viewer leaves the area", [&] { local.inCTF = false; }, [&] { return color() == engine::Color::yellow(); }},
+      {"renamed", [&] { other.name("Robert"); }, [&] { return other.nameOverlay->text == "Robert Lv. 1"; }},
+      {"the other is away", [&] { bob->m_IsAFK = true; }, [&] { return other.m_IsAFKIndicator->activeSelf(); }},
+      {"the other rises a level", [&] { other.LastLevelUp = clientNow(); }, [&] { return label.sceneObject().activeSelf(); }},
+      {"three seconds later", [&] { worlds.Step(30); }, [&] { return !label.sceneObject().activeSelf(); }},
+  };
+  for (const auto& step : steps) {
+    worlds.Step(3);
+    step.change();
+    worlds.Step();
+    EXPECT_TRUE(step.shown()) << step.what;
+  }
+  NetworkManagerMMO::ctfManager = nullptr;
 }
 
 TEST_F(PlayerVisualsTest, IndicatorsGuildTagAndAdministratorHideFollowTheState) {

@@ -16,6 +16,9 @@ void Animator::Fields(FieldVisitor& visitor) {
   // A reading visitor may have written them.
   ++parameterLoads_;
   ++changes_;
+  sharedNames_ = false;
+  for (std::size_t i = 0; i < parameters_.size(); ++i)
+    for (std::size_t j = i + 1; j < parameters_.size(); ++j) sharedNames_ |= parameters_[i].name == parameters_[j].name;
 }
 
 std::size_t Animator::IndexOf(std::string_view name) const {
@@ -54,6 +57,12 @@ void Animator::ResetTrigger(std::string_view name) { Set(name, AnimatorParameter
 float Animator::GetFloat(std::string_view name) const { return ValueAt(IndexOf(name)); }
 
 int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+std::size_t Animator::IndexOf(std::string_view name, AnimatorParameterType type) const {
+  std::size_t i = 0;
+  while (i < parameters_.size() && !(parameters_[i].name == name && parameters_[i].type == type)) ++i;
+  return i;
+}
+
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
 
 }  // namespace engine

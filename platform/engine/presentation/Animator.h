@@ -45,6 +45,17 @@ class Animator : public Component {
   // reader that keeps it reads with ValueAt and compares no names; the places
   // hold until the parameters are loaded again (parameterLoads).
   std::size_t IndexOf(std::string_view name) const;
+  // The place a set of that name and type starts from, or the parameter count
+  // where such a set changes nothing; SetAt then does what that set does
+  // without comparing names. Held until the parameters are loaded again.
+  std::size_t IndexOf(std::string_view name, AnimatorParameterType type) const;
+  void SetAt(std::size_t index, float value) {
+    if (index >= parameters_.size()) return;
+    if (sharedNames_ || values_.size() < parameters_.size()) return SetSlow(index, value);
+    if (values_[index] == value) return;
+    values_[index] = value;
+    ++changes_;
+  }
   float ValueAt(std::size_t index) const { return index < values_.size() ? values_[index] : 0.0f; }
   std::uint64_t parameterLoads() const { return parameterLoads_; }
   // Counts what may change a reading: a value set to another, and every load.
@@ -55,11 +66,14 @@ class Animator : public Component {
 
  private:
   void Set(std::string_view name, AnimatorParameterType type, float value);
+  void SetSlow(std::size_t index, float value) { Set(parameters_[index].name, parameters_[index].type, value); }
   std::vector<AnimatorParameter> parameters_;
   // Beside each parameter (bools, triggers and ints as numbers); empty until one is set.
   std::vector<float> values_;
   std::uint64_t parameterLoads_ = 0;
   std::uint64_t changes_ = 0;
+  // Two parameters share a name: a set then writes all of them.
+  bool sharedNames_ = false;
 };
 
 }  // namespace engine

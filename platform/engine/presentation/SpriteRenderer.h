@@ -13,11 +13,12 @@ namespace engine {
 // reads it. Sorting layer, then sorting order, decide what is drawn over what.
 class SpriteRenderer : public Component {
  public:
+  // The sprite and its order side by side: paper-doll layers write both every frame.
   const Sprite* sprite = nullptr;
+  int sortingOrder = 0;
   Color color = Color::white();
   bool flipX = false;
   std::string sortingLayerName = "Default";
-  int sortingOrder = 0;
   Material material;
 
   void Fields(FieldVisitor& visitor) override;

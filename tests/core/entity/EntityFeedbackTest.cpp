@@ -8,6 +8,7 @@
 #include "engine/presentation/AudioSource.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/presentation/TextLabel.h"
+#include "physics/Collider2D.h"
 #include "player/CameraMMO2D.h"
 #include "player/CurveVelocity.h"
 #include "tests/core/entity/EntityWorld.h"
@@ -126,6 +127,11 @@ TEST_F(EntityFeedbackTest, ANumberStartsHalfAUnitOverTheColliderAndFloatsUpwards
   const engine::Vector2 end = number.GetComponent<CurveVelocity>()->endingPoint;
   worlds.StepSeconds(0.6);
   EXPECT_EQ(number.transform().position(), engine::Vector3(end.x, end.y, 0)) << "the arc ends within half a second";
+}
+
+TEST_F(EntityFeedbackTest, ANumberOverAnEntityWhoseColliderIsOffStartsOverTheEntityNotAtTheOrigin) {
+  goblinCopy->collider->enabled(false);
+  EXPECT_EQ(Show(*goblinCopy, 1, DamageType::Normal)->transform().position(), engine::Vector3(5, 1.5f, 0));
 }
 
 TEST_F(EntityFeedbackTest, AHitTiltsTheEntityAndBlinksItsSpriteForAMoment) {

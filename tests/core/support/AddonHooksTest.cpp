@@ -60,7 +60,10 @@ TEST_F(AddonHooksTest, CallsOwnMethodsInDeclarationOrderThenInheritedNonPrivateO
   HookOwner owner;
   owner.value = 7;
   Utils::InvokeMany(&owner, "Start_");
-  EXPECT_EQ(calls, (std::vector<std::string>{"example 7", "item drop", "own static", "base public"}));
+  Utils::InvokeMany<"Start_">(&owner);
+  EXPECT_EQ(calls, (std::vector<std::string>{"example 7", "item drop", "own static", "base public", "example 7",
+                                             "item drop", "own static", "base public"}))
+      << "the prefix written in the call finds the same hooks";
 }
 
 TEST_F(AddonHooksTest, PassesArgumentsAndLetsAHookBuildATooltip) {
@@ -72,6 +75,7 @@ TEST_F(AddonHooksTest, PassesArgumentsAndLetsAHookBuildATooltip) {
   Utils::InvokeMany(&owner, "ToolTip_", tip);
   EXPECT_EQ(tip, "Sword [example]");
   EXPECT_THROW(Utils::InvokeMany(&owner, "ToolTip_", 5), engine::SignatureMismatch);
+  EXPECT_THROW(Utils::InvokeMany<"ToolTip_">(&owner, 5), engine::SignatureMismatch);
 }
 
 TEST_F(AddonHooksTest, AFailingHookStopsTheLaterOnesAndReachesTheCaller) {
