@@ -16,7 +16,7 @@ TEST(SpawnedObjectsTest, FindsEveryIdHeldAndNoneElseAsThePlacesGrow) {
   SpawnedObjects spawned(world);
   NetworkIdentity& one = world.CreateObject("one").AddComponent<NetworkIdentity>();
   NetworkIdentity& other = world.CreateObject("other").AddComponent<NetworkIdentity>();
-  constexpr std::uint32_t kFar = 4'000'000'000u, kAhead = 5'000;
+  constexpr std::uint32_t kFar = 4'000'000'000u, kAhead = 3'500;
   spawned.Add(kFar, one);
   spawned.Add(kAhead, other);
   for (std::uint32_t id = 1; id < 3'000; ++id) {
