@@ -213,8 +213,8 @@ void Entity::Update() {
   assert(SpawnFlagsAgree(*this));
   // The transforms the frame reads, asked for at once so that their misses
   // overlap instead of coming one after the other.
-  __builtin_prefetch(transform_);
-  if (Entity* const current = server ? target() : nullptr) __builtin_prefetch(current->transform_);
+  frameTransform().PrefetchPosition();
+  if (Entity* const current = server ? target() : nullptr) current->frameTransform().PrefetchPosition();
   // One with a target or a cast cannot rest after this frame: it keeps them, or
   // letting them go is a change.
   FrameCopies();

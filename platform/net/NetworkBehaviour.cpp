@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
@@ -176,16 +177,17 @@ bool NetworkBehaviour::WriteSyncVars(NetworkWriter& writer, bool initialState) c
 
 void NetworkBehaviour::ReadSyncObjects(NetworkReader& reader, bool initialState) {
   if (syncObjects_.empty()) return;
-  if (initialState) {
-    for (SyncObject* object : syncObjects_) object->ReadAllPending(reader);
-    return;
-  }
-  const std::uint64_t dirty = reader.ReadUInt64();
-  if (syncObjects_.size() < kMaxSyncObjects && (dirty >> syncObjects_.size()) != 0)
+  const std::uint64_t dirty = initialState ? ~std::uint64_t{0} : reader.ReadUInt64();
+  if (!initialState && syncObjects_.size() < kMaxSyncObjects && (dirty >> syncObjects_.size()) != 0)
     throw EndOfDataError("changes of a collection beyond the " + std::to_string(syncObjects_.size()) +
                          " of the component");
-  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
-    if (dirty & (std::uint64_t{1} << i)) syncObjects_[i]->ReadDeltaPending(reader);
+  for (std::size_t i = 0; i < syncObjects_.size(); ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (!(dirty & bit)) continue;
+    pendingObjects_ |= bit;  // before the read: a refused one is dropped too
+    if (initialState) syncObjects_[i]->ReadAllPending(reader);
+    else syncObjects_[i]->ReadDeltaPending(reader);
+  }
 }
 
 void NetworkBehaviour::ReadSyncVars(NetworkReader& reader, bool initialState) {
@@ -193,25 +195,33 @@ void NetworkBehaviour::ReadSyncVars(NetworkReader& reader, bool initialState) {
   for (const SyncVarLayout* level : syncVarLayout_->levels()) {
     const std::uint64_t dirty = initialState ? ~std::uint64_t{0} : reader.ReadUInt64();
     for (std::size_t i = 0; i < level->size(); ++i)
-      if (dirty & level->bit(i)) Variable(*level, i).ReadPending(reader);
+      if (dirty & level->bit(i)) {
+        pendingVars_ |= level->bit(i);
+        Variable(*level, i).ReadPending(reader);
+      }
   }
 }
 
 template <class Visit>
-void NetworkBehaviour::ForEachSyncVar(Visit visit) {
-  if (!syncVarLayout_) return;
+void NetworkBehaviour::ForEachPending(Visit visit) {
+  // Only what was read: the others' places lie all over a large component, and
+  // a client applies the few changes of many objects each frame.
+  const std::uint64_t objects = std::exchange(pendingObjects_, 0);
+  const std::uint64_t variables = std::exchange(pendingVars_, 0);
+  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
+    if (objects & (std::uint64_t{1} << i)) visit(*syncObjects_[i]);
+  if (!syncVarLayout_ || variables == 0) return;
   for (const SyncVarLayout* level : syncVarLayout_->levels())
-    for (std::size_t i = 0; i < level->size(); ++i) visit(Variable(*level, i));
+    for (std::size_t i = 0; i < level->size(); ++i)
+      if (variables & level->bit(i)) visit(Variable(*level, i));
 }
 
 void NetworkBehaviour::OnCommitPending() {
-  for (SyncObject* object : syncObjects_) object->CommitPending();
-  ForEachSyncVar([](SyncVarBase& variable) { variable.CommitPending(); });
+  ForEachPending([](auto& pending) { pending.CommitPending(); });
 }
 
 void NetworkBehaviour::OnDropPending() {
-  for (SyncObject* object : syncObjects_) object->DropPending();
-  ForEachSyncVar([](SyncVarBase& variable) { variable.DropPending(); });
+  ForEachPending([](auto& pending) { pending.DropPending(); });
 }
 
 void NetworkBehaviour::SendCommandInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments) {

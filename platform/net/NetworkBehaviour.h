@@ -147,8 +147,9 @@ class NetworkBehaviour : public Component {
   void StateChanged() { ++stateVersion_; }
   // The variable at that place of a level of this component's layout.
   SyncVarBase& Variable(const SyncVarLayout& level, std::size_t place) const;
+  // The collections, then the variables, that a read left waiting; forgets them.
   template <class Visit>
-  void ForEachSyncVar(Visit visit);
+  void ForEachPending(Visit visit);
   void OpenSyncVarLevel(std::type_index self, std::type_index parent);
   std::uint64_t AddSyncVar(std::type_index ownerClass, SyncVarBase& variable);
   void AddSyncObject(SyncObject& object);
@@ -171,6 +172,8 @@ class NetworkBehaviour : public Component {
   std::vector<SyncObject*> syncObjects_;
   std::uint64_t syncVarDirtyBits_ = 0;
   std::uint64_t syncObjectsDirty_ = 0;  // by place in syncObjects_: those with changes not sent
+  std::uint64_t pendingObjects_ = 0;    // by place in syncObjects_: read, not yet applied or dropped
+  std::uint64_t pendingVars_ = 0;       // by variable bit: read, not yet applied or dropped
   double lastSyncTime_ = 0;
   bool stateWriteFailed_ = false;
   int componentIndex_ = -1;

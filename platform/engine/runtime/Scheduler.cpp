@@ -128,14 +128,34 @@ bool Scheduler::RunsLater(const Queued& a, const Queued& b) {
 }
 
 void Scheduler::Queue(std::unique_ptr<Invocation> invocation) {
-  const double due = invocation->due;
-  const std::uint64_t serial = invocation->serial;
-  invocations_.push_back({due, serial, std::move(invocation)});
+  Queued queued{invocation->due, invocation->serial, std::move(invocation)};
+  if (inOrder_.empty() || RunsLater(queued, inOrder_.back())) {
+    inOrder_.push_back(std::move(queued));
+    return;
+  }
+  invocations_.push_back(std::move(queued));
   std::push_heap(invocations_.begin(), invocations_.end(), &RunsLater);
+}
+
+std::unique_ptr<Scheduler::Invocation> Scheduler::TakeDue(double now) {
+  const bool fromHeap =
+      !invocations_.empty() && (inOrder_.empty() || RunsLater(inOrder_.front(), invocations_.front()));
+  if (fromHeap) {
+    if (invocations_.front().due > now) return nullptr;
+    std::pop_heap(invocations_.begin(), invocations_.end(), &RunsLater);
+    std::unique_ptr<Invocation> invocation = std::move(invocations_.back().invocation);
+    invocations_.pop_back();
+    return invocation;
+  }
+  if (inOrder_.empty() || inOrder_.front().due > now) return nullptr;
+  std::unique_ptr<Invocation> invocation = std::move(inOrder_.front().invocation);
+  inOrder_.pop_front();
+  return invocation;
 }
 
 template <class Visit>
 void Scheduler::ForEachInvocation(Visit visit) const {
+  for (const Queued& queued : inOrder_) visit(*queued.invocation);
   for (const Queued& queued : invocations_) visit(*queued.invocation);
   if (running_) visit(*running_);
 }
@@ -181,10 +201,7 @@ void Scheduler::Step() {
   // tiny rate cannot stall the frame. Those made during this step wait for the next.
   const std::uint64_t madeBefore = nextId_;
   std::vector<std::unique_ptr<Invocation>> later;
-  while (!invocations_.empty() && invocations_.front().due <= now) {
-    std::pop_heap(invocations_.begin(), invocations_.end(), &RunsLater);
-    std::unique_ptr<Invocation> invocation = std::move(invocations_.back().invocation);
-    invocations_.pop_back();
+  while (std::unique_ptr<Invocation> invocation = TakeDue(now)) {
     if (!invocation->owner || !invocation->ownerLifetime->alive) continue;
     if (invocation->serial >= madeBefore) {
       later.push_back(std::move(invocation));

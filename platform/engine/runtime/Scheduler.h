@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class Scheduler {
   // Earliest due first, then in the order they were made.
   static bool RunsLater(const Queued& a, const Queued& b);
   void Queue(std::unique_ptr<Invocation> invocation);
+  // The earliest invocation held when it is due by `now`, taken out; none otherwise.
+  std::unique_ptr<Invocation> TakeDue(double now);
   // Every invocation held, queued or running now.
   template <class Visit>
   void ForEachInvocation(Visit visit) const;
@@ -81,7 +84,11 @@ class Scheduler {
 
   World& world_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
-  // A heap, so that a frame touches only the invocations that are due.
+  // The invocations in two parts: those queued after all the others, in the
+  // order they run (a repeating one with the same rate as those before it), and
+  // a heap of the rest. The earliest is at the front of one of them, so a frame
+  // touches only the invocations that are due, and most of those in a row.
+  std::deque<Queued> inOrder_;
   std::vector<Queued> invocations_;
   Invocation* running_ = nullptr;
   std::uint64_t nextId_ = 1;

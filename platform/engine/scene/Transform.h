@@ -14,7 +14,10 @@ class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent, and
 // the ordered list of its children (the sibling order).
-class Transform final : public Object {
+//
+// Aligned so that what a position read takes lies in one cache line: frames
+// read the positions of many objects.
+class alignas(32) Transform final : public Object {
  public:
   explicit Transform(SceneObject& owner);
   Transform(const Transform&) = delete;
@@ -39,6 +42,8 @@ class Transform final : public Object {
   }
 
   Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+  // Asks for what a position read takes, for a frame that will read it shortly.
+  void PrefetchPosition() const { __builtin_prefetch(&parent_); }
   void position(const Vector3& value);
   Quaternion rotation() const;
   void rotation(const Quaternion& value);
@@ -76,15 +81,16 @@ class Transform final : public Object {
   void Changed();
 
   SceneObject& owner_;
-  // Beside the pose, which every position read walks up through.
+  // What a position read and a version read take on each level up, in the
+  // second 32 bytes (after the base and the owner): one cache line.
   Transform* parent_ = nullptr;
   Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one();
-  std::vector<Transform*> children_;
   // Drawn from one counter for all transforms: the latest stamp on the way up
   // rises with any change there, even when the way itself changes.
   std::uint64_t stamp_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  std::vector<Transform*> children_;
 };
 
 }  // namespace engine

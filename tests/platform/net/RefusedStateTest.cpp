@@ -74,8 +74,13 @@ class RefusedStateTest : public testing::Test {
   }
   // The unit's part of a state in which its label is new.
   Bytes RelabelledPart(const std::string& label, bool initialState) {
+    return PartOf([&](TestUnit& unit) { unit.label = label; }, initialState);
+  }
+  // The part of a state of a unit that `change` made from a new one.
+  template <class Change>
+  Bytes PartOf(Change change, bool initialState) {
     TestUnit& scratch = MakeUnit<TestUnit>(net.serverWorld);
-    scratch.label = label;
+    change(scratch);
     NetworkWriter part;
     scratch.OnSerialize(part, initialState);
     net.serverWorld.DestroyImmediate(scratch.sceneObject());
@@ -122,6 +127,18 @@ TEST_F(RefusedStateTest, ARefusedRespawnLeavesTheObjectWhereAndWhoseItWas) {
   EXPECT_FALSE(copy->isLocalPlayer());
   EXPECT_EQ(net.client(0).localPlayer(), nullptr);
   EXPECT_EQ(copy->GetComponent<TestUnit>()->label.get(), "new");
+}
+
+// What a refused respawn read for a collection is not applied with the next
+// change of that collection.
+TEST_F(RefusedStateTest, ARefusedRespawnLeavesNothingForTheNextChange) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  net.Step();
+  const Bytes whole = PartOf([](TestUnit& made) { for (int item : {1, 2, 3}) made.items.Add(item); }, true);
+  SendToClient0(Spawn(unit.netId(), State({{0, whole}, {1, kCutShort}})));
+  unit.items.Add(7);
+  net.Step();
+  EXPECT_EQ(net.ClientComponent<TestUnit>(0, unit.netId())->items.items(), (std::vector<std::int32_t>{7}));
 }
 
 TEST_F(RefusedStateTest, ARefusedSpawnOfAPlacedObjectLeavesItForTheRightSpawn) {

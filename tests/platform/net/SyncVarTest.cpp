@@ -170,5 +170,36 @@ TEST_F(SyncVarTest, ARefusedStateChangesNothing) {
   EXPECT_TRUE(client.e.get());
 }
 
+// A delta applies what it carries, at every level, however the reads before it
+// went: one refused read leaves nothing behind for a later one to apply.
+TEST_F(SyncVarTest, EachDeltaAppliesWhatItCarriesAtEveryLevel) {
+  auto& client = Make<Derived>();
+  const struct {
+    const char* name;
+    void (*change)(Derived&);
+    bool truncated;
+  } cases[] = {
+      {"first level", [](Derived& u) { u.a = 4; }, false},
+      {"second level", [](Derived& u) { u.d = 2.5; }, false},
+      {"refused", [](Derived& u) { u.a = 6; u.e = true; }, true},
+      {"after the refused one", [](Derived& u) { u.c = 9; }, false},
+      {"both levels", [](Derived& u) { u.b = "both"; u.e = true; }, false},
+  };
+  for (const auto& c : cases) {
+    auto& server = Make<Derived>();
+    c.change(server);
+    Bytes delta = Serialized(server, false);
+    if (c.truncated) delta.pop_back();
+    NetworkReader reader(delta);
+    if (c.truncated) EXPECT_THROW(client.OnDeserialize(reader, false), EndOfDataError) << c.name;
+    else client.OnDeserialize(reader, false);
+  }
+  EXPECT_EQ(client.a.get(), 4) << "nothing of the refused read";
+  EXPECT_EQ(client.b.get(), "both");
+  EXPECT_EQ(client.d.get(), 2.5);
+  EXPECT_TRUE(client.e.get()) << "came later, in a read of its own";
+  EXPECT_EQ(client.cChanges, (std::vector<std::pair<int, int>>{{3, 9}}));
+}
+
 }  // namespace
 }  // namespace engine

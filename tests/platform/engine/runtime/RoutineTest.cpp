@@ -172,5 +172,18 @@ TEST_F(RoutineTest, DueInvocationsRunEarliestFirstAndOnesMadeByACallWaitForTheNe
   EXPECT_FALSE(host.IsInvoking("Made"));
 }
 
+// Repeating and single invocations of different delays and rates, made in any
+// order: each frame runs the due ones earliest first, those due together in
+// the order they were made.
+TEST_F(RoutineTest, InvocationsOfDifferentRatesRunInTheOrderTheyAreDue) {
+  const auto note = [&](const char* name) { return [this, name] { journal.push_back(name); }; };
+  host.InvokeRepeating("Tick", 0.25f, 0.25f, note("Tick"));
+  host.InvokeRepeating("Beat", 0.5f, 0.5f, note("Beat"));
+  host.Invoke("Once", 0.5f, note("Once"));
+  host.Invoke("Soon", 0.125f, note("Soon"));
+  for (int frame = 0; frame < 8; ++frame) Frame(0.125);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Soon", "Tick", "Tick", "Beat", "Once", "Tick", "Tick", "Beat"}));
+}
+
 }  // namespace
 }  // namespace engine
