@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -902,6 +903,10 @@ class Player : public Entity {
   // Where the overlays' texts are built each frame, kept to spare the allocations.
   std::string overlayText_;
   void ApplyAdminHide();
+
+  // The maximum health, read by every movement report and every recovery tick
+  // (PlayerStats.cpp); kept with the tables it reads beside the synchronised state.
+  mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax_;
 
   // The name this player is registered under, when it is.
   std::string registeredName_;

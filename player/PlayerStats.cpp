@@ -45,8 +45,10 @@ float PercentFactor(std::int64_t percent) { return 1.0f + static_cast<float>(per
 }  // namespace
 
 std::int32_t Player::healthMax() const {
-  return Whole(AttributeShare(strengthBase, _healthMax.Get(level)) + Worn(equipment, &EquipmentItem::healthBonus) +
-               Entity::healthMax());
+  return keptHealthMax_.Get(stateVersion(), {_healthMax, _stamina}, [this] {
+    return Whole(AttributeShare(strengthBase, _healthMax.Get(level)) + Worn(equipment, &EquipmentItem::healthBonus) +
+                 Entity::healthMax());
+  });
 }
 
 std::int32_t Player::manaMax() const {

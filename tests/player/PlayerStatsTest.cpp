@@ -60,6 +60,48 @@ TEST_F(PlayerStatsTest, AttributePointsEquipmentBuffsAndTrainingMakeTheStats) {
   EXPECT_EQ(player.dodgeChanceCoef(), 1.0f);
 }
 
+// The maximum health is read by every movement report and recovery tick and kept
+// between changes: each change it comes from, made after it was read, gives what
+// a player that never read it has.
+TEST_F(PlayerStatsTest, TheMaximumHealthFollowsEachChangeMadeAfterItWasRead) {
+  const Item helm(ScriptableItem::Get(Extensions::GetStableHashCode("Helm")));
+  const struct {
+    const char* name;
+    void (*change)(Player&, const Item&);
+  } cases[] = {
+      {"a level up", [](Player& p, const Item&) { p.level = 4; }},
+      {"a strength point", [](Player& p, const Item&) { p.strengthBase = 10; }},
+      {"a stamina point", [](Player& p, const Item&) { p.staminaBase = 2; }},
+      {"the helm taken off", [](Player& p, const Item& h) { p.equipment.Set(0, ItemSlot(h, 0)); }},
+      {"a passive learned",
+       [](Player& p, const Item&) {
+         Skill learned(&test::SkillNamed("Toughness"), 0);
+         learned.level = 1;
+         p.skills.Add(learned);
+       }},
+      {"its table edited below nothing", [](Player& p, const Item&) { p._healthMax = {-1000, 10}; }},
+      {"the stamina table edited", [](Player& p, const Item&) { p._stamina.bonusPerLevel = 3; }},
+  };
+  const auto make = [&] {
+    Player& player = server.Make<Player>(2);
+    player._healthMax = {100, 10};
+    player._stamina = {1, 1};
+    player.equipment.Add(ItemSlot(helm, 1));
+    player._health = 1'000'000;  // not read through the maximum
+    return &player;
+  };
+  for (const auto& c : cases) {
+    Player& read = *make();
+    const std::int32_t before = read.healthMax();
+    c.change(read, helm);
+    Player& fresh = *make();
+    c.change(fresh, helm);
+    EXPECT_NE(fresh.healthMax(), before) << c.name << ": the case changes nothing";
+    EXPECT_EQ(read.healthMax(), fresh.healthMax()) << c.name;
+    EXPECT_EQ(read.health() > 0, fresh.healthMax() > 0) << c.name << ": the health reads the new maximum";
+  }
+}
+
 TEST_F(PlayerStatsTest, OnlyALivingMountCarriesItsRider) {
   Player& rider = server.Make<Player>();
   rider._speed = {3, 0};
