@@ -904,9 +904,11 @@ class Player : public Entity {
   std::string overlayText_;
   void ApplyAdminHide();
 
-  // The maximum health, read by every movement report and every recovery tick
-  // (PlayerStats.cpp); kept with the tables it reads beside the synchronised state.
+  // The maxima, read by every movement report and several times in every
+  // recovery tick (PlayerStats.cpp); kept with the tables they read beside the
+  // synchronised state.
   mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax_;
+  mutable KeptStat<std::int32_t, LinearInt> keptManaMax_;
 
   // The name this player is registered under, when it is.
   std::string registeredName_;

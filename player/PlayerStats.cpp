@@ -52,8 +52,10 @@ std::int32_t Player::healthMax() const {
 }
 
 std::int32_t Player::manaMax() const {
-  return Whole(AttributeShare(intelligenceBase, _manaMax.Get(level)) + Worn(equipment, &EquipmentItem::manaBonus) +
-               Entity::manaMax());
+  return keptManaMax_.Get(stateVersion(), _manaMax, [this] {
+    return Whole(AttributeShare(intelligenceBase, _manaMax.Get(level)) + Worn(equipment, &EquipmentItem::manaBonus) +
+                 Entity::manaMax());
+  });
 }
 
 std::int32_t Player::damage() const {
@@ -99,7 +101,8 @@ float Player::criticalChance() const {
 }
 
 float Player::speed() const {
-  if (IsMounted()) return activeMount()->speed();
+  // Read in every frame: without a mount there is nothing to look up.
+  if (_activeMount.get() && IsMounted()) return activeMount()->speed();
   return Entity::speed();
 }
 
