@@ -122,7 +122,6 @@ bool NavMeshAgent2D::IsStuck() const {
   return Vector2::Distance(transform().position(), truePosition()) > StuckTolerance();
 }
 
-float NavMeshAgent2D::speed() const { return agent ? agent->speed() : _speed; }
 void NavMeshAgent2D::speed(float value) {
   if (agent) agent->speed(value);
 }
@@ -184,9 +183,6 @@ bool NavMeshAgent2D::SetDestination(Vector2 value) {
   return agent->SetDestination(NavMeshUtils2D::ProjectTo3D(value));
 }
 
-Vector2 NavMeshAgent2D::velocity() const {
-  return agent ? NavMeshUtils2D::ProjectTo2D(agent->velocity()) : Vector2::zero();
-}
 void NavMeshAgent2D::velocity(Vector2 value) {
   if (!agent) return;
   WakeWalker(sceneObject());

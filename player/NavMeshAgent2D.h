@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "navigation/NavMeshAgent.h"
 #include "player/NavMeshPath2D.h"
+#include "player/NavMeshUtils2D.h"
 
 namespace engine {
 class Collider2D;
@@ -41,7 +42,11 @@ class NavMeshAgent2D final : public engine::Component {
   int _priority = 50;
   bool _autoRepath = true;
 
-  float speed() const;
+  // Read in every frame by the walker's entity and movement: inline.
+  float speed() const {
+    const engine::NavMeshAgent* walker = agent.get();
+    return walker ? walker->speed() : _speed;
+  }
   void speed(float value);
   float angularSpeed() const;
   void angularSpeed(float value);
@@ -72,7 +77,10 @@ class NavMeshAgent2D final : public engine::Component {
   engine::Vector2 destination() const;
   void destination(engine::Vector2 value);
   bool SetDestination(engine::Vector2 value);
-  engine::Vector2 velocity() const;
+  engine::Vector2 velocity() const {
+    const engine::NavMeshAgent* walker = agent.get();
+    return walker ? NavMeshUtils2D::ProjectTo2D(walker->velocity()) : engine::Vector2::zero();
+  }
   void velocity(engine::Vector2 value);
   // The point lies on the mesh polygon under the 3D agent or on the next one of its
   // path, so on the mesh; false says nothing.

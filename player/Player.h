@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -909,6 +910,12 @@ class Player : public Entity {
   // Where the overlays' texts are built, kept to spare the allocations.
   std::string overlayText_;
   void ApplyAdminHide();
+
+  // The maxima, read by every movement report and several times in every
+  // recovery tick (PlayerStats.cpp); kept with the tables they read beside the
+  // synchronised state.
+  mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax_;
+  mutable KeptStat<std::int32_t, LinearInt> keptManaMax_;
 
   // The name this player is registered under, when it is.
   std::string registeredName_;

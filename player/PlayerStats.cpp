@@ -45,13 +45,17 @@ float PercentFactor(std::int64_t percent) { return 1.0f + static_cast<float>(per
 }  // namespace
 
 std::int32_t Player::healthMax() const {
-  return Whole(AttributeShare(strengthBase, _healthMax.Get(level)) + Worn(equipment, &EquipmentItem::healthBonus) +
-               Entity::healthMax());
+  return keptHealthMax_.Get(stateVersion(), {_healthMax, _stamina}, [this] {
+    return Whole(AttributeShare(strengthBase, _healthMax.Get(level)) + Worn(equipment, &EquipmentItem::healthBonus) +
+                 Entity::healthMax());
+  });
 }
 
 std::int32_t Player::manaMax() const {
-  return Whole(AttributeShare(intelligenceBase, _manaMax.Get(level)) + Worn(equipment, &EquipmentItem::manaBonus) +
-               Entity::manaMax());
+  return keptManaMax_.Get(stateVersion(), _manaMax, [this] {
+    return Whole(AttributeShare(intelligenceBase, _manaMax.Get(level)) + Worn(equipment, &EquipmentItem::manaBonus) +
+                 Entity::manaMax());
+  });
 }
 
 std::int32_t Player::damage() const {
@@ -97,7 +101,8 @@ float Player::criticalChance() const {
 }
 
 float Player::speed() const {
-  if (IsMounted()) return activeMount()->speed();
+  // Read in every frame: without a mount there is nothing to look up.
+  if (_activeMount.get() && IsMounted()) return activeMount()->speed();
   return Entity::speed();
 }
 

@@ -115,6 +115,15 @@ class MovementWorlds {
   std::size_t received = 0;
 };
 
+// The timed part of a frame: the owners' reports and the server's step. Out of
+// line, so that a profiler can count it alone (callgrind --toggle-collect).
+template <class Report>
+[[gnu::noinline]] void ServerFrame(MovementWorlds& worlds, const Report& report) {
+  report();
+  worlds.clock.Advance(kFrame);
+  worlds.server.Step();
+}
+
 void BM_ServerFrameWalkingPlayers(benchmark::State& state) {
   const bool walking = state.range(0) != 0;
   MovementResources resources;
@@ -154,9 +163,7 @@ void BM_ServerFrameWalkingPlayers(benchmark::State& state) {
   worlds.received = 0;
   const long long measuredFrom = frame;
   for (auto _ : state) {
-    report();
-    worlds.clock.Advance(kFrame);
-    worlds.server.Step();
+    ServerFrame(worlds, report);
     state.PauseTiming();
     for (auto& client : worlds.clients) client->Step();
     state.ResumeTiming();

@@ -214,10 +214,12 @@ void Entity::Update() {
   // The transforms the frame reads, asked for at once so that their misses
   // overlap instead of coming one after the other.
   frameTransform().PrefetchPosition();
-  if (Entity* const current = server ? target() : nullptr) current->frameTransform().PrefetchPosition();
+  FrameCopies();
+  // Most have no target: no call to find none.
+  if (Entity* const current = server && framedTargetId != 0 ? target() : nullptr)
+    current->frameTransform().PrefetchPosition();
   // One with a target or a cast cannot rest after this frame: it keeps them, or
   // letting them go is a change.
-  FrameCopies();
   const bool mayRest = server && framedTargetId == 0 && framedCurrentSkill == -1;
   const engine::NetworkIdentity* identity = mayRest ? &netIdentity() : nullptr;
   const std::uint64_t changesBefore = mayRest ? identity->changes() : 0;
@@ -233,7 +235,8 @@ void Entity::Update() {
     if (spawnFlags().client) UpdateClient();
     if (server) {
       CleanupBuffs();
-      if (Entity* now = target(); now && now->IsHidden()) target(nullptr);
+      FrameCopies();
+      if (Entity* now = framedTargetId != 0 ? target() : nullptr; now && now->IsHidden()) target(nullptr);
       const EntityState next = UpdateServer();
       FrameCopies();
       if (next != framedState) _state = next;

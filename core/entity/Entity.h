@@ -12,6 +12,7 @@
 #include "core/skills/Buff.h"
 #include "core/entity/DamageType.h"
 #include "core/entity/EntityState.h"
+#include "core/entity/KeptStat.h"
 #include "core/entity/SyncState.h"
 #include "core/items/Item.h"
 #include "core/tables/LinearFloat.h"
@@ -167,6 +168,13 @@ class Entity : public NetworkBehaviourNonAlloc {
   LinearFloat _blockChance{0, 0};
   LinearFloat _criticalChance{0, 0};
   LinearFloat _speed{3, 0};
+
+ private:
+  // The speed (EntityStats.cpp), given to the walker in every frame: beside its
+  // table, which is compared with it.
+  mutable KeptStat<float, LinearFloat> keptSpeed;
+
+ public:
   // The number shown over the entity: a text label in its children and an arc mover.
   const engine::Template* damagePopupPrefab = nullptr;
   // The skills a kind starts with; the kinds turn them into `skills` at server start.

@@ -112,8 +112,11 @@ float Entity::criticalChance() const {
 }
 
 float Entity::speed() const {
-  if (isFreeze()) return 0;
-  return _speed.Get(level) + bonus_sums::Passive(skills, &BonusSkill::speedBonus) + bonus_sums::Buffs(buffs, &BonusSkill::speedBonus);
+  return keptSpeed.Get(stateVersion(), _speed, [this] {
+    if (isFreeze()) return 0.0f;
+    return _speed.Get(level) + bonus_sums::Passive(skills, &BonusSkill::speedBonus) +
+           bonus_sums::Buffs(buffs, &BonusSkill::speedBonus);
+  });
 }
 
 float Entity::scaleSize() const {

@@ -308,26 +308,36 @@ void NetworkServer::BroadcastChanges(NetworkIdentity& identity, double now) {
   }
   const std::uint64_t due = identity.DueComponents(now);
   if (due == 0) return;
-  // Writers only for the kinds of observer there are.
-  std::optional<PooledNetworkWriter> ownerState;
-  std::optional<PooledNetworkWriter> observerState;
-  if (ownerObserves) ownerState.emplace(NetworkWriterPool::Get());
-  if (othersObserve) observerState.emplace(NetworkWriterPool::Get());
-  const auto written = identity.WriteState(due, false, ownerState ? &**ownerState : nullptr,
-                                           observerState ? &**observerState : nullptr);
-  const auto message = [&](const std::optional<PooledNetworkWriter>& state, std::uint64_t components) {
-    std::optional<PooledNetworkWriter> out;
-    if (!state || components == 0) return out;
-    out.emplace(NetworkWriterPool::Get());
-    WriteMessage(**out, EntityStateMessage{identity.netId_, (*state)->bytes()});
-    return out;
+  // A message only for each kind of observer there is, the state written
+  // straight into its payload: the EntityStateMessage's id, the network id,
+  // then the payload's block, closed once the state is in.
+  struct Message {
+    PooledNetworkWriter writer = NetworkWriterPool::Get();
+    std::size_t payload = 0;
   };
-  const std::optional<PooledNetworkWriter> ownerMessage = message(ownerState, written.owner);
-  const std::optional<PooledNetworkWriter> observerMessage = message(observerState, written.observers);
+  const auto open = [&](std::optional<Message>& message) {
+    NetworkWriter& writer = *message.emplace().writer;
+    writer.WriteUInt16(MessageId<EntityStateMessage>);
+    writer.Write(identity.netId_);
+    message->payload = writer.OpenBytesAndSize();
+    return &writer;
+  };
+  std::optional<Message> ownerMessage;
+  std::optional<Message> observerMessage;
+  NetworkWriter* const ownerState = ownerObserves ? open(ownerMessage) : nullptr;
+  NetworkWriter* const observerState = othersObserve ? open(observerMessage) : nullptr;
+  const auto written = identity.WriteState(due, false, ownerState, observerState);
+  // Nothing written for a kind sends it nothing.
+  const auto close = [](std::optional<Message>& message, std::uint64_t components) {
+    if (message && components == 0) message.reset();
+    if (message) message->writer->CloseBytesAndSize(message->payload);
+  };
+  close(ownerMessage, written.owner);
+  close(observerMessage, written.observers);
   for (const auto& [id, observer] : identity.observers_) {
     if (id == 0) continue;
-    const std::optional<PooledNetworkWriter>& out = observer == owner ? ownerMessage : observerMessage;
-    if (out) observer->SendMessageBytes((*out)->bytes());
+    const std::optional<Message>& out = observer == owner ? ownerMessage : observerMessage;
+    if (out) observer->SendMessageBytes(out->writer->bytes());
   }
   // A component that failed to write keeps its changes for the next send.
   identity.ClearDirty(written.owner, now);

@@ -23,26 +23,42 @@ void NetworkWriter::ShrinkTo(std::size_t maximumCapacity) {
   size_ = 0;
 }
 
+template <std::unsigned_integral U>
+void NetworkWriter::OverwriteAt(std::size_t offset, U value) {
+  if (offset > size_ || size_ - offset < sizeof(U)) throw std::out_of_range("an overwrite past the written bytes");
+  Cursor(buffer_.get() + offset).Put(value);
+}
+
 void NetworkWriter::WriteDoubleAt(std::size_t offset, double value) {
-  if (offset + sizeof(double) > size_) throw std::out_of_range("WriteDoubleAt past the written bytes");
-  const std::size_t end = size_;
-  size_ = offset;
-  WriteDouble(value);
-  size_ = end;
+  OverwriteAt(offset, std::bit_cast<std::uint64_t>(value));
 }
 
 void NetworkWriter::RefuseString(std::size_t size) {
   throw NetworkWriteError("a string of " + std::to_string(size) + " bytes is too long: the limit is 32768");
 }
 
+namespace {
+
+std::uint32_t BlockSizeField(std::size_t bytes) {
+  if (bytes >= 0xFFFFFFFFu) throw NetworkWriteError("a byte block of " + std::to_string(bytes) + " bytes is too long");
+  return static_cast<std::uint32_t>(bytes + 1);
+}
+
+}  // namespace
+
 void NetworkWriter::WriteBytesAndSize(std::optional<std::span<const std::uint8_t>> bytes) {
   if (!bytes) {
     WriteUInt32(0);
     return;
   }
-  if (bytes->size() >= 0xFFFFFFFFu) throw NetworkWriteError("a byte block of " + std::to_string(bytes->size()) + " bytes is too long");
-  WriteUInt32(static_cast<std::uint32_t>(bytes->size() + 1));
+  WriteUInt32(BlockSizeField(bytes->size()));
   WriteBytes(*bytes);
+}
+
+void NetworkWriter::CloseBytesAndSize(std::size_t opened) {
+  if (opened > size_ || size_ - opened < sizeof(std::uint32_t))
+    throw std::out_of_range("a byte block closed past the written bytes");
+  OverwriteAt(opened, BlockSizeField(size_ - opened - sizeof(std::uint32_t)));
 }
 
 void NetworkWriter::WriteVarUInt(std::uint64_t value) {

@@ -115,6 +115,15 @@ class NetworkWriter {
   void WriteBytes(std::span<const std::uint8_t> bytes) { Reserve(bytes.size()).PutBytes(bytes.data(), bytes.size()); }
   // A byte block: its size + 1, then the bytes; none writes the null block.
   void WriteBytesAndSize(std::optional<std::span<const std::uint8_t>> bytes);
+  // The same block written in place, for bytes that are not in hand yet: open
+  // it, write its bytes, then close it with what Open returned, which puts in
+  // the size of everything written since.
+  std::size_t OpenBytesAndSize() {
+    const std::size_t at = size_;
+    WriteUInt32(0);
+    return at;
+  }
+  void CloseBytesAndSize(std::size_t opened);
   // 7 bits a byte, lowest first: the layer's own framing (message sizes,
   // component masks), never a game field.
   void WriteVarUInt(std::uint64_t value);
@@ -134,6 +143,9 @@ class NetworkWriter {
     return at;
   }
   void Expand(std::size_t count);
+  // Puts a number over bytes already written.
+  template <std::unsigned_integral U>
+  void OverwriteAt(std::size_t offset, U value);
   [[noreturn]] static void RefuseString(std::size_t size);
   static std::uint32_t IdentityNetId(const SceneObject& object);
   template <std::unsigned_integral U>

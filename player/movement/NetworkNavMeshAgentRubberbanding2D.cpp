@@ -27,7 +27,9 @@ void NetworkNavMeshAgentRubberbanding2D::Awake() {
 
 bool NetworkNavMeshAgentRubberbanding2D::IsValidDestination(Vector2) const {
   const Entity* player = entity.get();
-  return player && player->health() > 0 && (player->state() == "IDLE" || player->state() == "MOVING");
+  if (!player || player->health() <= 0) return false;
+  const EntityState state = player->stateId();
+  return state == EntityState::IDLE || state == EntityState::MOVING;
 }
 
 std::string NetworkNavMeshAgentRubberbanding2D::ReportRefusal(Vector2 position, const NavMeshAgent2D* walker,

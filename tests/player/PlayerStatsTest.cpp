@@ -60,6 +60,60 @@ TEST_F(PlayerStatsTest, AttributePointsEquipmentBuffsAndTrainingMakeTheStats) {
   EXPECT_EQ(player.dodgeChanceCoef(), 1.0f);
 }
 
+// The maxima are read by every movement report and recovery tick and kept
+// between changes: each change they come from, made after they were read, gives
+// what a player that never read them has.
+TEST_F(PlayerStatsTest, TheMaximaFollowEachChangeMadeAfterTheyWereRead) {
+  const Item helm(ScriptableItem::Get(Extensions::GetStableHashCode("Helm")));
+  using Stat = std::int32_t (Player::*)() const;
+  const Stat health = &Player::healthMax;
+  const Stat mana = &Player::manaMax;
+  const struct {
+    const char* name;
+    Stat stat;
+    void (*change)(Player&, const Item&);
+  } cases[] = {
+      {"a level up", health, [](Player& p, const Item&) { p.level = 4; }},
+      {"a strength point", health, [](Player& p, const Item&) { p.strengthBase = 10; }},
+      {"a stamina point", health, [](Player& p, const Item&) { p.staminaBase = 2; }},
+      {"the helm taken off", health, [](Player& p, const Item& h) { p.equipment.Set(0, ItemSlot(h, 0)); }},
+      {"a passive learned", health,
+       [](Player& p, const Item&) {
+         Skill learned(&test::SkillNamed("Toughness"), 0);
+         learned.level = 1;
+         p.skills.Add(learned);
+       }},
+      {"its table edited below nothing", health, [](Player& p, const Item&) { p._healthMax = {-1000, 10}; }},
+      {"the stamina table edited", health, [](Player& p, const Item&) { p._stamina.bonusPerLevel = 3; }},
+      {"a level up", mana, [](Player& p, const Item&) { p.level = 4; }},
+      {"an intelligence point", mana, [](Player& p, const Item&) { p.intelligenceBase = 10; }},
+      {"the helm taken off", mana, [](Player& p, const Item& h) { p.equipment.Set(0, ItemSlot(h, 0)); }},
+      {"its table edited below nothing", mana, [](Player& p, const Item&) { p._manaMax = {-1000, 10}; }},
+  };
+  const auto make = [&] {
+    Player& player = server.Make<Player>(2);
+    player._healthMax = {100, 10};
+    player._manaMax = {100, 10};
+    player._stamina = {1, 1};
+    player.equipment.Add(ItemSlot(helm, 1));
+    player._health = 1'000'000;  // not read through the maxima
+    player._mana = 1'000'000;
+    return &player;
+  };
+  for (const auto& c : cases) {
+    Player& read = *make();
+    const std::int32_t before = (read.*c.stat)();
+    c.change(read, helm);
+    Player& fresh = *make();
+    c.change(fresh, helm);
+    const std::int32_t now = (fresh.*c.stat)();
+    EXPECT_NE(now, before) << c.name << ": the case changes nothing";
+    EXPECT_EQ((read.*c.stat)(), now) << c.name;
+    const std::int32_t current = c.stat == health ? read.health() : read.mana();
+    EXPECT_EQ(current > 0, now > 0) << c.name << ": the current value reads the new maximum";
+  }
+}
+
 TEST_F(PlayerStatsTest, OnlyALivingMountCarriesItsRider) {
   Player& rider = server.Make<Player>();
   rider._speed = {3, 0};

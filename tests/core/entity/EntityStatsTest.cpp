@@ -34,6 +34,30 @@ TEST(EntityStatsTest, TheTablesAtTheLevelWithPassiveAndBuffBonuses) {
   EXPECT_EQ(player.averageStatpoint(), 0) << "level * ((1 * 2) / 4) in whole numbers";
 }
 
+// The speed is given to the walker in every frame and kept between changes: a
+// change of anything it comes from, made after it was read, is seen at once.
+TEST(EntityStatsTest, TheSpeedFollowsEachChangeMadeAfterItWasRead) {
+  const struct {
+    const char* name;
+    void (*change)(Player&);
+    float speed;
+  } cases[] = {
+      {"a level up", [](Player& p) { p.level = 3; }, 3 + 2 * 0.5f + 1},
+      {"its table edited", [](Player& p) { p._speed.baseValue = 5; }, 5 + 1},
+      {"a freeze", [](Player& p) { p.AddOrRefreshBuff(Buff(0u, BuffDefinition("Stone"), 1, 0)); }, 0},
+      {"its bonus gone", [](Player& p) { p.RemoveBuff("Haste"); }, 3},
+  };
+  test::ServerOnlyWorld server;
+  for (const auto& c : cases) {
+    Player& player = server.Make<Player>();
+    player._speed = {3, 0.5f};
+    player.AddOrRefreshBuff(Buff(0u, BuffDefinition("Haste"), 1, 0));
+    ASSERT_FLOAT_EQ(player.speed(), 4) << c.name;
+    c.change(player);
+    EXPECT_FLOAT_EQ(player.speed(), c.speed) << c.name;
+  }
+}
+
 TEST(EntityStatsTest, MonstersHitHarder) {
   test::ServerOnlyWorld server;
   Monster& monster = server.Make<Monster>();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,30 @@ TEST(WireFormat, WritesByteBlocksWithSizePlusOne) {
   const Bytes lies = {0xFF, 0xFF, 0xFF, 0x7F, 1};
   NetworkReader lying(lies);
   EXPECT_THROW(lying.ReadBytesAndSize(), EndOfDataError);
+}
+
+// A block written in place is the block written from bytes in hand, after
+// whatever came before it; one closed where it cannot have been opened is refused.
+TEST(WireFormat, ABlockWrittenInPlaceIsTheBlockOfItsBytes) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{70'000}}) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    NetworkWriter whole;
+    whole.WriteUInt16(9);
+    whole.WriteBytesAndSize(std::span<const std::uint8_t>(bytes));
+    NetworkWriter inPlace;
+    inPlace.WriteUInt16(9);
+    const std::size_t opened = inPlace.OpenBytesAndSize();
+    inPlace.WriteBytes(bytes);
+    inPlace.CloseBytesAndSize(opened);
+    EXPECT_EQ(Bytes(inPlace.bytes().begin(), inPlace.bytes().end()), Bytes(whole.bytes().begin(), whole.bytes().end()))
+        << size;
+  }
+  NetworkWriter writer;
+  writer.WriteUInt16(9);
+  EXPECT_THROW(writer.CloseBytesAndSize(0), std::out_of_range);
+  EXPECT_THROW(writer.CloseBytesAndSize(5), std::out_of_range);
+  EXPECT_EQ(Bytes(writer.bytes().begin(), writer.bytes().end()), (Bytes{9, 0}));
 }
 
 struct Record {
