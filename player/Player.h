@@ -871,7 +871,12 @@ class Player : public Entity {
   // The client's late-frame step: the animator's parameters from the state,
   // the sprites on a mount's seat, the skill-bar slots a pet lends.
   void LateUpdateClient();
-  AnimatorPlaces animatorPlaces_;
+  // What the late frame and the overlays' check keep and read every frame,
+  // side by side from a line's start: three lines per player, where they lay
+  // on five apart.
+  alignas(64) AnimatorPlaces animatorPlaces_;
+  // The overlays are made again only when what they show from has changed.
+  OverlayInputs overlayInputs_;
   void FindAnimatorPlaces(engine::Animator& body);
   void PlaceSprites(bool mounted);
   void LendPetSkills();
@@ -904,9 +909,7 @@ class Player : public Entity {
   void RefreshSlotOfCategory(std::string_view category);
   void UpdateNameColor(const Player* local);
   void UpdateUnderlay();
-  // The overlays are made again only when what they show from has changed.
-  OverlayInputs overlayInputs_;
-  bool OverlayInputsChanged(Player* local, bool levelUp);
+  bool OverlayInputsChanged(std::uint64_t viewerEpoch, bool levelUp);
   // Where the overlays' texts are built, kept to spare the allocations.
   std::string overlayText_;
   void ApplyAdminHide();

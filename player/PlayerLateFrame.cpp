@@ -32,7 +32,8 @@ void Lend(SkillbarEntry& slot, const ScriptableSkill* skill) {
 }  // namespace
 
 void Player::LateUpdate() {
-  if (isClient()) LateUpdateClient();
+  // The side flags the entity's frame reads too: no search for the identity.
+  if (spawnFlags().client) LateUpdateClient();
   Utils::InvokeMany<"LateUpdate_">(this);
 }
 

@@ -16,8 +16,9 @@ class Entity;
 
 // A paper-doll layer: it draws the frame of its own sheet that matches the frame
 // its source animation shows, in front of or behind the body by the entity's
-// facing.
-class SubAnimation : public engine::Component {
+// facing. It starts on a line, so that what its frame reads of itself lies on
+// three lines, not four.
+class alignas(64) SubAnimation : public engine::Component {
  public:
   // What every frame reads is declared first, so that a layer's frame touches
   // as few cache lines as it can; the list itself is read only on a change.

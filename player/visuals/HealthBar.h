@@ -12,8 +12,9 @@ namespace kv {
 class Entity;
 
 // The bar over a living thing: its fill, one unit wide under a bar scaled to
-// size, is as wide as the share of health left.
-class HealthBar : public engine::Component {
+// size, is as wide as the share of health left. It starts on a line, so that
+// its frame reads two lines of itself, not three.
+class alignas(64) HealthBar : public engine::Component {
  public:
   engine::Ref<Entity> entity;
   engine::Ref<engine::Transform> fill;

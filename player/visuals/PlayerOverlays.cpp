@@ -11,10 +11,9 @@
 #include "engine/scene/World.h"
 #include "events/CTFManager.h"
 #include "events/FootballManager.h"
-#include "net/NetworkClient.h"
 #include "net/NetworkIdentity.h"
 #include "player/Player.h"
-#include "player/visuals/LocalPlayer.h"
+#include "player/visuals/OverlayViewer.h"
 
 namespace kv {
 namespace {
@@ -46,10 +45,11 @@ std::optional<engine::Color> TeamColor(const Player& player, const Player& local
 }  // namespace
 
 void Player::UpdateOverlays() {
-  if (!engine::NetworkClient::ActiveIn(world())) return;
-  Player* local = LocalPlayer(world());
-  const bool levelUp = LastLevelUp + 3 > Now();
-  if (!OverlayInputsChanged(local, levelUp)) return;
+  const OverlayViewer& viewer = world().Get<OverlayViewer>().ThisFrame();
+  if (!viewer.active()) return;
+  const bool levelUp = LastLevelUp + 3 > viewer.now();
+  if (!OverlayInputsChanged(viewer.epoch(), levelUp)) return;
+  Player* local = viewer.local();
   Entity::UpdateOverlays();
   if (levelUpOverlay) ShowIfChanged(&levelUpOverlay->sceneObject(), levelUp);
   ShowIfChanged(m_IsWritingIndicator.get(), m_IsWriting);
@@ -86,34 +86,15 @@ void Player::UpdateOverlays() {
   }
 }
 
-bool Player::OverlayInputsChanged(Player* local, bool levelUp) {
+bool Player::OverlayInputsChanged(std::uint64_t viewerEpoch, bool levelUp) {
   OverlayInputs& kept = overlayInputs_;
-  TeamGameManager* football = NetworkManagerMMO::footballManager.get();
-  TeamGameManager* ctf = NetworkManagerMMO::ctfManager.get();
-  const auto sameLocal = [&] {
-    return kept.local.get() == local && (!local || (kept.localVersion == local->stateVersion() &&
-                                                    kept.localInFootball == local->inFootball &&
-                                                    kept.localInCTF == local->inCTF));
-  };
-  const auto sameGame = [](const engine::Ref<TeamGameManager>& keptGame, std::uint64_t keptVersion,
-                           const TeamGameManager* game) {
-    return keptGame.get() == game && (!game || keptVersion == game->stateVersion());
-  };
-  if (kept.made && kept.version == stateVersion() && kept.levelUp == levelUp && sameLocal() &&
-      sameGame(kept.football, kept.footballVersion, football) && sameGame(kept.ctf, kept.ctfVersion, ctf) &&
+  if (kept.made && kept.version == stateVersion() && kept.levelUp == levelUp && kept.viewerEpoch == viewerEpoch &&
       kept.name == name())
     return false;
   kept.made = true;
   kept.version = stateVersion();
   kept.levelUp = levelUp;
-  kept.local = local;
-  kept.localVersion = local ? local->stateVersion() : 0;
-  kept.localInFootball = local && local->inFootball;
-  kept.localInCTF = local && local->inCTF;
-  kept.football = football;
-  kept.footballVersion = football ? football->stateVersion() : 0;
-  kept.ctf = ctf;
-  kept.ctfVersion = ctf ? ctf->stateVersion() : 0;
+  kept.viewerEpoch = viewerEpoch;
   kept.name = name();
   return true;
 }

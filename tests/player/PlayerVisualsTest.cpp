@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/NetworkTime.h"
 #include "player/SubAnimation.h"
+#include "player/visuals/OverlayViewer.h"
 #include "render/drawables/ParticleEmitter.h"
 #include "social/Guild.h"
 #include "social/Party.h"
@@ -235,6 +237,31 @@ TEST_F(PlayerVisualsTest, EveryChangeTheOverlaysShowFromReachesThemOnTheNextFram
     worlds.Step();
     EXPECT_TRUE(step.shown()) << step.what;
   }
+  NetworkManagerMMO::ctfManager = nullptr;
+}
+
+// The viewer is read once a frame for every player: a change that comes after
+// that read, from a later component of the same frame, shows at the next one.
+TEST_F(PlayerVisualsTest, AViewerChangeMadeAfterItsFrameWasReadShowsAtTheNextFrame) {
+  Player& local = Seen(*alice);
+  Player& other = Seen(*bob);
+  engine::World& client = worlds.clientWorld(0);
+  auto& game = client.CreateObject("Flags").AddComponent<CTFManager>();
+  game.team1.Add(local.netId());
+  game.team1.Add(other.netId());
+  NetworkManagerMMO::ctfManager = &game;
+  worlds.Step(3);
+  OverlayViewer& viewer = client.Get<OverlayViewer>();
+  const std::uint64_t seen = viewer.ThisFrame().epoch();
+  ASSERT_EQ(other.nameOverlay->color, other.nameOverlayDefaultColor);
+  local.inCTF = true;
+  EXPECT_EQ(viewer.ThisFrame().epoch(), seen) << "this frame's view stays as it was read";
+  worlds.Step();
+  EXPECT_NE(viewer.ThisFrame().epoch(), seen);
+  EXPECT_EQ(other.nameOverlay->color, other.nameOverlayPartyColor);
+  local.inCTF = false;
+  worlds.Step();
+  EXPECT_EQ(other.nameOverlay->color, other.nameOverlayDefaultColor);
   NetworkManagerMMO::ctfManager = nullptr;
 }
 
