@@ -15,12 +15,24 @@ __attribute__((target("avx2"))) void FillEight(Uint32* row, int count, Uint32 pi
   for (int i = 0; i < count; ++i) row[i] = pixel;
 }
 #endif
-using Fill = void (*)(Uint32*, int, Uint32);
-Fill Filler() {
+using RowFill = void (*)(Uint32*, int, Uint32);
+RowFill Filler() {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (SpriteRuns::Widest() == SpriteRuns::Lanes::Eight) return FillEight;
 #endif
   return FillPlain;
+}
+
+// SDL's blended fill: every byte the colour times its alpha, over the target
+// times 255 less it, each divided by 255 with the fraction dropped; the unused byte 0.
+Uint32 BlendFill(Uint32 d, SDL_Color c) {
+  const Uint32 a = c.a, keep = 255 - a;
+  const auto mix = [&](Uint32 channel, int shift) { return (channel * a / 255 + ((d >> shift) & 0xFF) * keep / 255) << shift; };
+  return mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
+}
+
+Uint32* Row(SDL_Surface& surface, int row) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(row) * surface.pitch);
 }
 
 bool Software(SDL_Renderer* renderer) {
@@ -55,21 +67,73 @@ SDL_Surface* ScreenBlender::Into(SDL_Rect& clip) const {
 }
 
 void ScreenBlender::Hold() {
+  Finish();
   held_ = Target(heldClip_);
   holding_ = true;
+  if (held_) bands_.resize(static_cast<std::size_t>((held_->h + kBandRows - 1) / kBandRows));
 }
 
 void ScreenBlender::Release() {
+  Finish();
   holding_ = false;
   held_ = nullptr;
 }
 
-bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
+void ScreenBlender::Add(const Job& job, int top, int bottom) {
   SDL_Rect clip{};
   SDL_Surface* surface = Into(clip);
-  if (!surface) return false;
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
-  runs.Blend(*surface, clip, x, y, mod);
+  if (!holding_) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+    Draw(job, *surface, clip, 0, surface->h);
+    return;
+  }
+  if (jobs_.empty()) SDL_RenderFlush(renderer_);  // as above; SDL draws nothing more before Finish
+  top = std::max(top, 0);
+  bottom = std::min(bottom, surface->h);
+  if (top >= bottom) return;
+  const auto index = static_cast<std::uint32_t>(jobs_.size());
+  jobs_.push_back(job);
+  for (int band = top / kBandRows; band <= (bottom - 1) / kBandRows; ++band)
+    bands_[static_cast<std::size_t>(band)].push_back(index);
+}
+
+void ScreenBlender::Finish() {
+  if (jobs_.empty()) return;
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    const int top = static_cast<int>(band) * kBandRows, bottom = std::min(top + kBandRows, held_->h);
+    for (const std::uint32_t index : bands_[band]) Draw(jobs_[index], *held_, heldClip_, top, bottom);
+    bands_[band].clear();
+  }
+  jobs_.clear();
+}
+
+void ScreenBlender::Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom) {
+  const SDL_Rect rows{clip.x, std::max(clip.y, top), clip.w, std::min(clip.y + clip.h, bottom) - std::max(clip.y, top)};
+  switch (job.kind) {
+    case Kind::Clear: {
+      const RowFill filler = Filler();
+      for (int row = top; row < bottom; ++row) filler(Row(surface, row), surface.w, job.pixel);
+      break;
+    }
+    case Kind::Runs:
+      if (rows.h > 0) job.runs->Blend(surface, rows, job.at.x, job.at.y, job.colour);
+      break;
+    case Kind::Fill: {
+      SDL_Rect area{};
+      if (!SDL_IntersectRect(&job.at, &rows, &area)) break;
+      for (int row = area.y; row < area.y + area.h; ++row) {
+        Uint32* out = Row(surface, row) + area.x;
+        for (int i = 0; i < area.w; ++i) out[i] = BlendFill(out[i], job.colour);
+      }
+      break;
+    }
+  }
+}
+
+bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
+  SDL_Rect clip{};
+  if (!Into(clip)) return false;
+  Add({Kind::Runs, mod, 0, {x, y, 0, 0}, &runs}, y, y + runs.height());
   return true;
 }
 
@@ -77,12 +141,16 @@ bool ScreenBlender::Clear(SDL_Color colour) {
   SDL_Rect clip{};
   SDL_Surface* surface = Into(clip);
   if (!surface) return false;
-  SDL_RenderFlush(renderer_);  // in order with what SDL has queued, as its own clear would be
-  const Uint32 fill = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);
-  auto* const pixels = static_cast<Uint8*>(surface->pixels);
-  const Fill filler = Filler();
-  for (int row = 0; row < surface->h; ++row)
-    filler(reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch), surface->w, fill);
+  // SDL's own clear takes no notice of the clip or the viewport.
+  Add({Kind::Clear, {}, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a), {}, nullptr}, 0,
+      surface->h);
+  return true;
+}
+
+bool ScreenBlender::Fill(const SDL_Rect& rect, SDL_Color colour) {
+  SDL_Rect clip{};
+  if (!Into(clip)) return false;
+  Add({Kind::Fill, colour, 0, rect, nullptr}, rect.y, rect.y + rect.h);
   return true;
 }
 
