@@ -1,8 +1,13 @@
 #include "render/textures/ScreenBlender.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/textures/SpriteRuns.h"
+
+#if defined(__SSE2__) || (defined(__x86_64__) && defined(__GNUC__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -29,6 +34,46 @@ Uint32 BlendFill(Uint32 d, SDL_Color c) {
   const Uint32 a = c.a, keep = 255 - a;
   const auto mix = [&](Uint32 channel, int shift) { return (channel * a / 255 + ((d >> shift) & 0xFF) * keep / 255) << shift; };
   return mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
+}
+
+// Rows copied past the caches, a whole vector a store where both ends allow it.
+#if defined(__SSE2__)
+void StreamFour(const Uint8* from, Uint8* to, std::size_t bytes) {
+#pragma GCC unroll 4
+  for (std::size_t at = 0; at < bytes; at += 16)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + at), _mm_load_si128(reinterpret_cast<const __m128i*>(from + at)));
+}
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void StreamEight(const Uint8* from, Uint8* to, std::size_t bytes) {
+#pragma GCC unroll 4
+  for (std::size_t at = 0; at < bytes; at += 32)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(to + at),
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(from + at)));
+}
+#endif
+void WriteOut(const SDL_Surface& band, SDL_Surface& target, int top, int rows) {
+  const auto bytes = static_cast<std::size_t>(target.w) * sizeof(Uint32);
+  const auto aligned = [&](const Uint8* from, const Uint8* to, std::size_t size) {
+    return (reinterpret_cast<std::uintptr_t>(from) | reinterpret_cast<std::uintptr_t>(to) | bytes) % size == 0;
+  };
+  for (int row = 0; row < rows; ++row) {
+    const auto* from = static_cast<const Uint8*>(band.pixels) + static_cast<std::ptrdiff_t>(row) * band.pitch;
+    auto* to = static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(top + row) * target.pitch;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (SpriteRuns::Widest() == SpriteRuns::Lanes::Eight && aligned(from, to, 32)) {
+      StreamEight(from, to, bytes);
+      continue;
+    }
+#endif
+#if defined(__SSE2__)
+    if (aligned(from, to, 16)) {
+      StreamFour(from, to, bytes);
+      continue;
+    }
+#endif
+    std::memcpy(to, from, bytes);
+  }
 }
 
 Uint32* Row(SDL_Surface& surface, int row) {
@@ -70,7 +115,10 @@ void ScreenBlender::Hold() {
   Finish();
   held_ = Target(heldClip_);
   holding_ = true;
-  if (held_) bands_.resize(static_cast<std::size_t>((held_->h + kBandRows - 1) / kBandRows));
+  if (!held_) return;
+  bands_.resize(static_cast<std::size_t>((held_->h + kBandRows - 1) / kBandRows));
+  if (!scratch_ || scratch_->w != held_->w)
+    scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, held_->w, kBandRows, 32, SDL_PIXELFORMAT_RGB888));
 }
 
 void ScreenBlender::Release() {
@@ -99,28 +147,39 @@ void ScreenBlender::Add(const Job& job, int top, int bottom) {
 
 void ScreenBlender::Finish() {
   if (jobs_.empty()) return;
+  bool streamed = false;
   for (std::size_t band = 0; band < bands_.size(); ++band) {
+    std::vector<std::uint32_t>& list = bands_[band];
     const int top = static_cast<int>(band) * kBandRows, bottom = std::min(top + kBandRows, held_->h);
-    for (const std::uint32_t index : bands_[band]) Draw(jobs_[index], *held_, heldClip_, top, bottom);
-    bands_[band].clear();
+    const bool whole = scratch_ && !list.empty() && jobs_[list.front()].kind == Kind::Clear;
+    SDL_Surface& into = whole ? *scratch_ : *held_;
+    for (const std::uint32_t index : list) Draw(jobs_[index], into, heldClip_, top, bottom, whole ? top : 0);
+    if (whole) WriteOut(*scratch_, *held_, top, bottom - top);
+    streamed |= whole;
+    list.clear();
   }
   jobs_.clear();
+#if defined(__SSE2__)
+  if (streamed) _mm_sfence();  // the streamed rows are seen before anything reads the surface
+#endif
 }
 
-void ScreenBlender::Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom) {
-  const SDL_Rect rows{clip.x, std::max(clip.y, top), clip.w, std::min(clip.y + clip.h, bottom) - std::max(clip.y, top)};
+void ScreenBlender::Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom, int shift) {
+  const int first = std::max(clip.y, top);
+  const SDL_Rect rows{clip.x, first - shift, clip.w, std::min(clip.y + clip.h, bottom) - first};
   switch (job.kind) {
     case Kind::Clear: {
       const RowFill filler = Filler();
-      for (int row = top; row < bottom; ++row) filler(Row(surface, row), surface.w, job.pixel);
+      for (int row = top; row < bottom; ++row) filler(Row(surface, row - shift), surface.w, job.pixel);
       break;
     }
     case Kind::Runs:
-      if (rows.h > 0) job.runs->Blend(surface, rows, job.at.x, job.at.y, job.colour);
+      if (rows.h > 0) job.runs->Blend(surface, rows, job.at.x, job.at.y - shift, job.colour);
       break;
     case Kind::Fill: {
       SDL_Rect area{};
-      if (!SDL_IntersectRect(&job.at, &rows, &area)) break;
+      const SDL_Rect at{job.at.x, job.at.y - shift, job.at.w, job.at.h};
+      if (!SDL_IntersectRect(&at, &rows, &area)) break;
       for (int row = area.y; row < area.y + area.h; ++row) {
         Uint32* out = Row(surface, row) + area.x;
         for (int i = 0; i < area.w; ++i) out[i] = BlendFill(out[i], job.colour);

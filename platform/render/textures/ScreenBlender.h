@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/textures/TextureCache.h"
+
 namespace engine {
 
 class SpriteRuns;
@@ -19,7 +21,9 @@ class SpriteRuns;
 // While held, what it draws is kept until Finish and then drawn a band of rows
 // at a time, each band's share in the order it came: a pixel gets the same
 // operations in the same order, and the band stays in the cache from its clear
-// to its last copy instead of the whole frame being fetched again for each.
+// to its last copy instead of the whole frame being fetched again for each. A
+// band that starts with the clear is drawn in a band of its own and written out
+// past the caches: the frame's old pixels are never read.
 class ScreenBlender {
  public:
   explicit ScreenBlender(SDL_Renderer* renderer);
@@ -65,8 +69,9 @@ class ScreenBlender {
   SDL_Surface* Into(SDL_Rect& clip) const;
   // Kept for the bands that rows [top, bottom) cross, or drawn now where nothing is held.
   void Add(const Job& job, int top, int bottom);
-  // The job's share of rows [top, bottom), within the clip.
-  static void Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom);
+  // The job's share of rows [top, bottom), within the clip, into `surface`
+  // whose first row is row `shift` of what is drawn into.
+  static void Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom, int shift = 0);
 
   SDL_Renderer* renderer_;
   bool software_;
@@ -75,6 +80,7 @@ class ScreenBlender {
   SDL_Rect heldClip_{};
   std::vector<Job> jobs_;
   std::vector<std::vector<std::uint32_t>> bands_;  // the jobs each band draws, in order
+  SurfacePtr scratch_;  // a band as wide as what is held
 };
 
 }  // namespace engine
