@@ -1,5 +1,6 @@
 #include "render/scene/RenderContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Asset.h"
@@ -97,6 +98,8 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const ViewTransform& view) {
   }
   for (int index : mesh.indices)
     if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
+  if (!mesh.sprite && !mesh.light && FillRectangles(mesh.indices)) return;
+  screen_.Finish();
   // The multiplying blend keeps dst * (src + 1 - src alpha): with no alpha it
   // brightens by the colour, darkness stays dark, and the ambient tint under it is undone.
   const SDL_BlendMode blend = mesh.light ? SDL_BLENDMODE_MUL : SDL_BLENDMODE_BLEND;
@@ -107,6 +110,32 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const ViewTransform& view) {
   if (!mesh.light) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+bool RenderContext::FillRectangles(const std::vector<int>& indices) {
+  if (!screen_.ready() || indices.size() % 6 != 0 || indices.size() / 6 * 4 != vertices_.size()) return false;
+  // Far corners would not fit the pixels' numbers.
+  constexpr float kFar = 1 << 24;
+  const auto near = [](float at) { return at > -kFar && at < kFar; };
+  const auto same = [](const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  rectangles_.clear();
+  for (std::size_t first = 0; first < vertices_.size(); first += 4) {
+    const int* quad = &indices[first / 4 * 6];
+    const int corner = static_cast<int>(first);
+    for (int k : {0, 1, 2, 0, 2, 3})
+      if (*quad++ != corner + k) return false;
+    const SDL_Vertex* v = &vertices_[first];
+    const float left = v[0].position.x, right = v[1].position.x, top = v[0].position.y, bottom = v[2].position.y;
+    if (v[3].position.x != left || v[2].position.x != right || v[1].position.y != top || v[3].position.y != bottom ||
+        !(right > left) || !(bottom > top) || !near(left) || !near(right) || !near(top) || !near(bottom) ||
+        !same(v[0].color, v[1].color) || !same(v[0].color, v[2].color) || !same(v[0].color, v[3].color))
+      return false;
+    rectangles_.push_back({{static_cast<int>(left), static_cast<int>(top), std::max(1, static_cast<int>(right - left)),
+                            std::max(1, static_cast<int>(bottom - top))},
+                           v[0].color});
+  }
+  for (const auto& [rect, colour] : rectangles_) screen_.Fill(rect, colour);
+  return true;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -71,7 +72,15 @@ class RenderContext {
     TexturePtr texture;
   };
   std::map<const RenderTexture*, TargetEntry> targets_;
+  // SDL's software renderer draws a mesh of upright rectangles in one colour
+  // each (two triangles a quad, corners from the top-left clockwise) as filled
+  // rectangles: the corner's fractions dropped, the sides' lengths dropped too,
+  // at least a pixel. False, with nothing drawn, for another mesh or where the
+  // blender does not draw.
+  bool FillRectangles(const std::vector<int>& indices);
+
   std::vector<SDL_Vertex> vertices_;  // reused: no allocation per frame
+  std::vector<std::pair<SDL_Rect, SDL_Color>> rectangles_;
 };
 
 }  // namespace engine

@@ -268,6 +268,7 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   // turned are drawn from copies at their size.
   const auto copy = [&](SDL_Texture* texture, Color32 mod) {
     if (angle == 0 && flip == 0) return context_.scaled().Copy(texture, sprite.source, dest, {mod.r, mod.g, mod.b, mod.a});
+    context_.screen().Finish();
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
     SDL_RenderCopyExF(context_.renderer(), texture, &sprite.source, &dest, angle, &centre,

@@ -47,6 +47,7 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
     cached.text = label.text;
     ui::TextStyle base;
     base.size = size;
+    screen_.Finish();  // the picture may still be kept for drawing
     ui::RichText::Parse(label.text, base, true, cached.styled);
     cached.layout.Build(cached.styled, "", fonts_, -1, 1);
     cached.layout.Place(0, 0, ui::TextAnchor::MiddleCenter, false);
@@ -69,6 +70,7 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
   if (DrawPicture(cached, centre, tint, ToBytes(underlay))) return;
   underlay.a *= tint.a;
   Place(cached, tint, ToBytes(underlay), placed_);
+  screen_.Finish();
   for (const Placed& glyph : placed_)
     atlas_.Draw(FontLibrary::kDefaultFont, glyph.style, glyph.size, glyph.codePoint, centre.x + glyph.x,
                 centre.y + glyph.y, glyph.color);
@@ -96,6 +98,7 @@ void WorldTextRenderer::Place(const Cached& cached, Color tint, Color32 edge, st
 }
 
 void WorldTextRenderer::Compose(Cached& cached, Color ink, Color32 edge) {
+  screen_.Finish();  // the old picture may still be kept for drawing
   cached.picture.reset();
   cached.runs = {};
   Place(cached, ink, edge, placed_);
@@ -189,6 +192,7 @@ bool WorldTextRenderer::DrawPicture(Cached& cached, SDL_FPoint centre, Color tin
   SDL_SetTextureAlphaMod(cached.picture.get(), alpha);
   const SDL_FRect dest{static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
                        static_cast<float>(height)};
+  screen_.Finish();
   SDL_RenderCopyF(atlas_.renderer(), cached.picture.get(), nullptr, &dest);
   return true;
 }

@@ -1,8 +1,13 @@
 #include "render/textures/ScreenBlender.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/textures/SpriteRuns.h"
+
+#if defined(__SSE2__) || (defined(__x86_64__) && defined(__GNUC__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -15,12 +20,64 @@ __attribute__((target("avx2"))) void FillEight(Uint32* row, int count, Uint32 pi
   for (int i = 0; i < count; ++i) row[i] = pixel;
 }
 #endif
-using Fill = void (*)(Uint32*, int, Uint32);
-Fill Filler() {
+using RowFill = void (*)(Uint32*, int, Uint32);
+RowFill Filler() {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (SpriteRuns::Widest() == SpriteRuns::Lanes::Eight) return FillEight;
 #endif
   return FillPlain;
+}
+
+// SDL's blended fill: every byte the colour times its alpha, over the target
+// times 255 less it, each divided by 255 with the fraction dropped; the unused byte 0.
+Uint32 BlendFill(Uint32 d, SDL_Color c) {
+  const Uint32 a = c.a, keep = 255 - a;
+  const auto mix = [&](Uint32 channel, int shift) { return (channel * a / 255 + ((d >> shift) & 0xFF) * keep / 255) << shift; };
+  return mix(c.r, 16) | mix(c.g, 8) | mix(c.b, 0);
+}
+
+// Rows copied past the caches, a whole vector a store where both ends allow it.
+#if defined(__SSE2__)
+void StreamFour(const Uint8* from, Uint8* to, std::size_t bytes) {
+#pragma GCC unroll 4
+  for (std::size_t at = 0; at < bytes; at += 16)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + at), _mm_load_si128(reinterpret_cast<const __m128i*>(from + at)));
+}
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void StreamEight(const Uint8* from, Uint8* to, std::size_t bytes) {
+#pragma GCC unroll 4
+  for (std::size_t at = 0; at < bytes; at += 32)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(to + at),
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(from + at)));
+}
+#endif
+void WriteOut(const SDL_Surface& band, SDL_Surface& target, int top, int rows) {
+  const auto bytes = static_cast<std::size_t>(target.w) * sizeof(Uint32);
+  const auto aligned = [&](const Uint8* from, const Uint8* to, std::size_t size) {
+    return (reinterpret_cast<std::uintptr_t>(from) | reinterpret_cast<std::uintptr_t>(to) | bytes) % size == 0;
+  };
+  for (int row = 0; row < rows; ++row) {
+    const auto* from = static_cast<const Uint8*>(band.pixels) + static_cast<std::ptrdiff_t>(row) * band.pitch;
+    auto* to = static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(top + row) * target.pitch;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (SpriteRuns::Widest() == SpriteRuns::Lanes::Eight && aligned(from, to, 32)) {
+      StreamEight(from, to, bytes);
+      continue;
+    }
+#endif
+#if defined(__SSE2__)
+    if (aligned(from, to, 16)) {
+      StreamFour(from, to, bytes);
+      continue;
+    }
+#endif
+    std::memcpy(to, from, bytes);
+  }
+}
+
+Uint32* Row(SDL_Surface& surface, int row) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(row) * surface.pitch);
 }
 
 bool Software(SDL_Renderer* renderer) {
@@ -55,21 +112,87 @@ SDL_Surface* ScreenBlender::Into(SDL_Rect& clip) const {
 }
 
 void ScreenBlender::Hold() {
+  Finish();
   held_ = Target(heldClip_);
   holding_ = true;
+  if (!held_) return;
+  bands_.resize(static_cast<std::size_t>((held_->h + kBandRows - 1) / kBandRows));
+  if (!scratch_ || scratch_->w != held_->w)
+    scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, held_->w, kBandRows, 32, SDL_PIXELFORMAT_RGB888));
 }
 
 void ScreenBlender::Release() {
+  Finish();
   holding_ = false;
   held_ = nullptr;
 }
 
-bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
+void ScreenBlender::Add(const Job& job, int top, int bottom) {
   SDL_Rect clip{};
   SDL_Surface* surface = Into(clip);
-  if (!surface) return false;
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
-  runs.Blend(*surface, clip, x, y, mod);
+  if (!holding_) {
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+    Draw(job, *surface, clip, 0, surface->h);
+    return;
+  }
+  if (jobs_.empty()) SDL_RenderFlush(renderer_);  // as above; SDL draws nothing more before Finish
+  top = std::max(top, 0);
+  bottom = std::min(bottom, surface->h);
+  if (top >= bottom) return;
+  const auto index = static_cast<std::uint32_t>(jobs_.size());
+  jobs_.push_back(job);
+  for (int band = top / kBandRows; band <= (bottom - 1) / kBandRows; ++band)
+    bands_[static_cast<std::size_t>(band)].push_back(index);
+}
+
+void ScreenBlender::Finish() {
+  if (jobs_.empty()) return;
+  bool streamed = false;
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    std::vector<std::uint32_t>& list = bands_[band];
+    const int top = static_cast<int>(band) * kBandRows, bottom = std::min(top + kBandRows, held_->h);
+    const bool whole = scratch_ && !list.empty() && jobs_[list.front()].kind == Kind::Clear;
+    SDL_Surface& into = whole ? *scratch_ : *held_;
+    for (const std::uint32_t index : list) Draw(jobs_[index], into, heldClip_, top, bottom, whole ? top : 0);
+    if (whole) WriteOut(*scratch_, *held_, top, bottom - top);
+    streamed |= whole;
+    list.clear();
+  }
+  jobs_.clear();
+#if defined(__SSE2__)
+  if (streamed) _mm_sfence();  // the streamed rows are seen before anything reads the surface
+#endif
+}
+
+void ScreenBlender::Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom, int shift) {
+  const int first = std::max(clip.y, top);
+  const SDL_Rect rows{clip.x, first - shift, clip.w, std::min(clip.y + clip.h, bottom) - first};
+  switch (job.kind) {
+    case Kind::Clear: {
+      const RowFill filler = Filler();
+      for (int row = top; row < bottom; ++row) filler(Row(surface, row - shift), surface.w, job.pixel);
+      break;
+    }
+    case Kind::Runs:
+      if (rows.h > 0) job.runs->Blend(surface, rows, job.at.x, job.at.y - shift, job.colour);
+      break;
+    case Kind::Fill: {
+      SDL_Rect area{};
+      const SDL_Rect at{job.at.x, job.at.y - shift, job.at.w, job.at.h};
+      if (!SDL_IntersectRect(&at, &rows, &area)) break;
+      for (int row = area.y; row < area.y + area.h; ++row) {
+        Uint32* out = Row(surface, row) + area.x;
+        for (int i = 0; i < area.w; ++i) out[i] = BlendFill(out[i], job.colour);
+      }
+      break;
+    }
+  }
+}
+
+bool ScreenBlender::Blend(const SpriteRuns& runs, int x, int y, SDL_Color mod) {
+  SDL_Rect clip{};
+  if (!Into(clip)) return false;
+  Add({Kind::Runs, mod, 0, {x, y, 0, 0}, &runs}, y, y + runs.height());
   return true;
 }
 
@@ -77,12 +200,16 @@ bool ScreenBlender::Clear(SDL_Color colour) {
   SDL_Rect clip{};
   SDL_Surface* surface = Into(clip);
   if (!surface) return false;
-  SDL_RenderFlush(renderer_);  // in order with what SDL has queued, as its own clear would be
-  const Uint32 fill = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a);
-  auto* const pixels = static_cast<Uint8*>(surface->pixels);
-  const Fill filler = Filler();
-  for (int row = 0; row < surface->h; ++row)
-    filler(reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(row) * surface->pitch), surface->w, fill);
+  // SDL's own clear takes no notice of the clip or the viewport.
+  Add({Kind::Clear, {}, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a), {}, nullptr}, 0,
+      surface->h);
+  return true;
+}
+
+bool ScreenBlender::Fill(const SDL_Rect& rect, SDL_Color colour) {
+  SDL_Rect clip{};
+  if (!Into(clip)) return false;
+  Add({Kind::Fill, colour, 0, rect, nullptr}, rect.y, rect.y + rect.h);
   return true;
 }
 

@@ -3,10 +3,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <random>
+
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/Template.h"
 #include "engine/presentation/SpriteRenderer.h"
 #include "engine/presentation/TextLabel.h"
+#include "engine/scene/Transform.h"
+#include "render/drawables/LineRenderer.h"
+#include "render/drawables/Mesh2D.h"
+#include "render/drawables/ParticleEmitter.h"
+#include "render/scene/ViewTransform.h"
 #include "render/scene/FrameRenderer.h"
 #include "render/sprites/SpriteSheet.h"
 #include "tests/platform/render/OffscreenWindow.h"
@@ -70,6 +77,84 @@ TEST_F(WindowDrawing, DrawsWhatTheRendererDrawsAlone) {
     alone.Draw(world_);
     EXPECT_EQ(window_.Differences(), 0) << "frame " << frame;
   }
+}
+
+// Meshes drawn straight into the window among the copies: upright rectangles
+// of one colour each (what particles are) at every fraction of a pixel and
+// size, part off the window, over one another and over band edges; and meshes
+// of another kind, left to SDL, in their place in the order.
+TEST_F(WindowDrawing, MeshesDrawAsTheRendererDrawsThemAlone) {
+  std::mt19937 dice(7);
+  std::uniform_real_distribution<float> at(-5.6f, 5.6f), side(0.004f, 0.3f);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const auto colour = [&] {
+    const int alpha = byte(dice);
+    return Color32{static_cast<std::uint8_t>(byte(dice)), static_cast<std::uint8_t>(byte(dice)),
+                   static_cast<std::uint8_t>(byte(dice)), static_cast<std::uint8_t>(alpha < 40 ? 0 : alpha > 215 ? 255 : alpha)};
+  };
+  const auto rectangles = [&](int count) {
+    Mesh2D mesh;
+    for (int i = 0; i < count; ++i) {
+      const Vector2 corner{at(dice), at(dice)};
+      const float width = side(dice) * (i % 3 ? 1 : 8), height = i % 2 ? width : side(dice) * 8;
+      mesh.AddQuad(corner + Vector2{0, height}, corner + Vector2{width, height}, corner + Vector2{width, 0}, corner,
+                   colour());
+    }
+    return mesh;
+  };
+  std::vector<Mesh2D> meshes;
+  for (int i = 0; i < 40; ++i) meshes.push_back(rectangles(1 + i % 12));
+  Mesh2D turned;  // a square on its corner
+  turned.AddQuad({0, 1}, {1, 0}, {0, -1}, {-1, 0}, {200, 40, 40, 160});
+  Mesh2D blended = rectangles(3);  // one corner of another colour: not a rectangle of one colour
+  blended.vertices[9].color = {0, 255, 0, 90};
+  Mesh2D light = rectangles(2);
+  light.light = true;
+  meshes.insert(meshes.begin() + 13, turned);
+  meshes.insert(meshes.begin() + 26, blended);
+  meshes.insert(meshes.begin() + 39, light);
+  RenderContext window(window_.screen), alone(window_.alone);
+  const ViewTransform view = ViewTransform::Of(*camera_);
+  for (RenderContext* context : {&window, &alone}) {
+    context->BeginCamera(*camera_);
+    for (const Mesh2D& mesh : meshes) context->DrawMesh(mesh, view);
+    context->EndCamera();
+  }
+  EXPECT_EQ(window_.Differences(), 0);
+}
+
+// A frame of sprites, particles, a line and a turned sprite over one another:
+// what is kept for the bands is drawn in its place among what SDL draws.
+TEST_F(WindowDrawing, KeptDrawingKeepsItsPlaceAmongWhatTheRendererDraws) {
+  MakeImage("Sprites/solid", 16, 16, Color32{40, 200, 90, 255});
+  MakeImage("Sprites/glass", 16, 40, Color32{90, 60, 220, 120});
+  UseResources();
+  Place("glass", {-2, 0}, 0).transform().localScale({3, 2.5f, 1});  // over every band
+  const auto particles = [&](Vector3 where, int order) {
+    SceneObject& object = world_.CreateObject("sparkle");
+    object.transform().position(where);
+    auto& emitter = object.AddComponent<ParticleEmitter>();
+    emitter.sortingOrder = order;
+    emitter.rate = 40;
+    emitter.speed = 2;
+    emitter.size = 0.3f;
+    emitter.startColor = {1, 0.8f, 0.2f, 1};
+    emitter.Simulate(0.5f);
+  };
+  particles({-2, 1.9f, 0}, 1);
+  Place("solid", {-2, 2, 0}, 2);  // over the first particles
+  auto& line = world_.CreateObject("line").AddComponent<LineRenderer>();
+  line.positions = {{-4, -3, 0}, {4, 3, 0}};
+  line.startWidth = line.endWidth = 0.5f;
+  line.startColor = line.endColor = {1, 1, 1, 0.5f};
+  line.sortingOrder = 3;
+  particles({1, -1, 0}, 4);  // over the line
+  Place("solid", {1.2f, -0.8f, 0}, 5).transform().rotation(Quaternion::Euler(0, 0, 30));
+  Place("glass", {1, -1, 0}, 6);  // over the turned one
+  FrameRenderer window(window_.screen), alone(window_.alone);
+  window.Draw(world_);
+  alone.Draw(world_);
+  EXPECT_EQ(window_.Differences(), 0);
 }
 
 }  // namespace
