@@ -82,7 +82,7 @@ void NetworkBehaviour::SyncObjectChanged(std::size_t index) {
 
 void NetworkBehaviour::NoteChange() {
   // Before it is spawned nothing is sent, and the component may not be on an object yet.
-  if (identity_) identity_->NoteChange();
+  if (identity_) identity_->NoteChange(componentIndex_);
 }
 
 bool NetworkBehaviour::IsDirty() const { return syncVarDirtyBits_ != 0 || syncObjectsDirty_ != 0; }

@@ -167,15 +167,17 @@ class NetworkBehaviour : public Component {
                              std::span<const std::uint8_t> arguments);
   NetworkIdentity* FindIdentity() const;
 
-  const SyncVarLayout* syncVarLayout_ = nullptr;  // the last level opened; none without variables
-  std::size_t syncVarsPlaced_ = 0;                // in that level, while the component is made
-  std::vector<SyncObject*> syncObjects_;
+  // What a send reads, together with syncInterval and syncMode just before.
+  bool stateWriteFailed_ = false;
   std::uint64_t syncVarDirtyBits_ = 0;
   std::uint64_t syncObjectsDirty_ = 0;  // by place in syncObjects_: those with changes not sent
+  double lastSyncTime_ = 0;
+  const SyncVarLayout* syncVarLayout_ = nullptr;  // the last level opened; none without variables
+  std::vector<SyncObject*> syncObjects_;
+
+  std::size_t syncVarsPlaced_ = 0;      // in that level, while the component is made
   std::uint64_t pendingObjects_ = 0;    // by place in syncObjects_: read, not yet applied or dropped
   std::uint64_t pendingVars_ = 0;       // by variable bit: read, not yet applied or dropped
-  double lastSyncTime_ = 0;
-  bool stateWriteFailed_ = false;
   int componentIndex_ = -1;
   mutable NetworkIdentity* identity_ = nullptr;
   std::uint64_t stateVersion_ = 0;

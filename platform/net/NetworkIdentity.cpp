@@ -1,6 +1,7 @@
 #include "net/NetworkIdentity.h"
 
 #include <array>
+#include <bit>
 #include <span>
 #include <string>
 
@@ -127,10 +128,11 @@ void NetworkIdentity::PublishFlags() {
   for (NetworkBehaviour* c : behaviours_) c->spawnFlags_ = flags;
 }
 
-void NetworkIdentity::NoteChange() {
+void NetworkIdentity::NoteChange(int componentIndex) {
   ++changes_;
   if (!server_) return;
-  if (dirtyIndex_ == kNotListed) server_->ListChanged(*this);
+  if (componentIndex >= 0) dirtyComponents_ |= Bit(static_cast<std::size_t>(componentIndex));
+  if (!server_->IsListed(*this)) server_->ListChanged(*this);
   WakeBehaviours();
 }
 
@@ -138,26 +140,40 @@ void NetworkIdentity::WakeBehaviours() {
   for (NetworkBehaviour* c : behaviours()) c->Wake();
 }
 
-bool NetworkIdentity::IsDirty() const {
-  for (const NetworkBehaviour* c : behaviours())
-    if (c->IsDirty()) return true;
-  return false;
-}
-
 std::uint64_t NetworkIdentity::allComponents() const {
   const std::size_t count = behaviours().size();
   return count >= kMaxComponents ? ~std::uint64_t{0} : Bit(count) - 1;
 }
 
-std::uint64_t NetworkIdentity::DueComponents(double now) const {
+std::uint64_t NetworkIdentity::DueComponents(double now) {
   std::uint64_t due = 0;
   const auto& components = behaviours();
-  for (std::size_t i = 0; i < components.size(); ++i) {
+  dirtyComponents_ &= allComponents();
+  for (std::uint64_t noted = dirtyComponents_; noted != 0; noted &= noted - 1) {
+    const std::size_t i = static_cast<std::size_t>(std::countr_zero(noted));
     const NetworkBehaviour& component = *components[i];
-    if (component.IsDirty() && now - component.lastSyncTime_ + kIntervalTolerance >= component.syncInterval)
-      due |= Bit(i);
+    // Its changes may have been forgotten since they were noted.
+    if (!component.IsDirty()) dirtyComponents_ &= ~Bit(i);
+    else if (now - component.lastSyncTime_ + kIntervalTolerance >= component.syncInterval) due |= Bit(i);
   }
   return due;
+}
+
+void NetworkIdentity::PrefetchForSend(int step) const {
+  if (step == 0) {
+    __builtin_prefetch(&netId_);
+    __builtin_prefetch(&observers_);
+  } else if (step == 1) {
+    if (!observers_.empty()) __builtin_prefetch(&*observers_.begin());
+    __builtin_prefetch(behaviours_.data());
+  } else if (dirtyComponents_ != 0) {
+    // The first changed component, most often the only one.
+    const auto first = static_cast<std::size_t>(std::countr_zero(dirtyComponents_));
+    if (first >= behaviours_.size()) return;
+    const NetworkBehaviour& component = *behaviours_[first];
+    __builtin_prefetch(&component);
+    __builtin_prefetch(&component.syncVarDirtyBits_);
+  }
 }
 
 NetworkIdentity::WrittenState NetworkIdentity::WriteState(std::uint64_t components, bool initialState,
@@ -240,13 +256,15 @@ void NetworkIdentity::ApplyState(std::uint64_t components) {
   }
 }
 
-void NetworkIdentity::ClearDirty(std::uint64_t components, double now) {
+void NetworkIdentity::ClearDirty(std::uint64_t components, std::optional<double> sentAt) {
   const auto& list = behaviours();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if ((components & Bit(i)) == 0) continue;
-    list[i]->ClearAllDirtyBits();
-    list[i]->lastSyncTime_ = now;
+  components &= allComponents();
+  for (std::uint64_t left = components; left != 0; left &= left - 1) {
+    NetworkBehaviour& component = *list[static_cast<std::size_t>(std::countr_zero(left))];
+    component.ClearAllDirtyBits();
+    if (sentAt) component.lastSyncTime_ = *sentAt;
   }
+  dirtyComponents_ &= ~components;
 }
 
 void NetworkIdentity::StartServer() {
@@ -307,7 +325,8 @@ void NetworkIdentity::ResetNetworkState() {
   observers_.clear();
   PublishFlags();
   server_ = nullptr;
-  dirtyIndex_ = kNotListed;
+  dirtyGeneration_ = 0;
+  dirtyComponents_ = 0;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -77,14 +78,13 @@ class NetworkIdentity final : public Component {
     std::uint64_t observers = 0;  // those in every other observer's copy
   };
 
-  // A component's variable or collection changed; on the server the object is
-  // listed for the next send.
-  void NoteChange();
-  // A component has changes not sent yet.
-  bool IsDirty() const;
+  // The component at that index changed a variable or collection (-1: one the
+  // object does not number); on the server the object is listed for the next send.
+  void NoteChange(int componentIndex);
   std::uint64_t allComponents() const;
-  // The components whose changes are due: dirty, and their send interval has passed.
-  std::uint64_t DueComponents(double now) const;
+  // The components whose changes are due: dirty, and their send interval has
+  // passed. Only those noted as changed are visited.
+  std::uint64_t DueComponents(double now);
   // Writes the state of the chosen components: for the owner every one of them,
   // for other observers those not limited to the owner. Either writer may be absent.
   // Each copy is a var-uint mask of component indices, then per component its
@@ -97,7 +97,13 @@ class NetworkIdentity final : public Component {
   // what was read, so that a state is applied whole or not at all.
   std::uint64_t ReadState(NetworkReader& reader, bool initialState);
   void ApplyState(std::uint64_t components);
-  void ClearDirty(std::uint64_t components, double now);
+  // Asks for the lines a send of this object reads, one step down the pointers
+  // at a time, so that a loop over many objects can ask some objects ahead: 0
+  // the identity's own, 1 its observers and its list of components (read in
+  // step 0's lines), 2 its first changed component (read in step 1's).
+  void PrefetchForSend(int step) const;
+  // Forgets the changes of the components; sentAt, when given, is when they were sent.
+  void ClearDirty(std::uint64_t components, std::optional<double> sentAt);
 
   // Observers and the client flag change here only, so that the networked
   // components are told (NetworkBehaviour::spawnFlags).
@@ -117,21 +123,25 @@ class NetworkIdentity final : public Component {
   // Back to an object that is not spawned.
   void ResetNetworkState();
 
-  // What the frame reads of every object first, together.
+  // What the broadcast reads of an object, together: 56 bytes, one or two lines.
   std::uint32_t netId_ = 0;
+  // Place in the server's list of changed objects, valid in the list's generation.
+  std::uint32_t dirtyIndex_ = 0;
+  std::uint32_t dirtyGeneration_ = 0;
+  mutable bool behavioursCollected_ = false;
+  // Components that may have changes not sent: every one that has, by index.
+  std::uint64_t dirtyComponents_ = 0;
+  NetworkConnection* connectionToClient_ = nullptr;
+  mutable std::vector<NetworkBehaviour*> behaviours_;
+
+  std::map<int, NetworkConnection*> observers_;
   bool isServer_ = false;
   bool isClient_ = false;
   bool isLocalPlayer_ = false;
   bool hasAuthority_ = false;
   bool forceHidden_ = false;
-  NetworkConnection* connectionToClient_ = nullptr;
-  std::map<int, NetworkConnection*> observers_;
   NetworkServer* server_ = nullptr;  // the server that spawned it, while it is spawned
-  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-  std::size_t dirtyIndex_ = kNotListed;  // place in the server's list of changed objects
   std::uint64_t changes_ = 0;
-  mutable std::vector<NetworkBehaviour*> behaviours_;
-  mutable bool behavioursCollected_ = false;
   // What the components were last told.
   NetworkBehaviour::SpawnFlags published_;
 

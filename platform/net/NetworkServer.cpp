@@ -265,14 +265,19 @@ void NetworkServer::EndFrame() {
 }
 
 void NetworkServer::ListChanged(NetworkIdentity& identity) {
-  identity.dirtyIndex_ = changed_.size();
-  changed_.push_back(&identity);
+  identity.dirtyIndex_ = static_cast<std::uint32_t>(changed_.size());
+  identity.dirtyGeneration_ = listGeneration_;
+  changed_.push_back({identity.netId_, &identity});
+}
+
+bool NetworkServer::IsListed(const NetworkIdentity& identity) const {
+  return identity.dirtyGeneration_ == listGeneration_;
 }
 
 void NetworkServer::Unlist(NetworkIdentity& identity) {
-  if (identity.dirtyIndex_ == NetworkIdentity::kNotListed) return;
-  changed_[identity.dirtyIndex_] = nullptr;
-  identity.dirtyIndex_ = NetworkIdentity::kNotListed;
+  if (!IsListed(identity)) return;
+  changed_[identity.dirtyIndex_].identity = nullptr;
+  identity.dirtyGeneration_ = 0;
 }
 
 void NetworkServer::BroadcastState() {
@@ -280,14 +285,25 @@ void NetworkServer::BroadcastState() {
   const double now = world_.Get<NetworkTime>().time();
   // In network id order, as the objects were spawned: the batches keep that order.
   sending_.swap(changed_);
-  std::erase(sending_, nullptr);
-  const auto byNetId = [](const NetworkIdentity* a, const NetworkIdentity* b) { return a->netId_ < b->netId_; };
+  // Every object sent now is listed again only if it changes again or keeps changes.
+  if (++listGeneration_ == 0) {
+    for (const auto& [netId, identity] : spawned_.all()) identity->dirtyGeneration_ = 0;
+    listGeneration_ = 1;
+  }
+  std::erase_if(sending_, [](const Listed& listed) { return listed.identity == nullptr; });
+  const auto byNetId = [](const Listed& a, const Listed& b) { return a.netId < b.netId; };
   if (!std::is_sorted(sending_.begin(), sending_.end(), byNetId)) std::sort(sending_.begin(), sending_.end(), byNetId);
-  for (NetworkIdentity* identity : sending_) identity->dirtyIndex_ = NetworkIdentity::kNotListed;
-  for (NetworkIdentity* identity : sending_) {
-    BroadcastChanges(*identity, now);
+  // Each object's lines are asked for some objects ahead, a step down its pointers
+  // at a time: the memory of many objects waits in parallel, not one after another.
+  constexpr std::size_t kAhead[] = {8, 4, 2};
+  const std::size_t count = sending_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int step = 0; step < 3; ++step)
+      if (i + kAhead[step] < count) sending_[i + kAhead[step]].identity->PrefetchForSend(step);
+    NetworkIdentity& identity = *sending_[i].identity;
+    BroadcastChanges(identity, now);
     // Changes that wait for their interval, or failed to write, go at a later send.
-    if (identity->IsDirty() && identity->dirtyIndex_ == NetworkIdentity::kNotListed) ListChanged(*identity);
+    if (identity.dirtyComponents_ != 0 && !IsListed(identity)) ListChanged(identity);
   }
   sending_.clear();
 }
@@ -303,7 +319,7 @@ void NetworkServer::BroadcastChanges(NetworkIdentity& identity, double now) {
   }
   if (!ownerObserves && !othersObserve) {
     // Nobody to tell: newcomers get the whole state anyway.
-    for (NetworkBehaviour* component : identity.behaviours()) component->ClearAllDirtyBits();
+    identity.ClearDirty(identity.dirtyComponents_, std::nullopt);
     return;
   }
   const std::uint64_t due = identity.DueComponents(now);

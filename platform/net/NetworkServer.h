@@ -196,6 +196,7 @@ class NetworkServer final : public WorldSystem {
   void HandleCommand(NetworkConnection& connection, const CommandMessage& message);
   // The object has changes to send; it stays listed until they are sent.
   void ListChanged(NetworkIdentity& identity);
+  bool IsListed(const NetworkIdentity& identity) const;
   void Unlist(NetworkIdentity& identity);
   void BroadcastState();
   void BroadcastChanges(NetworkIdentity& identity, double now);
@@ -212,8 +213,16 @@ class NetworkServer final : public WorldSystem {
   // Closed connections live until the next frame: a handler may still hold one.
   std::vector<std::unique_ptr<NetworkConnection>> retired_;
   std::uint32_t nextNetId_ = 1;
-  std::vector<NetworkIdentity*> changed_;  // by place; an unspawned one leaves none
-  std::vector<NetworkIdentity*> sending_;
+  // The changed objects with their network ids, so that putting them in order
+  // reads none of them; an unspawned one leaves no identity.
+  struct Listed {
+    std::uint32_t netId;
+    NetworkIdentity* identity;
+  };
+  std::vector<Listed> changed_;
+  std::vector<Listed> sending_;
+  // Moves at each send: an object listed in an earlier generation is not listed.
+  std::uint32_t listGeneration_ = 1;
   std::unique_ptr<InterestManagement> interest_;
   Ref<NetworkAuthenticator> authenticator_;
   std::vector<std::uint8_t> fullServerMessage_;
