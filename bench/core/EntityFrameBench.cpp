@@ -141,7 +141,10 @@ class BenchWorlds {
       bytesReceived += packet.size();
     };
   }
-  void ClientReads() {
+  // Out of line, like the server's frame below, so that a profiler can take
+  // either world's frame apart.
+  [[gnu::noinline]] void ServerFrame() { server.Step(); }
+  [[gnu::noinline]] void ClientReads() {
     if (clientStepped) client.Step();
     else clientTransport.Poll();
   }
@@ -174,7 +177,7 @@ void RunServerFrames(benchmark::State& state, BenchWorlds& worlds, int entities)
     worlds.clock.Advance(kFrame);
     const Clock::time_point begin = Clock::now();
     const double processorBegin = ThreadMilliseconds();
-    worlds.server.Step();
+    worlds.ServerFrame();
     slowestProcessor = std::max(slowestProcessor, ThreadMilliseconds() - processorBegin);
     slowest = std::max(slowest, Clock::now() - begin);
     state.PauseTiming();

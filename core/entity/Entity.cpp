@@ -299,8 +299,9 @@ bool Entity::IsPlayer() const {
 // --- Overlays ---
 
 void Entity::UpdateOverlays() {
-  if (!engine::NetworkClient::ActiveIn(world())) return;
-  if (overlaysVersion_ == stateVersion()) return;
+  // The version is kept only once shown, so the world's client is looked up
+  // only on a change.
+  if (overlaysVersion_ == stateVersion() || !engine::NetworkClient::ActiveIn(world())) return;
   overlaysVersion_ = stateVersion();
   if (stunnedOverlay) ShowIfChanged(stunnedOverlay->sceneObject(), stateId() == EntityState::STUNNED);
   const bool dead = _health.get() == 0;

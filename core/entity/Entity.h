@@ -64,13 +64,16 @@ class ScriptableSkill;
 // log the server-only warning (core/SideCheck.h) and do nothing where no server
 // runs; client only ones the same with the client.
 class Entity : public NetworkBehaviourNonAlloc {
-  // --- What the frame reads of every entity, in 112 bytes right after the
+  // --- What the frame reads of every entity, in 128 bytes right after the
   // base's identity pointer, state version and copy of the identity's flags: a
   // frame of thousands of entities is bound by the cache lines it first touches.
-  // The order packs them, what a target is asked for (its transform and its
-  // server flag) first; the agent's last word, which the frame does not read,
-  // may lie beyond ---
-  // The object's transform, found on first use (a component's object never changes).
+  // What a client's frame reads comes first, in 96 bytes, and what only the
+  // server's frame reads (the cast) last; a headless server does not show the
+  // overlays, so their version lies at the very start, outside its 120 bytes ---
+  // The state version the overlays were last shown for: they show nothing else.
+  std::uint64_t overlaysVersion_ = ~std::uint64_t{0};
+  // The object's transform, found on first use (a component's object never
+  // changes); a target is asked for it, and for its server flag.
   mutable engine::Transform* transform_ = nullptr;
   // The target found last, read without its handle while nothing has left the
   // world since (the sum of its destructions and of removals of spawned objects,
@@ -83,22 +86,18 @@ class Entity : public NetworkBehaviourNonAlloc {
   // variables and the lists lie far apart, where the synchronised order puts them.
   mutable std::uint64_t framedVersion = std::numeric_limits<std::uint64_t>::max();
   mutable std::uint32_t framedTargetId = 0;
-  mutable std::int32_t framedCurrentSkill = -1;
-  mutable std::int32_t framedSkillIndex = -1;
-  // A buff with an end is on.
-  mutable bool framedTimedBuffs = false;
-  mutable EntityState framedState = EntityState::IDLE;
+  mutable std::uint32_t targetFoundId = 0;
+  // The scale the buffs give.
+  mutable float buffScale = 1;
   // Whether the object is started on the server: set and cleared by its server
   // start and stop, which are where the identity's flag changes.
   bool serverSide_ = false;
   // Whether it is a player: 0 not known yet (found on first use; the kind of an
   // object never changes), 1 a player, 2 not.
   mutable std::uint8_t playerKind = 0;
-  // skills[framedSkillIndex], taken when first asked for; -1 for none.
-  mutable Skill framedSkill;
-  // The scale the buffs give.
-  mutable float buffScale = 1;
-  mutable std::uint32_t targetFoundId = 0;
+  mutable EntityState framedState = EntityState::IDLE;
+  // A buff with an end is on.
+  mutable bool framedTimedBuffs = false;
 
  public:
   float sizeCache = 1;
@@ -109,6 +108,11 @@ class Entity : public NetworkBehaviourNonAlloc {
   engine::Ref<NavMeshAgent2D> agent;
 
  private:
+  mutable std::int32_t framedCurrentSkill = -1;
+  mutable std::int32_t framedSkillIndex = -1;
+  // skills[framedSkillIndex], taken when first asked for; -1 for none.
+  mutable Skill framedSkill;
+
   engine::SyncVarLevel<Entity, NetworkBehaviourNonAlloc> syncVarLevel{this};
 
  public:
@@ -424,8 +428,6 @@ class Entity : public NetworkBehaviourNonAlloc {
   void RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore);
   // Takes the frame's copies again when the state has changed since.
   void FrameCopies() const;
-  // The state version the overlays were last shown for: they show nothing else.
-  std::uint64_t overlaysVersion_ = ~std::uint64_t{0};
 
   engine::Ref<engine::SpriteRenderer> spriteEntity;
   // The buff list's version when the scale was last worked out.

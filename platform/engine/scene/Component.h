@@ -105,8 +105,10 @@ class Component : public Object {
   // The base of a step ran: the class does not override it.
   void StepUnused(std::uint8_t step);
 
+  // The owner's world, kept beside it: read in every step. First, so that it
+  // shares the line of the object's head in three of four 16-byte placements.
+  World* world_ = nullptr;
   SceneObject* owner_ = nullptr;
-  World* world_ = nullptr;  // the owner's, kept beside it: read in every step
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not
