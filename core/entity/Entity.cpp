@@ -219,8 +219,8 @@ void Entity::Update() {
   if (Entity* const current = server && framedTargetId != 0 ? target() : nullptr)
     current->frameTransform().PrefetchPosition();
   // One with a target or a cast cannot rest after this frame: it keeps them, or
-  // letting them go is a change.
-  const bool mayRest = server && framedTargetId == 0 && framedCurrentSkill == -1;
+  // letting them go is a change. A player never rests: its identity is not asked.
+  const bool mayRest = server && framedTargetId == 0 && framedCurrentSkill == -1 && !IsPlayer();
   const engine::NetworkIdentity* identity = mayRest ? &netIdentity() : nullptr;
   const std::uint64_t changesBefore = mayRest ? identity->changes() : 0;
   if (IsWorthUpdating()) {
@@ -250,10 +250,10 @@ void Entity::Update() {
 }
 
 void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore) {
-  // A frame that changed something may change more in the next one; a player's
-  // state machine waits on times of its own; a client side steps overlays.
-  if (identity.changes() != changesBefore || identity.connectionToClient() || identity.isClient() || IsPlayer())
-    return;
+  // A frame that changed something may change more in the next one; a client
+  // side steps overlays (a player's state machine, which waits on times of its
+  // own, never comes here).
+  if (identity.changes() != changesBefore || identity.connectionToClient() || identity.isClient()) return;
   // Unobserved, the frame does nothing until someone observes it or it is hidden.
   if (!IsWorthUpdating()) {
     Sleep();

@@ -404,6 +404,8 @@ class Entity : public NetworkBehaviourNonAlloc {
 
   // The network time of the entity's world.
   double Now() const;
+  // Started on the server: the identity's flag, kept where a frame reads it.
+  bool serverSide() const { return serverSide_; }
 
  private:
   // What a player wears in equipment slot 17, which feeds the block roll and the

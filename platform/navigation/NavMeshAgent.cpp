@@ -146,28 +146,33 @@ bool NavMeshAgent::IsOverItsPolygonOrTheNext(const Vector3& point) const {
 
 bool NavMeshAgent::IsOver(unsigned int polygon, const Vector3& point, const dtQueryFilter* filter) const {
   if (!system_->mesh()) return false;
-  const NavMeshAgentCorridor::Outline& outline = corridor_->OutlineOf(system_->mesh()->mesh(), polygon);
+  const std::size_t place = corridor_->OutlineOf(system_->mesh()->mesh(), polygon);
+  const NavMeshAgentCorridor::Outline& outline = corridor_->outlines[place];
   if (!outline.ground) return false;
   // The filter's own test, which the library does not export.
   if (filter && ((outline.flags & filter->getIncludeFlags()) == 0 || (outline.flags & filter->getExcludeFlags()) != 0))
     return false;
-  return outline.Contains(point.x, point.z);
+  return corridor_->Contains(place, point.x, point.z);
 }
 
-bool NavMeshAgentCorridor::Outline::Contains(float x, float z) const {
-  const float dx = x - middleX, dz = z - middleZ;
-  if (dx * dx + dz * dz < sureInsideSquared) return true;
+bool NavMeshAgentCorridor::Contains(std::size_t place, float x, float z) const {
+  const Outline& outline = outlines[place];
+  const float dx = x - outline.middleX, dz = z - outline.middleZ;
+  if (dx * dx + dz * dz < outline.sureInsideSquared) return true;
   const float at[3] = {x, 0, z};
-  return dtPointInPolygon(at, corners.data(), count);
+  return dtPointInPolygon(at, corners[place].data(), outline.count);
 }
 
-void NavMeshAgentCorridor::Outline::FindMiddle() {
-  sureInsideSquared = -1;
+void NavMeshAgentCorridor::FindMiddle(std::size_t place) {
+  Outline& outline = outlines[place];
+  const Corners& points = corners[place];
+  const int count = outline.count;
+  outline.sureInsideSquared = -1;
   if (count < 3) return;
   float x = 0, z = 0;
   for (int i = 0; i < count; ++i) {
-    x += corners[3 * i];
-    z += corners[3 * i + 2];
+    x += points[3 * i];
+    z += points[3 * i + 2];
   }
   x /= static_cast<float>(count);
   z /= static_cast<float>(count);
@@ -175,8 +180,8 @@ void NavMeshAgentCorridor::Outline::FindMiddle() {
   float nearest = std::numeric_limits<float>::max();
   float winding = 0;
   for (int i = 0, j = count - 1; i < count; j = i++) {
-    const float* a = &corners[3 * j];
-    const float* b = &corners[3 * i];
+    const float* a = &points[3 * j];
+    const float* b = &points[3 * i];
     const float ex = b[0] - a[0], ez = b[2] - a[2];
     const float length = std::sqrt(ex * ex + ez * ez);
     if (!(length > 0)) return;
@@ -188,28 +193,29 @@ void NavMeshAgentCorridor::Outline::FindMiddle() {
   // Far wider than the rounding of either test at these coordinates.
   const float sure = nearest - (0.01f + 1e-5f * (std::abs(x) + std::abs(z)));
   if (!(sure > 0)) return;
-  middleX = x;
-  middleZ = z;
-  sureInsideSquared = sure * sure;
+  outline.middleX = x;
+  outline.middleZ = z;
+  outline.sureInsideSquared = sure * sure;
 }
 
-const NavMeshAgentCorridor::Outline& NavMeshAgentCorridor::OutlineOf(const dtNavMesh& mesh, dtPolyRef polygon) {
-  for (const Outline& kept : outlines)
-    if (kept.ref == polygon && polygon != 0) return kept;
-  Outline& outline = outlines[static_cast<std::size_t>(older)];
+std::size_t NavMeshAgentCorridor::OutlineOf(const dtNavMesh& mesh, dtPolyRef polygon) {
+  for (std::size_t place = 0; place < outlines.size(); ++place)
+    if (outlines[place].ref == polygon && polygon != 0) return place;
+  const auto place = static_cast<std::size_t>(older);
   older ^= 1;
+  Outline& outline = outlines[place];
   outline = Outline{};
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
   if (dtStatusFailed(mesh.getTileAndPolyByRef(polygon, &tile, &poly)) || poly->getType() != DT_POLYTYPE_GROUND)
-    return outline;
+    return place;
   outline.ref = polygon;
   outline.ground = true;
   outline.flags = poly->flags;
   outline.count = poly->vertCount;
-  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline.corners[3 * i], &tile->verts[3 * poly->verts[i]]);
-  outline.FindMiddle();
-  return outline;
+  for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&corners[place][3 * i], &tile->verts[3 * poly->verts[i]]);
+  FindMiddle(place);
+  return place;
 }
 
 void NavMeshAgent::velocity(const Vector3& value) {

@@ -41,7 +41,7 @@ struct NavMeshAgentCorridor;
 //   more important (lower), and round obstacles that do not carve.
 // - The angular speed is kept for its readers: the agent's facing is its
 //   velocity's direction and turning costs no time.
-class NavMeshAgent final : public Component {
+class alignas(64) NavMeshAgent final : public Component {
  public:
   NavMeshAgent();
   ~NavMeshAgent() override;
@@ -111,6 +111,14 @@ class NavMeshAgent final : public Component {
 
   void Fields(FieldVisitor& visitor) override;
 
+  // Asks for the lines a step reads of the agent itself, for a pass that will
+  // reach it shortly.
+  void PrefetchHot() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&written_);
+    __builtin_prefetch(&corners_);
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -150,36 +158,39 @@ class NavMeshAgent final : public Component {
   void WriteTransform();
   Vector3 PointAlongCorners(float distance) const;
 
+  // What every frame's step reads, together after the component's own head, so
+  // that a pass over the agents touches few lines of each (see PrefetchHot); the
+  // first pass, which looks for agents moved by others, reads the first two only.
+  Vector3 written_;  // the transform position the agent last wrote or saw
+  ObstacleAvoidanceType obstacleAvoidanceType_ = ObstacleAvoidanceType::High;
+  bool autoBraking_ = true;
+  bool isStopped_ = false;
+  bool velocityHeld_ = false;  // set directly since the last step
+  bool hasPath_ = false;
+  bool corridorLags_ = false;  // the corridor's position is behind position_, in its first polygon
   float speed_ = 3.5f;
-  float angularSpeed_ = 120;
   float acceleration_ = 8;
   float stoppingDistance_ = 0;
-  bool autoBraking_ = true;
-  float radius_ = 0.5f;
-  ObstacleAvoidanceType obstacleAvoidanceType_ = ObstacleAvoidanceType::High;
-  int avoidancePriority_ = 50;
-  bool autoRepath_ = true;
-  bool isStopped_ = false;
-  int areaMask_ = -1;
-
-  NavigationSystem* system_ = nullptr;  // while enabled
   unsigned int polygon_ = 0;            // the mesh polygon under the agent; 0: off the mesh
+  NavigationSystem* system_ = nullptr;  // while enabled
   Vector3 position_;                    // on the mesh, height 0
-  Vector3 written_;                     // the transform position the agent last wrote or saw
   Vector3 velocity_;
   Vector3 desired_;
-  bool velocityHeld_ = false;  // set directly since the last step
-  Vector3 destination_;
-  bool hasDestination_ = false;
+  float remaining_ = 0;
   std::unique_ptr<NavMeshAgentCorridor> corridor_;
-  bool corridorLags_ = false;  // the corridor's position is behind position_, in its first polygon
-  bool hasPath_ = false;
+  std::vector<Vector3> corners_;  // from the position to the path's end
+
+  float angularSpeed_ = 120;
+  float radius_ = 0.5f;
+  int avoidancePriority_ = 50;
+  int areaMask_ = -1;
+  bool autoRepath_ = true;
+  bool hasDestination_ = false;
   bool pathPending_ = false;
   bool queued_ = false;  // in the path finder's waiting list
   bool pathStale_ = false;
   NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathComplete;
-  std::vector<Vector3> corners_;  // from the position to the path's end
-  float remaining_ = 0;
+  Vector3 destination_;
 };
 
 }  // namespace engine

@@ -40,6 +40,15 @@ void NavigationSystem::Remove(NavMeshAgent& agent) {
 
 void NavigationSystem::Remove(NavMeshObstacle& obstacle) { std::erase(obstacles_, &obstacle); }
 
+void NavigationSystem::PrefetchAhead(std::size_t i) const {
+  // A pass reads each agent's own lines, then its transform's: the agent's are
+  // asked for further ahead, so that its transform's address is known in time.
+  constexpr std::size_t kAgentsAhead = 8;
+  constexpr std::size_t kTransformsAhead = 4;
+  if (i + kAgentsAhead < agents_.size()) agents_[i + kAgentsAhead]->PrefetchHot();
+  if (i + kTransformsAhead < agents_.size()) agents_[i + kTransformsAhead]->transform().PrefetchPosition();
+}
+
 void NavigationSystem::BeginFrame() {
   const float deltaTime = world_.time().deltaTime;
   for (NavMeshObstacle* obstacle : obstacles_) obstacle->Track(mesh_.get(), deltaTime);
@@ -48,10 +57,25 @@ void NavigationSystem::BeginFrame() {
     paths_.Restart();
     for (NavMeshAgent* agent : agents_) agent->CheckPath();
   }
-  for (NavMeshAgent* agent : agents_)
+  bool steering = false;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    PrefetchAhead(i);
+    NavMeshAgent* agent = agents_[i];
     if (!Vector3::Identical(agent->transform().position(), agent->written_)) agent->Relocate();
+    steering |= agent->obstacleAvoidanceType() != ObstacleAvoidanceType::None;
+  }
   paths_.Run(*mesh_, iterationsPerFrame_);
 
+  if (!steering) {
+    // No agent looks at another's step: each plans and moves in one visit.
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+      PrefetchAhead(i);
+      NavMeshAgent* agent = agents_[i];
+      agent->Plan();
+      agent->Move(Vector3(agent->desired_), deltaTime);
+    }
+    return;
+  }
   for (NavMeshAgent* agent : agents_) agent->Plan();
   chosen_.clear();
   for (NavMeshAgent* agent : agents_) {

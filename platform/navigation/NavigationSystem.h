@@ -51,6 +51,7 @@ class NavigationSystem final : public WorldSystem {
   void Add(NavMeshObstacle& obstacle) { obstacles_.push_back(&obstacle); }
   void Remove(NavMeshObstacle& obstacle);
   PathQueue& paths() { return paths_; }
+  void PrefetchAhead(std::size_t i) const;
 
   World& world_;
   std::unique_ptr<NavMeshData> mesh_;

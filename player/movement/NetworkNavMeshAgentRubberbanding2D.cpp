@@ -52,8 +52,9 @@ bool NetworkNavMeshAgentRubberbanding2D::ChangedSinceSent(Vector2 position, cons
 
 void NetworkNavMeshAgentRubberbanding2D::Update() {
   // Another player's copy on a client has nothing to do here: its position is not read.
-  const bool server = isServer();
-  const bool local = isLocalPlayer();
+  const bool server = serverSide_;
+  // Only a client's copy can be its local player: a server alone asks no identity.
+  const bool local = spawnFlags().client && isLocalPlayer();
   if (!server && !local) return;
   const Vector2 position = Position();
   if (server) {

@@ -93,6 +93,28 @@ TEST_F(MovementTest, IdlePlayersSendNothingToObservers) {
   EXPECT_NEAR(Vector2::Distance(MovementWorlds::At(SeenByBob()), MovementWorlds::At(*alice)), 0, 0.01f);
 }
 
+TEST_F(MovementTest, AServerCopyMovedFurtherThanItsSpeedIsSentBeforeTheOwnerReports) {
+  worlds.Step(5);
+  const Vector2 landing = MovementWorlds::At(*alice) + Vector2{MovementWorlds::Agent(*alice).speed() + 1, 0};
+  const auto serverFrame = [&] {
+    worlds.clock.Advance(0.1);
+    worlds.serverWorld.Step();
+  };
+  // The owner's last reports taken first; then a server frame alone, with none to come.
+  serverFrame();
+  {
+    engine::World::Scope scope(worlds.serverWorld);
+    ASSERT_TRUE(MovementWorlds::Agent(*alice).Warp(landing));
+  }
+  serverFrame();
+  // The clients alone take what that frame sent.
+  for (int f = 0; f < 30; ++f) {
+    worlds.clock.Advance(0.1);
+    for (int c : {0, 1}) worlds.clientWorld(c).Step();
+  }
+  EXPECT_NEAR(Vector2::Distance(MovementWorlds::At(SeenByBob()), landing), 0, 0.05f);
+}
+
 TEST_F(MovementTest, TheOwnerIsCorrectedOnlyWhenMoreThanTwoSecondsOfWalkingAway) {
   struct Case {
     float offset;

@@ -21,6 +21,7 @@
 #include "net/NetworkWriter.h"
 #include "physics/BoxCollider2D.h"
 #include "player/NavMeshAgent2D.h"
+#include "player/Player.h"
 #include "tests/core/entity/EntityWorld.h"
 #include "world/Monster.h"
 #include "world/OpenPVPZone.h"
@@ -388,6 +389,15 @@ TEST(EntityRestTest, AnIdleObservedMonsterRestsUntilAChangeOrItsBuffsEnd) {
   other.transform().position({0, 3, 0});
   worlds.Step();
   EXPECT_EQ(goblin.lookDirection, engine::Vector2(0, 1)) << "a target is faced in every frame";
+}
+
+TEST(EntityRestTest, APlayerNobodyOwnsNeverRests) {
+  test::EntityWorlds worlds(1);
+  worlds.ConnectAll();
+  Player& hero = worlds.Spawn<Player>(worlds.data.hero());
+  ASSERT_EQ(hero.netIdentity().connectionToClient(), nullptr);
+  worlds.Step(5);
+  EXPECT_FALSE(hero.isAsleep()) << "its state machine waits on times of its own";
 }
 
 TEST(EntityRestTest, AMonsterWithAnAgentRestsWhileItStandsAndWakesToWalk) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/runtime/Log.h"
 #include "navigation/NavMesh.h"
@@ -13,8 +14,9 @@ namespace {
 
 class NavMeshAgentTest : public NavigationTest {
  protected:
-  NavMeshAgent& Agent(Vector3 at, std::string name = "walker") {
-    SceneObject& object = world.CreateObject(std::move(name));
+  NavMeshAgent& Agent(Vector3 at, std::string name = "walker") { return AgentIn(world, at, std::move(name)); }
+  static NavMeshAgent& AgentIn(World& in, Vector3 at, std::string name = "walker") {
+    SceneObject& object = in.CreateObject(std::move(name));
     object.transform().position(at);
     return object.AddComponent<NavMeshAgent>();
   }
@@ -309,17 +311,75 @@ TEST_F(NavMeshAgentTest, AWarpWhileWalkingGoesOnToTheDestination) {
 }
 
 TEST_F(NavMeshAgentTest, AnAgentMovedByOthersStandsWhereItWasPut) {
-  NavMeshAgent& agent = Agent({2, 0, 2});
-  agent.transform().position({4, 5, 6});
-  Frames(1);
-  EXPECT_EQ(agent.transform().position(), Vector3(4, 0, 6));
-  EXPECT_TRUE(agent.isOnNavMesh());
-  agent.transform().position({50, 0, 50});
-  Frames(1);
-  EXPECT_FALSE(agent.isOnNavMesh());
-  EXPECT_FALSE(agent.SetDestination({2, 0, 2}));
-  NavMeshPath path;
-  EXPECT_FALSE(agent.CalculatePath({2, 0, 2}, path));
+  // With and without avoidance in the world: the frame takes two ways through its agents.
+  for (ObstacleAvoidanceType type : {ObstacleAvoidanceType::High, ObstacleAvoidanceType::None}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    NavMeshAgent& agent = Agent({2, 0, 2});
+    agent.obstacleAvoidanceType(type);
+    agent.transform().position({4, 5, 6});
+    Frames(1);
+    EXPECT_EQ(agent.transform().position(), Vector3(4, 0, 6));
+    EXPECT_TRUE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({8, 0, 6}));
+    Frames(2);
+    ASSERT_TRUE(agent.hasPath());
+    agent.transform().position({3, 0, 3});
+    Frames(1);
+    EXPECT_LT(Vector3::Distance(agent.transform().position(), {3, 0, 3}), 0.5f) << "one step from where it was put";
+    EXPECT_TRUE(agent.hasPath() || agent.pathPending()) << "and on its way again";
+    agent.transform().position({50, 0, 50});
+    Frames(1);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.SetDestination({2, 0, 2}));
+    NavMeshPath path;
+    EXPECT_FALSE(agent.CalculatePath({2, 0, 2}, path));
+    world.DestroyImmediate(agent.sceneObject());
+  }
+}
+
+// Avoidance sees every agent as it stood before the frame's moves: neither the
+// order in which the agents were made nor whether the one it meets avoids (with
+// nobody to give way to, so that it walks as one that does not) changes a step.
+TEST_F(NavMeshAgentTest, AvoidanceSeesEveryAgentAsItStoodBeforeTheFramesMoves) {
+  struct Case {
+    bool avoiderFirst;
+    ObstacleAvoidanceType crosserType;
+    const char* what;
+  };
+  const auto walk = [](const Case& c) {
+    ManualClock time;
+    World other{"order", time};
+    World::Scope inside{other};
+    EXPECT_TRUE(other.Get<NavigationSystem>().Build(SmallWorld()));
+    const auto make = [&](Vector3 at, ObstacleAvoidanceType type, int priority) -> NavMeshAgent& {
+      NavMeshAgent& agent = AgentIn(other, at);
+      agent.obstacleAvoidanceType(type);
+      agent.avoidancePriority(priority);
+      return agent;
+    };
+    NavMeshAgent* avoider = c.avoiderFirst ? &make({2, 0, 2}, ObstacleAvoidanceType::High, 50) : nullptr;
+    NavMeshAgent& crosser = make({5, 0, 5}, c.crosserType, 0);
+    if (!avoider) avoider = &make({2, 0, 2}, ObstacleAvoidanceType::High, 50);
+    avoider->SetDestination({8, 0, 2});
+    crosser.SetDestination({5, 0, 0.5f});
+    std::vector<Vector3> trace;
+    for (int frame = 0; frame < 30; ++frame) {
+      time.Advance(0.1);
+      other.Step();
+      trace.push_back(avoider->transform().position());
+      trace.push_back(crosser.transform().position());
+    }
+    return trace;
+  };
+  const std::vector<Vector3> expected = walk({true, ObstacleAvoidanceType::None, "avoider first"});
+  EXPECT_NE(expected[1], expected.back()) << "the crosser walked";
+  for (const Case& c : {Case{false, ObstacleAvoidanceType::None, "crosser first"},
+                        Case{false, ObstacleAvoidanceType::High, "crosser first, avoiding nobody"}}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Vector3> trace = walk(c);
+    ASSERT_EQ(trace.size(), expected.size());
+    for (std::size_t i = 0; i < trace.size(); ++i) EXPECT_TRUE(Vector3::Identical(trace[i], expected[i])) << "at " << i;
+  }
 }
 
 TEST_F(NavMeshAgentTest, ADestinationOnTheIslandGivesAPartialPathThatStopsAtTheNearestReachablePoint) {
