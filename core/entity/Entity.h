@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -149,9 +150,17 @@ class Entity : public NetworkBehaviourNonAlloc {
   // Added to the agility in the dodge term.
   std::int32_t missMin = 5;
   LinearInt _healthMax{100, 0};
+  LinearInt _stamina{1, 0};
   bool invincible = false;
   // Above 0: every hit takes this share of the maximum health.
   float getStaticPercentDamage = 0;
+
+ private:
+  // The maxima (EntityStats.cpp), read by every health and mana check of a cast
+  // or a hit on either side: each beside what it bounds, its tables just before.
+  mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax;
+
+ public:
   engine::SyncVar<std::int32_t> _health{this, 1};
   engine::SyncVar<std::uint8_t> healthPct{this, 100};
   engine::SyncVar<std::uint8_t> manaPct{this, 100};
@@ -159,13 +168,17 @@ class Entity : public NetworkBehaviourNonAlloc {
   bool healthRecovery = true;
   LinearInt _healthRecoveryRate{1, 0};
   LinearInt _manaMax{100, 0};
+
+ private:
+  mutable KeptStat<std::int32_t, LinearInt> keptManaMax;
+
+ public:
   engine::SyncVar<std::int32_t> _mana{this, 1};
   bool manaRecovery = true;
   LinearInt _manaRecoveryRate{1, 0};
   LinearInt _rageRecoveryRate{1, 0};
   LinearInt _energyRecoveryRate{1, 0};
   LinearInt _damage{1, 0};
-  LinearInt _stamina{1, 0};
   LinearInt _strenght{1, 0};
   LinearInt _defense{1, 0};
   LinearInt _agility{1, 0};

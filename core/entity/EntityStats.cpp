@@ -20,12 +20,16 @@ constexpr int kBlockSlot = 17;
 
 }  // namespace
 
+// Both maxima read only the synchronised state (the level, the lists and, for a
+// player's stamina, its points and equipment) and their tables.
 std::int32_t Entity::healthMax() const {
-  const float factor = static_cast<float>(bonus_sums::Buffs(buffs, &BonusSkill::healthMaxPctBonus)) / 100.0f + 1.0f;
-  const std::int64_t flat = bonus_sums::Buffs(buffs, &BonusSkill::healthMaxBonus) +
-                            bonus_sums::Passive(skills, &BonusSkill::healthMaxBonus) + std::int64_t{stamina()} * 10 +
-                            _healthMax.Get(level);
-  return Truncated(factor * static_cast<float>(flat));
+  return keptHealthMax.Get(stateVersion(), {_healthMax, _stamina}, [this] {
+    const float factor = static_cast<float>(bonus_sums::Buffs(buffs, &BonusSkill::healthMaxPctBonus)) / 100.0f + 1.0f;
+    const std::int64_t flat = bonus_sums::Buffs(buffs, &BonusSkill::healthMaxBonus) +
+                              bonus_sums::Passive(skills, &BonusSkill::healthMaxBonus) + std::int64_t{stamina()} * 10 +
+                              _healthMax.Get(level);
+    return Truncated(factor * static_cast<float>(flat));
+  });
 }
 
 std::int32_t Entity::healthRecoveryRate() {
@@ -42,8 +46,10 @@ std::int32_t Entity::healthRecoveryRate() {
 }
 
 std::int32_t Entity::manaMax() const {
-  return Whole(bonus_sums::Buffs(buffs, &BonusSkill::manaMaxBonus) + bonus_sums::Passive(skills, &BonusSkill::manaMaxBonus) +
-               _manaMax.Get(level));
+  return keptManaMax.Get(stateVersion(), _manaMax, [this] {
+    return Whole(bonus_sums::Buffs(buffs, &BonusSkill::manaMaxBonus) +
+                 bonus_sums::Passive(skills, &BonusSkill::manaMaxBonus) + _manaMax.Get(level));
+  });
 }
 
 std::int32_t Entity::manaRecoveryRate() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "net/NetworkBehaviour.h"
@@ -14,17 +15,21 @@ class NetworkBehaviourNonAlloc : public engine::NetworkBehaviour {
  public:
   // The object's name; read from the engine again while the kept one is blank.
   const std::string& name() const {
-    if (cachedName.find_first_not_of(" \t\n\v\f\r") == std::string::npos) cachedName = engine::NetworkBehaviour::name();
-    return cachedName;
+    if (!cachedName) cachedName = std::make_unique<std::string>();
+    if (cachedName->find_first_not_of(" \t\n\v\f\r") == std::string::npos) *cachedName = engine::NetworkBehaviour::name();
+    return *cachedName;
   }
   // Renames the object and keeps the new name.
   void name(const std::string& value) {
     sceneObject().name(value);
-    cachedName = value;
+    if (cachedName) *cachedName = value;
+    else cachedName = std::make_unique<std::string>(value);
   }
 
  private:
-  mutable std::string cachedName;  // empty stands for "not read yet"
+  // Out of line: the derived components' frame fields follow the base's state
+  // version, and a frame reads them together while the name is read rarely.
+  mutable std::unique_ptr<std::string> cachedName;  // none or empty stand for "not read yet"
 };
 
 }  // namespace kv

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "core/skills/BuffSkill.h"
 #include "core/support/Extensions.h"
 #include "tests/core/entity/EntityWorld.h"
@@ -56,6 +59,81 @@ TEST(EntityStatsTest, TheSpeedFollowsEachChangeMadeAfterItWasRead) {
     c.change(player);
     EXPECT_FLOAT_EQ(player.speed(), c.speed) << c.name;
   }
+}
+
+// The maxima are read by every health and mana check of a cast or a hit and kept
+// between changes: a change of anything they come from, made after they were
+// read, is seen at once, on the server and in a client's copy.
+TEST(EntityStatsTest, TheMaximaFollowEachChangeMadeAfterTheyWereRead) {
+  const auto moreData = [](const test::TempResources& resources) {
+    resources.Write("Buffs/Vigour", R"({"type": "TestBuffSkill", "buffTime": {"baseValue": -1},
+        "healthMaxBonus": {"baseValue": 30}, "manaMaxBonus": {"baseValue": 20}})");
+    resources.Write("Buffs/Bulk", R"({"type": "TestBuffSkill", "buffTime": {"baseValue": -1},
+        "healthMaxPctBonus": {"baseValue": 50}})");
+    resources.Write("Skills/Wisdom", R"({"type": "PassiveSkill", "healthMaxBonus": {"baseValue": 10},
+        "manaMaxBonus": {"baseValue": 40}})");
+  };
+  const auto learn = [](Monster& m, int level) {
+    Skill wisdom = m.skills[0];
+    wisdom.level = level;
+    m.skills.Set(0, wisdom);
+  };
+  const struct {
+    const char* name;
+    std::function<void(Monster&)> change;
+    std::int32_t healthMax, manaMax;
+  } cases[] = {
+      {"a level up", [](Monster& m) { m.level = 3; }, 120 + 40 + 30, 60 + 20},
+      {"the health table edited", [](Monster& m) { m._healthMax.baseValue = 200; }, 200 + 20 + 30, 70},
+      {"the stamina table edited", [](Monster& m) { m._stamina = {5, 0}; }, 100 + 50 + 30, 70},
+      {"the mana table edited", [](Monster& m) { m._manaMax.baseValue = 10; }, 150, 10 + 20},
+      {"the buff gone", [](Monster& m) { m.RemoveBuff("Vigour"); }, 120, 50},
+      {"a buff gained", [](Monster& m) { m.AddOrRefreshBuff(Buff(0u, BuffDefinition("Bulk"), 1, 0)); }, 225, 70},
+      {"a passive learned", [&](Monster& m) { learn(m, 1); }, 160, 110},
+  };
+  const auto prepare = [](Monster& m) {
+    m._healthMax = {100, 10};
+    m._stamina = {2, 1};
+    m._manaMax = {50, 5};
+    m._health = 1'000'000;  // not read through the maxima
+    m.skills.Add(Skill(&SkillDefinition("Wisdom"), 0));
+    m.AddOrRefreshBuff(Buff(0u, BuffDefinition("Vigour"), 1, 0));
+  };
+  {
+    test::ServerOnlyWorld server(moreData);
+    for (const auto& c : cases) {
+      Monster& monster = server.Make<Monster>();
+      prepare(monster);
+      ASSERT_EQ(monster.healthMax(), 150) << c.name;
+      ASSERT_EQ(monster.manaMax(), 70) << c.name;
+      c.change(monster);
+      EXPECT_EQ(monster.healthMax(), c.healthMax) << c.name;
+      EXPECT_EQ(monster.health(), c.healthMax) << c.name << ": the current health reads the new maximum";
+      EXPECT_EQ(monster.manaMax(), c.manaMax) << c.name;
+    }
+  }
+
+  // A client's copy has the same tables; what it receives moves its maxima.
+  test::EntityWorlds worlds(1, moreData);
+  worlds.ConnectAll();
+  Monster& goblin = worlds.Spawn<Monster>(worlds.data.goblin());
+  prepare(goblin);
+  worlds.Step();
+  Monster* copy = worlds.Copy<Monster>(0, goblin);
+  ASSERT_NE(copy, nullptr);
+  copy->_healthMax = goblin._healthMax;
+  copy->_stamina = goblin._stamina;
+  copy->_manaMax = goblin._manaMax;
+  ASSERT_EQ(copy->healthMax(), 150);
+  ASSERT_EQ(copy->manaMax(), 70);
+  for (const auto& c : cases) {
+    if (std::string_view(c.name).find("table") != std::string_view::npos) continue;  // a table is not sent
+    c.change(goblin);
+    worlds.Step();
+    EXPECT_EQ(copy->healthMax(), goblin.healthMax()) << c.name;
+    EXPECT_EQ(copy->manaMax(), goblin.manaMax()) << c.name;
+  }
+  EXPECT_EQ(copy->manaMax(), 60 + 40) << "every received change came in";
 }
 
 TEST(EntityStatsTest, MonstersHitHarder) {

@@ -34,7 +34,10 @@ TEST_F(NetworkNameTest, WritingRenamesTheObjectAndKeepsTheName) {
   NetworkName& slime = Named("Slime");
   slime.name("Boss");
   EXPECT_EQ(slime.sceneObject().name(), "Boss");
-  EXPECT_EQ(slime.name(), "Boss");
+  const std::string& held = slime.name();
+  EXPECT_EQ(held, "Boss");
+  slime.name("Big Boss");
+  EXPECT_EQ(held, "Big Boss") << "a name read before stays the kept one";
 }
 
 TEST_F(NetworkNameTest, TheStateIsTheNameAsOneString) {
