@@ -57,13 +57,22 @@ SceneRenderer::Look SceneRenderer::LookOf(const Material& material) {
 
 SceneRenderer::SceneRenderer(RenderContext& context, WorldTextRenderer* texts) : context_(context), texts_(texts) {}
 
-Bounds SceneRenderer::SpriteBounds(const RenderContext::SpriteTexture& sprite, const Vector3& position,
-                                   const Vector3& scale) {
-  float w = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * std::fabs(scale.x);
-  float h = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(scale.y);
+void SceneRenderer::Work(Entry& entry) {
+  const RenderContext::SpriteTexture& sprite = entry.texture;
+  const Vector3 scale = entry.scale;
+  Drawn& drawn = entry.drawn;
+  const bool flipX = entry.flipX != (scale.x < 0), flipY = scale.y < 0;
+  drawn.texture = sprite.texture;
+  drawn.source = sprite.source;
+  drawn.position = entry.position;
+  drawn.size = {static_cast<float>(sprite.width) / sprite.pixelsPerUnit * std::fabs(scale.x),
+                static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(scale.y)};
+  drawn.pivot = {flipX ? 1 - entry.pivot.x : entry.pivot.x, flipY ? entry.pivot.y : 1 - entry.pivot.y};
+  drawn.flip = static_cast<std::uint8_t>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+  drawn.masked = entry.look.masked && entry.look.maskAmount > 0;
+  entry.centre = entry.position;
   // Whatever the pivot and the rotation, the sprite lies within its diagonal of the position.
-  float reach = std::hypot(w, h);
-  return {position, {reach, reach, 0}};
+  entry.reach = std::hypot(drawn.size.x, drawn.size.y);
 }
 
 SceneRenderer::Kind SceneRenderer::KindOf(const Component& component) {
@@ -79,13 +88,13 @@ SceneRenderer::Kind SceneRenderer::KindOf(const Component& component) {
   return found->second;
 }
 
-const SortingGroup* SceneRenderer::GroupOf(const SceneObject& object) const {
-  if (groups_.empty()) return nullptr;
+std::uint32_t SceneRenderer::GroupOf(const SceneObject& object) const {
+  if (groups_.empty()) return kNoGroup;
   for (const Transform* at = &object.transform(); at; at = at->parent()) {
     auto found = groups_.find(&at->sceneObject());
     if (found != groups_.end()) return found->second;
   }
-  return nullptr;
+  return kNoGroup;
 }
 
 void SceneRenderer::Gather(const World& world) {
@@ -97,21 +106,29 @@ void SceneRenderer::Gather(const World& world) {
   destructions_ = world.destructions();
   entries_.clear();
   groups_.clear();
+  groupStates_.clear();
   // Every component that may draw, enabled or not: the frame checks that.
   for (const SceneObject* object : world.objects())
     for (const auto& owned : object->components()) {
       const Kind kind = KindOf(*owned);
-      if (kind == Kind::Group) groups_.try_emplace(object, static_cast<const SortingGroup*>(owned.get()));
-      else if (kind != Kind::None) entries_.push_back(Entry{object, owned.get(), kind});
+      if (kind == Kind::Group) {
+        if (groups_.try_emplace(object, static_cast<std::uint32_t>(groupStates_.size())).second)
+          groupStates_.push_back({static_cast<const SortingGroup*>(owned.get())});
+      } else if (kind != Kind::None) entries_.push_back(Entry{.object = object, .component = owned.get(), .kind = kind});
     }
 }
 
 void SceneRenderer::Collect(const World& world) {
   for (; scenesRead_ < world.loadedScenes().size(); ++scenesRead_) SortingLayers::Load(*world.loadedScenes()[scenesRead_]);
   Gather(world);
+  ++frame_;
+  if (!(ambient_ == tintAmbient_)) {
+    tintAmbient_ = ambient_;
+    for (Entry& entry : entries_) entry.tintColour = {std::nanf(""), 0, 0, 0};  // worked out again
+  }
   items_.clear();
   cameras_.clear();
-  std::size_t sequence = 0;
+  std::uint32_t sequence = 0;
   for (Entry& entry : entries_) {
     const SceneObject& object = *entry.object;
     if (object.isDestroying() || !object.activeInHierarchy() || !entry.component->enabled()) continue;
@@ -120,46 +137,48 @@ void SceneRenderer::Collect(const World& world) {
       cameras_.push_back(const_cast<Camera*>(static_cast<const Camera*>(entry.component)));
       continue;
     }
+    // Before its transform is read: many a paper-doll layer has nothing to show.
+    if (kind == Kind::Sprite && !static_cast<const SpriteRenderer*>(entry.component)->sprite) continue;
     Item item{};
     item.sequence = sequence++;
+    item.kind = kind;
     item.entry = &entry;
     item.objectLayer = object.layer();
     const Transform& transform = object.transform();
     const std::uint64_t version = transform.changeVersion();
     const bool moved = version != entry.poseVersion;
-    if (moved) {
-      entry.poseVersion = version;
-      entry.group = GroupOf(object);
-    }
     if (kind == Kind::Sprite) {
       auto* sprite = static_cast<const SpriteRenderer*>(entry.component);
-      if (!sprite->sprite) continue;
       item.layer = entry.layer.IndexOf(sprite->sortingLayerName);
       item.order = sprite->sortingOrder;
+      bool changed = moved || sprite->flipX != entry.flipX;
+      entry.flipX = sprite->flipX;
       const Material& material = sprite->material;
       if (material.version() != entry.materialVersion) {
         entry.materialVersion = material.version();
         entry.look = LookOf(material);
         entry.tintColour = {std::nanf(""), 0, 0, 0};  // worked out again
+        if (!(entry.look.hue == entry.hue)) entry.sprite = nullptr;  // and its texture
       }
-      if (!(sprite->color == entry.tintColour) || !(ambient_ == entry.tintAmbient)) {
+      if (!(sprite->color == entry.tintColour)) {
         entry.tintColour = sprite->color;
-        entry.tintAmbient = ambient_;
-        entry.tint = ToBytes(Multiply(Multiply(sprite->color, entry.look.tint), ambient_));
+        entry.drawn.tint = ToBytes(Multiply(Multiply(sprite->color, entry.look.tint), ambient_));
+        changed = true;  // the look too, when the material changed
       }
-      const float hue = entry.look.hue;
-      if (sprite->sprite != entry.sprite || !(hue == entry.hue)) {
+      if (sprite->sprite != entry.sprite) {
         entry.sprite = sprite->sprite;
-        entry.hue = hue;
-        entry.texture = context_.TextureOf(*sprite->sprite, hue);
+        entry.hue = entry.look.hue;
+        entry.texture = context_.TextureOf(*sprite->sprite, entry.hue);
         entry.pivot = SpriteSheet::GeometryOf(*sprite->sprite).pivot;
+        changed = true;
       }
       if (moved) {
         entry.position = transform.position();
         entry.scale = transform.lossyScale();
-        entry.angle = -static_cast<double>(transform.rotation().eulerAngles().z);
+        entry.drawn.angle = -static_cast<double>(transform.rotation().eulerAngles().z);
       }
-      item.bounds = SpriteBounds(entry.texture, entry.position, entry.scale);
+      if (changed) Work(entry);
+      item.bounds = {entry.centre, {entry.reach, entry.reach, 0}};
     } else if (kind == Kind::Shape) {
       auto* drawable = static_cast<const Drawable*>(entry.component);
       item.layer = entry.layer.IndexOf(drawable->sortingLayerName);
@@ -175,11 +194,22 @@ void SceneRenderer::Collect(const World& world) {
       item.order = 0;
       item.bounds = texts_->BoundsOf(*text);
     }
+    // Taken only for what is drawn: one left out keeps its pose to be read when it is.
+    if (moved) {
+      entry.poseVersion = version;
+      entry.group = GroupOf(object);
+    }
     item.groupLayer = item.layer;
     item.groupOrder = item.order;
-    if (const SortingGroup* group = entry.group) {
-      item.groupLayer = entry.groupLayer.IndexOf(group->sortingLayerName);
-      item.groupOrder = group->sortingOrder;
+    if (entry.group != kNoGroup) {
+      GroupState& group = groupStates_[entry.group];
+      if (group.frame != frame_) {
+        group.frame = frame_;
+        group.layerIndex = group.layer.IndexOf(group.group->sortingLayerName);
+        group.order = group.group->sortingOrder;
+      }
+      item.groupLayer = group.layerIndex;
+      item.groupOrder = group.order;
     }
     items_.push_back(item);
   }
@@ -218,23 +248,22 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
   ViewTransform view = ViewTransform::Of(camera);
   for (const std::uint32_t index : order_) {
     const Item& item = items_[index];
-    const Entry& entry = *item.entry;
     if (!camera.Sees(item.objectLayer) || !Overlaps(item.bounds, view.view)) {
       ++stats_.culled;
       continue;
     }
     ++stats_.drawn;
-    switch (entry.kind) {
+    switch (item.kind) {
       case Kind::Sprite:
-        DrawSprite(entry, view);
+        DrawSprite(*item.entry, view);
         break;
       case Kind::Shape:
         mesh_.Clear();
-        static_cast<const Drawable&>(*entry.component).BuildMesh(mesh_);
+        static_cast<const Drawable&>(*item.entry->component).BuildMesh(mesh_);
         context_.DrawMesh(mesh_, view);
         break;
       case Kind::Text:
-        texts_->Draw(static_cast<const TextLabel&>(*entry.component), view);
+        texts_->Draw(static_cast<const TextLabel&>(*item.entry->component), view);
         break;
       case Kind::None:
       case Kind::Camera:
@@ -246,42 +275,37 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
 }
 
 void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
-  const auto& renderer = static_cast<const SpriteRenderer&>(*entry.component);
-  const RenderContext::SpriteTexture& sprite = entry.texture;
-  if (!sprite.texture) return;
-  const Vector3 scale = entry.scale;
-  bool flipX = renderer.flipX != (scale.x < 0), flipY = scale.y < 0;
-  float width = static_cast<float>(sprite.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * view.scale;
-  float height = static_cast<float>(sprite.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * view.scale;
-  float pivotX = flipX ? 1 - entry.pivot.x : entry.pivot.x;
-  float pivotY = flipY ? entry.pivot.y : 1 - entry.pivot.y;  // from the top in SDL's pixels
-  SDL_FPoint at = view.ToPixels(entry.position);
+  const Drawn& drawn = entry.drawn;
+  if (!drawn.texture) return;
+  float width = drawn.size.x * view.scale;
+  float height = drawn.size.y * view.scale;
+  const float pivotX = drawn.pivot.x, pivotY = drawn.pivot.y;
+  SDL_FPoint at = view.ToPixels(drawn.position);
   SDL_FRect dest{view.Snap(at.x - pivotX * width), view.Snap(at.y - pivotY * height), view.Snap(width),
                  view.Snap(height)};
   if (!std::isfinite(dest.x) || !std::isfinite(dest.y) || !std::isfinite(dest.w) || !std::isfinite(dest.h)) return;
   SDL_FPoint centre{pivotX * dest.w, pivotY * dest.h};
-  const double angle = entry.angle;
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  const Color32 tint = entry.tint;
+  const double angle = drawn.angle;
+  const int flip = drawn.flip;
+  const Color32 tint = drawn.tint;
   // The software renderer copies, scales and rotates into new surfaces for every
   // turned or flipped copy, and scales every plain one: sprites that are not
   // turned are drawn from copies at their size.
   const auto copy = [&](SDL_Texture* texture, Color32 mod) {
-    if (angle == 0 && flip == 0) return context_.scaled().Copy(texture, sprite.source, dest, {mod.r, mod.g, mod.b, mod.a});
+    if (angle == 0 && flip == 0) return context_.scaled().Copy(texture, drawn.source, dest, {mod.r, mod.g, mod.b, mod.a});
     context_.screen().Finish();
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
-    SDL_RenderCopyExF(context_.renderer(), texture, &sprite.source, &dest, angle, &centre,
+    SDL_RenderCopyExF(context_.renderer(), texture, &drawn.source, &dest, angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
   };
-  copy(sprite.texture, tint);
+  copy(drawn.texture, tint);
+  if (!drawn.masked) return;
   const Look& look = entry.look;
-  const float amount = look.maskAmount;
-  if (!look.masked || !(amount > 0)) return;
   Color mask = look.mask;
-  mask.a *= std::min(amount, 1.0f) * (tint.a / 255.0f);
+  mask.a *= std::min(look.maskAmount, 1.0f) * (tint.a / 255.0f);
   Color32 overlay = ToBytes(mask);
-  const TextureInfo& silhouette = context_.variants().Silhouette(*SpriteSheet::GeometryOf(*renderer.sprite).file);
+  const TextureInfo& silhouette = context_.variants().Silhouette(*SpriteSheet::GeometryOf(*entry.sprite).file);
   if (!silhouette.texture || silhouette.placeholder) return;
   copy(silhouette.texture, overlay);
 }

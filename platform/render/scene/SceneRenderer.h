@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
@@ -9,6 +11,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "render/drawables/Mesh2D.h"
 #include "render/scene/RenderContext.h"
 #include "render/sorting/SortingLayers.h"
@@ -47,7 +50,7 @@ class SceneRenderer {
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
  private:
-  enum class Kind { None, Sprite, Text, Shape, Camera, Group };
+  enum class Kind : std::uint8_t { None, Sprite, Text, Shape, Camera, Group };
   // What a sprite's material says of its drawing.
   struct Look {
     float hue = 0;
@@ -56,33 +59,61 @@ class SceneRenderer {
     float maskAmount = 0;
     Color mask{};
   };
+  // What drawing a sprite takes, worked out when anything it comes from changes.
+  struct Drawn {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    Vector2 position{};
+    Vector2 size{};   // in world units
+    Vector2 pivot{};  // from the top left, as flipped
+    double angle = 0;  // SDL's, clockwise in degrees
+    Color32 tint{};
+    std::uint8_t flip = 0;  // SDL's
+    bool masked = false;  // an overlay of the mask colour goes over it
+  };
+  static constexpr std::uint32_t kNoGroup = ~std::uint32_t{0};
+  static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
   // A component that draws (or a camera), found by a walk over the world that is
   // made again only when objects or components come or go. What it reads from
-  // its transform and its sprite is kept until they change.
-  struct Entry {
+  // its transform and its sprite is kept until they change. Laid out by what
+  // reads it: every frame's check in the first line, a drawn one's layer and
+  // bounds in the second, its drawing in the third, and what only a change
+  // reads after them.
+  struct alignas(64) Entry {
     const SceneObject* object;
     const Component* component;
-    Kind kind;
     std::uint64_t poseVersion = 0;  // of the transform when read; 0: not yet
-    const SortingGroup* group = nullptr;
-    Vector3 position{}, scale{};
-    double angle = 0;  // SDL's, clockwise in degrees
-    SortingLayers::Kept layer{}, groupLayer{};
     const Sprite* sprite = nullptr;  // whose texture is read
+    std::uint64_t materialVersion = kUnread;
+    Color tintColour{};  // the sprite's colour the tint was worked out for
+    Kind kind;
+    bool flipX = false;
+    std::uint32_t group = kNoGroup;  // in groupStates_
+
+    SortingLayers::Kept layer{};
+    Vector3 centre{};  // of the bounds, which reach this far each way
+    float reach = 0;
+
+    Drawn drawn{};
+
+    Vector3 position{}, scale{};
     float hue = 0;
     RenderContext::SpriteTexture texture{};
     Vector2 pivot{};
-    std::uint64_t materialVersion = kUnread;
     Look look{};
-    // The tint worked out for the sprite's colour and the ambient light then.
-    Color tintColour{}, tintAmbient{};
-    Color32 tint{};
   };
-  static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
+  // A sorting group's layer and order, read once a frame for all its members.
+  struct GroupState {
+    const SortingGroup* group;
+    SortingLayers::Kept layer{};
+    std::uint64_t frame = 0;  // when read
+    int layerIndex = 0, order = 0;
+  };
   struct Item {
     int groupLayer, groupOrder, layer, order;
     int objectLayer;  // read while the object is at hand, for the cameras' masks
-    std::size_t sequence;
+    std::uint32_t sequence;
+    Kind kind;
     const Entry* entry;
     Bounds bounds;
   };
@@ -90,18 +121,21 @@ class SceneRenderer {
   // What a component of that type is to the renderer, found out once per type.
   Kind KindOf(const Component& component);
   // The sorting group of the object or of its nearest parent that has one.
-  const SortingGroup* GroupOf(const SceneObject& object) const;
+  std::uint32_t GroupOf(const SceneObject& object) const;
   void Gather(const World& world);
   void Collect(const World& world);
-  static Bounds SpriteBounds(const RenderContext::SpriteTexture& sprite, const Vector3& position, const Vector3& scale);
+  // The sprite's bounds and drawing, from what is kept of it.
+  static void Work(Entry& entry);
   void DrawCamera(const Camera& camera);
   void DrawSprite(const Entry& entry, const ViewTransform& view);
 
   RenderContext& context_;
   WorldTextRenderer* texts_;
   std::vector<Entry> entries_;
-  // The objects that have a sorting group of their own.
-  std::unordered_map<const SceneObject*, const SortingGroup*> groups_;
+  // The objects that have a sorting group of their own, and those groups.
+  std::unordered_map<const SceneObject*, std::uint32_t> groups_;
+  std::vector<GroupState> groupStates_;
+  std::uint64_t frame_ = 0;  // counts collections
   // The number of the world the entries were gathered from (0: none yet), and its
   // additions and destructions then.
   std::uint64_t gathered_ = 0;
@@ -114,6 +148,7 @@ class SceneRenderer {
   Stats stats_;
   // The world's ambient light, for this frame's sprites.
   Color ambient_ = Color::white();
+  Color tintAmbient_ = Color::white();  // what the kept tints were worked out with
   std::size_t scenesRead_ = 0;  // the world's scenes whose sorting layers are taken
 };
 

@@ -165,9 +165,14 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
   MakeImage("Sprites/red", 16, 16, kRed);
   MakeImage("Sprites/blue", 16, 16, kBlue);
   MakeImage("Sprites/white", 16, 16, kWhite);
+  // Halves of two colours about a corner pivot: flips and mirrors move it.
+  MakeImage("Sprites/half", 16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+  WriteFile("Sprites/halfSheet.json", R"({"type": "SpriteSheet", "image": "Sprites/half", "pivot": [0, 0]})");
   UseResources();
+  ASSERT_NE(Resources::Load<SpriteSheet>("Sprites/halfSheet"), nullptr);
   SpriteRenderer& red = Place("red", {0, 0}, 1);
   SpriteRenderer& blue = Place("blue", {0.5f, 0.25f}, 0);
+  SpriteRenderer& half = Place("half", {-0.5f, 0.5f}, 2);
   Declare(blue.material, {"_HsvShift"});
   Declare(red.material, {"_Color", "_MaskColor", "_MaskAmount"});
   SceneObject& holder = world_.CreateObject("Holder");
@@ -185,6 +190,19 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
          red.transform().localScale({1.5f, 2, 1});
        }},
       {"another sprite", [&] { red.sprite = Resources::Load<Sprite>("Sprites/white"); }},
+      {"recoloured", [&] { red.color = {0.25f, 0.5f, 1, 0.7f}; }},
+      {"flipped", [&] { half.flipX = true; }},
+      {"mirrored by its scale as well", [&] { half.transform().localScale({-1, 1, 1}); }},
+      {"turned upside down by its scale", [&] { half.transform().localScale({-1, -1, 1}); }},
+      {"its sprite taken away", [&] { half.sprite = nullptr; }},
+      {"moved while it has none", [&] { half.transform().position({1, 1}); }},
+      {"given it back", [&] { half.sprite = Resources::Load<Sprite>("Sprites/half"); }},
+      {"given another", [&] { half.sprite = Resources::Load<Sprite>("Sprites/blue"); }},
+      {"the light dimmed", [&] { world_.Get<RenderSettings>().ambientLight = {0.5f, 0.75f, 1, 1}; }},
+      {"the light dimmed before a colour came back", [&] {
+         world_.Get<RenderSettings>().ambientLight = {1, 0.5f, 0.5f, 1};
+         red.color = Color::white();
+       }},
       {"hue shifted", [&] { blue.material.SetFloat("_HsvShift", 120); }},
       {"tinted", [&] { red.material.SetColor("_Color", {0.5f, 1, 0.25f, 0.8f}); }},
       {"flashed", [&] {
@@ -208,6 +226,13 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
       {"the group below", [&] { holder.GetComponent<SortingGroup>()->sortingOrder = -3; }},
       {"out of the group", [&] { red.transform().SetParent(nullptr); }},
       {"a new sprite", [&] { extra = &Place("white", {0, 0}, 9).sceneObject(); }},
+      {"the new one without its sprite, moved", [&] {
+         extra->GetComponent<SpriteRenderer>()->sprite = nullptr;
+         extra->transform().position({-1.5f, 1});
+       }},
+      {"the new one's sprite back", [&] {
+         extra->GetComponent<SpriteRenderer>()->sprite = Resources::Load<Sprite>("Sprites/white");
+       }},
       {"the new sprite destroyed", [&] { world_.DestroyImmediate(*extra); }},
       {"a sprite destroyed", [&] { world_.DestroyImmediate(blue.sceneObject()); }},
   };
