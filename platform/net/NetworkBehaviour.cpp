@@ -97,14 +97,20 @@ void NetworkBehaviour::OpenSyncVarLevel(std::type_index self, std::type_index pa
   syncVarsPlaced_ = 0;
 }
 
-std::uint64_t NetworkBehaviour::AddSyncVar(std::type_index ownerClass, SyncVarBase& variable) {
+std::uint8_t NetworkBehaviour::AddSyncVar(std::type_index ownerClass, std::size_t ownerSize,
+                                          const SyncVarBase& variable, std::size_t size,
+                                          const SyncVarSteps& steps) {
   if (!syncVarLayout_ || syncVarLayout_->type() != ownerClass)
     throw std::logic_error(std::string("a synchronised variable of ") + ownerClass.name() +
                            " comes before the class's SyncVarLevel");
+  // It finds its component by this distance, and a send finds it by the same.
   const std::ptrdiff_t offset = reinterpret_cast<const char*>(&variable) - reinterpret_cast<const char*>(this);
-  const std::uint64_t bit = syncVarLayout_->Place(syncVarsPlaced_, offset);
+  if (offset <= 0 || static_cast<std::size_t>(offset) + size > ownerSize)
+    throw std::logic_error(std::string("a synchronised variable of ") + ownerClass.name() +
+                           " lies outside its component");
+  const std::size_t bit = syncVarLayout_->Place(syncVarsPlaced_, offset, steps);
   ++syncVarsPlaced_;
-  return bit;
+  return static_cast<std::uint8_t>(bit);
 }
 
 SyncVarBase& NetworkBehaviour::Variable(const SyncVarLayout& level, std::size_t place) const {
@@ -168,7 +174,7 @@ bool NetworkBehaviour::WriteSyncVars(NetworkWriter& writer, bool initialState) c
     // A change writes only the variables whose bits are set: the others are not touched.
     for (std::size_t i = 0; i < level->size(); ++i) {
       if (!initialState && (syncVarDirtyBits_ & level->bit(i)) == 0) continue;
-      Variable(*level, i).Write(writer);
+      level->steps(i).write(Variable(*level, i), writer);
       wrote = true;
     }
   }
@@ -197,31 +203,33 @@ void NetworkBehaviour::ReadSyncVars(NetworkReader& reader, bool initialState) {
     for (std::size_t i = 0; i < level->size(); ++i)
       if (dirty & level->bit(i)) {
         pendingVars_ |= level->bit(i);
-        Variable(*level, i).ReadPending(reader);
+        level->steps(i).readPending(Variable(*level, i), reader);
       }
   }
 }
 
-template <class Visit>
-void NetworkBehaviour::ForEachPending(Visit visit) {
+template <class VisitObject, class VisitVariable>
+void NetworkBehaviour::ForEachPending(VisitObject visitObject, VisitVariable visitVariable) {
   // Only what was read: the others' places lie all over a large component, and
   // a client applies the few changes of many objects each frame.
   const std::uint64_t objects = std::exchange(pendingObjects_, 0);
   const std::uint64_t variables = std::exchange(pendingVars_, 0);
   for (std::size_t i = 0; i < syncObjects_.size(); ++i)
-    if (objects & (std::uint64_t{1} << i)) visit(*syncObjects_[i]);
+    if (objects & (std::uint64_t{1} << i)) visitObject(*syncObjects_[i]);
   if (!syncVarLayout_ || variables == 0) return;
   for (const SyncVarLayout* level : syncVarLayout_->levels())
     for (std::size_t i = 0; i < level->size(); ++i)
-      if (variables & level->bit(i)) visit(Variable(*level, i));
+      if (variables & level->bit(i)) visitVariable(level->steps(i), Variable(*level, i));
 }
 
 void NetworkBehaviour::OnCommitPending() {
-  ForEachPending([](auto& pending) { pending.CommitPending(); });
+  ForEachPending([](SyncObject& object) { object.CommitPending(); },
+                 [](const SyncVarSteps& steps, SyncVarBase& variable) { steps.commitPending(variable); });
 }
 
 void NetworkBehaviour::OnDropPending() {
-  ForEachPending([](auto& pending) { pending.DropPending(); });
+  ForEachPending([](SyncObject& object) { object.DropPending(); },
+                 [](const SyncVarSteps& steps, SyncVarBase& variable) { steps.dropPending(variable); });
 }
 
 void NetworkBehaviour::SendCommandInternal(const RemoteCall& call, std::span<const std::uint8_t> arguments) {

@@ -20,6 +20,7 @@ class NetworkWriter;
 class SyncObject;
 class SyncVarBase;
 class SyncVarLayout;
+struct SyncVarSteps;
 struct RemoteCall;
 template <auto Body, class... Rules>
 class Command;
@@ -147,11 +148,16 @@ class NetworkBehaviour : public Component {
   void StateChanged() { ++stateVersion_; }
   // The variable at that place of a level of this component's layout.
   SyncVarBase& Variable(const SyncVarLayout& level, std::size_t place) const;
-  // The collections, then the variables, that a read left waiting; forgets them.
-  template <class Visit>
-  void ForEachPending(Visit visit);
+  // The collections, then the variables with their steps, that a read left
+  // waiting; forgets them.
+  template <class VisitObject, class VisitVariable>
+  void ForEachPending(VisitObject visitObject, VisitVariable visitVariable);
   void OpenSyncVarLevel(std::type_index self, std::type_index parent);
-  std::uint64_t AddSyncVar(std::type_index ownerClass, SyncVarBase& variable);
+  // Places a variable of `size` bytes of the class `ownerClass` (of `ownerSize`
+  // bytes) and returns its dirty bit's number; raises std::logic_error for one
+  // out of order or lying outside the component.
+  std::uint8_t AddSyncVar(std::type_index ownerClass, std::size_t ownerSize, const SyncVarBase& variable,
+                          std::size_t size, const SyncVarSteps& steps);
   void AddSyncObject(SyncObject& object);
   // On a host a variable's change hook runs when the server writes it.
   bool RunsHooksOnServerWrites() const;

@@ -92,25 +92,24 @@ void NetworkIdentity::OnDestroy() {
 }
 
 bool NetworkIdentity::AddObserver(NetworkConnection& connection) {
-  if (!observers_.emplace(connection.connectionId(), &connection).second) return false;
+  if (!observers_.Add(connection.connectionId(), &connection)) return false;
   PublishFlags();
   return true;
 }
 
 void NetworkIdentity::RemoveObserver(int connectionId) {
-  observers_.erase(connectionId);
+  observers_.Remove(connectionId);
   PublishFlags();
 }
 
-std::map<int, NetworkConnection*>::iterator NetworkIdentity::RemoveObserver(
-    std::map<int, NetworkConnection*>::iterator at) {
-  const auto next = observers_.erase(at);
+ObserverList::iterator NetworkIdentity::RemoveObserver(ObserverList::iterator at) {
+  const auto next = observers_.Remove(at);
   PublishFlags();
   return next;
 }
 
 void NetworkIdentity::ClearObservers() {
-  observers_.clear();
+  observers_.Clear();
   PublishFlags();
 }
 
@@ -164,7 +163,7 @@ void NetworkIdentity::PrefetchForSend(int step) const {
     __builtin_prefetch(&netId_);
     __builtin_prefetch(&observers_);
   } else if (step == 1) {
-    if (!observers_.empty()) __builtin_prefetch(&*observers_.begin());
+    if (!observers_.empty()) __builtin_prefetch(observers_.begin());
     __builtin_prefetch(behaviours_.data());
   } else if (dirtyComponents_ != 0) {
     // The first changed component, most often the only one.
@@ -322,7 +321,7 @@ void NetworkIdentity::ResetNetworkState() {
   localPlayerStarted_ = false;
   connectionToClient_ = nullptr;
   connectionToServer_ = nullptr;
-  observers_.clear();
+  observers_.Clear();
   PublishFlags();
   server_ = nullptr;
   dirtyGeneration_ = 0;

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "net/Guid.h"
 #include "net/NetworkBehaviour.h"
+#include "net/ObserverList.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ class NetworkIdentity final : public Component {
   // Client: the connection to the server.
   NetworkConnection* connectionToServer() const { return connectionToServer_; }
   // Server: the connections that observe the object, by connection id.
-  const std::map<int, NetworkConnection*>& observers() const { return observers_; }
+  const ObserverList& observers() const { return observers_; }
 
   bool isHidden() const { return forceHidden_; }
   // Server only (a warning elsewhere).
@@ -109,7 +109,7 @@ class NetworkIdentity final : public Component {
   // components are told (NetworkBehaviour::spawnFlags).
   bool AddObserver(NetworkConnection& connection);
   void RemoveObserver(int connectionId);
-  std::map<int, NetworkConnection*>::iterator RemoveObserver(std::map<int, NetworkConnection*>::iterator at);
+  ObserverList::iterator RemoveObserver(ObserverList::iterator at);
   void ClearObservers();
   void SetClient(bool value);
   void PublishFlags();
@@ -134,7 +134,7 @@ class NetworkIdentity final : public Component {
   NetworkConnection* connectionToClient_ = nullptr;
   mutable std::vector<NetworkBehaviour*> behaviours_;
 
-  std::map<int, NetworkConnection*> observers_;
+  ObserverList observers_;
   bool isServer_ = false;
   bool isClient_ = false;
   bool isLocalPlayer_ = false;

@@ -43,6 +43,7 @@
 #include "net/NetworkReader.h"
 #include "net/NetworkWriter.h"
 #include "net/SyncEquals.h"
+#include "net/SyncVarLayout.h"
 
 namespace engine {
 
@@ -64,19 +65,30 @@ class SyncVarBase {
   SyncVarBase(const SyncVarBase&) = delete;
   SyncVarBase& operator=(const SyncVarBase&) = delete;
 
-  std::uint64_t dirtyBit() const { return mask_; }
+  std::uint64_t dirtyBit() const { return std::uint64_t{1} << bit_; }
 
  protected:
-  SyncVarBase(NetworkBehaviour& owner, std::type_index ownerClass)
-      : owner_(owner), mask_(owner.AddSyncVar(ownerClass, *this)) {}
-  virtual ~SyncVarBase() = default;
+  // A variable is a member of its component and knows it by its distance from
+  // the component's start: a server frame reads many variables of many objects,
+  // and what each carries beside its value is read with it.
+  SyncVarBase(NetworkBehaviour& owner, std::type_index ownerClass, std::size_t ownerSize, std::size_t size,
+              const SyncVarSteps& steps)
+      : ownerOffset_(static_cast<std::int32_t>(reinterpret_cast<const char*>(this) -
+                                               reinterpret_cast<const char*>(&owner))),
+        bit_(owner.AddSyncVar(ownerClass, ownerSize, *this, size, steps)) {}
+  ~SyncVarBase() = default;
 
+  NetworkBehaviour& owner() const {
+    return *reinterpret_cast<NetworkBehaviour*>(const_cast<char*>(reinterpret_cast<const char*>(this)) -
+                                                 ownerOffset_);
+  }
   void MarkDirty() {
-    owner_.StateChanged();
-    owner_.SetDirtyBit(mask_);
+    NetworkBehaviour& component = owner();
+    component.StateChanged();
+    component.SetDirtyBit(dirtyBit());
   }
   // A received value took the place of the one held.
-  void Replaced() { owner_.StateChanged(); }
+  void Replaced() { owner().StateChanged(); }
   // False, logged, for a text above the wire's limit.
   template <class T>
   bool FitsTheWire(const T& value) const {
@@ -84,28 +96,23 @@ class SyncVarBase {
     if constexpr (std::is_same_v<T, std::string>) bytes = value.size();
     else if constexpr (std::is_same_v<T, NullableString>) bytes = value ? value->size() : 0;
     if (bytes <= NetworkWriter::kMaxStringBytes) return true;
-    Log::Error("a synchronised variable of \"{}\" refused a text of {} bytes: the limit is 32768", owner_.name(),
+    Log::Error("a synchronised variable of \"{}\" refused a text of {} bytes: the limit is 32768", owner().name(),
                bytes);
     return false;
   }
-  bool HookRunsOnSet() const { return owner_.RunsHooksOnServerWrites(); }
+  bool HookRunsOnSet() const { return owner().RunsHooksOnServerWrites(); }
   // Runs a change hook, logging what it raises.
   template <class Body>
   void RunHook(Body&& body) {
-    LifeSteps::Guard(owner_, "a synchronised variable's hook", std::forward<Body>(body));
+    LifeSteps::Guard(owner(), "a synchronised variable's hook", std::forward<Body>(body));
   }
 
  private:
-  friend class NetworkBehaviour;
-  virtual void Write(NetworkWriter& writer) const = 0;
-  // Reading happens in two steps: the value is read aside, then applied once the
-  // whole state has been read (or dropped when it could not be).
-  virtual void ReadPending(NetworkReader& reader) = 0;
-  virtual void CommitPending() = 0;
-  virtual void DropPending() = 0;
+  std::int32_t ownerOffset_;
+  std::uint8_t bit_;
 
-  NetworkBehaviour& owner_;
-  std::uint64_t mask_;
+ protected:
+  bool inHook_ = false;  // beside the distance and the bit: no padding of its own
 };
 
 template <class T>
@@ -114,12 +121,13 @@ class SyncVar final : public SyncVarBase {
   using Hook = std::function<void(const T& oldValue, const T& newValue)>;
 
   template <class Owner>
-  explicit SyncVar(Owner* owner, T initial = T{}) : SyncVarBase(*owner, typeid(Owner)), value_(std::move(initial)) {}
+  explicit SyncVar(Owner* owner, T initial = T{})
+      : SyncVarBase(*owner, typeid(Owner), sizeof(Owner), sizeof(SyncVar), Steps()), value_(std::move(initial)) {}
   // With a change hook: a member of the owning class taking (old, new).
   template <class Owner, class A, class B>
   SyncVar(Owner* owner, T initial, void (Owner::*hook)(A, B)) : SyncVar(owner, std::move(initial)) {
-    hook_ = std::make_unique<Hook>(
-        [owner, hook](const T& oldValue, const T& newValue) { (owner->*hook)(oldValue, newValue); });
+    aside_ = std::make_unique<Aside>();
+    aside_->hook = [owner, hook](const T& oldValue, const T& newValue) { (owner->*hook)(oldValue, newValue); };
   }
 
   const T& get() const { return value_; }
@@ -130,7 +138,7 @@ class SyncVar final : public SyncVarBase {
   }
   void Set(const T& value) {
     if (SyncEquals(value_, value) || !FitsTheWire(value)) return;
-    if (!hook_ || inHook_ || !HookRunsOnSet()) {
+    if (!aside_ || !aside_->hook || inHook_ || !HookRunsOnSet()) {
       value_ = value;
       MarkDirty();
       return;
@@ -138,40 +146,52 @@ class SyncVar final : public SyncVarBase {
     T old = std::exchange(value_, value);
     MarkDirty();
     inHook_ = true;
-    RunHook([&] { (*hook_)(old, value_); });
+    RunHook([&] { aside_->hook(old, value_); });
     inHook_ = false;
   }
 
  private:
-  void Write(NetworkWriter& writer) const override { writer.Write(value_); }
-  void ReadPending(NetworkReader& reader) override {
-    T read = reader.Read<T>();
-    if (!pending_) pending_ = std::make_unique<std::optional<T>>();
-    *pending_ = std::move(read);
+  static const SyncVarSteps& Steps() {
+    static constexpr SyncVarSteps steps{&Write, &ReadPending, &CommitPending, &DropPending};
+    return steps;
   }
-  void CommitPending() override {
-    if (!pending_ || !*pending_) return;
-    std::optional<T>& pending = *pending_;
-    if (SyncEquals(value_, *pending)) {
+  static SyncVar& Of(SyncVarBase& variable) { return static_cast<SyncVar&>(variable); }
+  static void Write(const SyncVarBase& variable, NetworkWriter& writer) {
+    writer.Write(static_cast<const SyncVar&>(variable).value_);
+  }
+  static void ReadPending(SyncVarBase& variable, NetworkReader& reader) {
+    SyncVar& self = Of(variable);
+    T read = reader.Read<T>();
+    if (!self.aside_) self.aside_ = std::make_unique<Aside>();
+    self.aside_->pending = std::move(read);
+  }
+  static void CommitPending(SyncVarBase& variable) {
+    SyncVar& self = Of(variable);
+    if (!self.aside_ || !self.aside_->pending) return;
+    std::optional<T>& pending = self.aside_->pending;
+    if (SyncEquals(self.value_, *pending)) {
       pending.reset();
       return;
     }
-    T old = std::exchange(value_, std::move(*pending));
+    T old = std::exchange(self.value_, std::move(*pending));
     pending.reset();
-    Replaced();
-    if (hook_) RunHook([&] { (*hook_)(old, value_); });
+    self.Replaced();
+    if (self.aside_->hook) self.RunHook([&] { self.aside_->hook(old, self.value_); });
   }
-  void DropPending() override {
-    if (pending_) pending_->reset();
+  static void DropPending(SyncVarBase& variable) {
+    SyncVar& self = Of(variable);
+    if (self.aside_) self.aside_->pending.reset();
   }
 
-  // The value first and the rest out of line: a server's frame reads many
-  // variables of many objects, and only a client's reading or a hook needs more.
+  // The hook, and where a received value waits to be applied: out of line, made
+  // with the hook or for the first value received.
+  struct Aside {
+    Hook hook;
+    std::optional<T> pending;
+  };
+
   T value_;
-  bool inHook_ = false;
-  // Where a received value waits to be applied, made for the first one.
-  std::unique_ptr<std::optional<T>> pending_;
-  std::unique_ptr<Hook> hook_;
+  std::unique_ptr<Aside> aside_;
 };
 
 }  // namespace engine

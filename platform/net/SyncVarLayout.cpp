@@ -37,21 +37,21 @@ const SyncVarLayout& SyncVarLayout::Open(const SyncVarLayout* below, std::type_i
   auto found = next.find(self);
   if (found != next.end()) return *found->second;
   // The parent's level, when it has one, was the last to open: its variables are all placed.
-  const std::size_t firstBit = below && below->type_ == parent ? below->offsets_.size() : 0;
+  const std::size_t firstBit = below && below->type_ == parent ? below->places_.size() : 0;
   const auto* level = new SyncVarLayout(below, self, firstBit);  // kept with the process
   next.emplace(self, level);
   return *level;
 }
 
-std::uint64_t SyncVarLayout::Place(std::size_t place, std::ptrdiff_t offset) const {
+std::size_t SyncVarLayout::Place(std::size_t place, std::ptrdiff_t offset, const SyncVarSteps& steps) const {
   if (firstBit_ + place >= kDirtyBits)
     throw std::logic_error("a class level has more synchronised variables than 64 dirty bits");
   std::lock_guard<std::mutex> guard(LayoutLock());
-  if (place == offsets_.size()) offsets_.push_back(offset);
-  else if (place > offsets_.size() || offsets_[place] != offset)
+  if (place == places_.size()) places_.push_back({offset, &steps});
+  else if (place > places_.size() || places_[place].offset != offset)
     throw std::logic_error(std::string("the synchronised variables of ") + type_.name() +
                            " lie elsewhere than in an earlier component of the same classes");
-  return bit(place);
+  return firstBit_ + place;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,14 @@ class Misplaced : public NetworkBehaviour {
   SyncVar<std::int32_t> early{this};
 };
 
+// A variable finds its component by its distance from it: one made apart is refused.
+class Detached : public NetworkBehaviour {
+  SyncVarLevel<Detached, NetworkBehaviour> syncVarLevel{this};
+
+ public:
+  std::unique_ptr<SyncVar<std::int32_t>> apart = std::make_unique<SyncVar<std::int32_t>>(this);
+};
+
 class SyncVarTest : public testing::Test {
  protected:
   template <class T>
@@ -83,8 +92,9 @@ TEST_F(SyncVarTest, EachClassLevelNumbersFromWhatItsParentDeclares) {
   EXPECT_EQ(Make<UnderQuiet>().g.dirtyBit(), 0x1u);
 }
 
-TEST_F(SyncVarTest, AVariableBeforeItsLevelIsAFault) {
+TEST_F(SyncVarTest, AMisplacedVariableIsAFault) {
   EXPECT_THROW(Misplaced(), std::logic_error);
+  EXPECT_THROW(Detached(), std::logic_error);
 }
 
 TEST_F(SyncVarTest, InitialStateWritesEveryLevelInOrderWithoutMask) {
