@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
-#include "engine/scene/LifetimePool.h"
+#include "engine/scene/LifetimeAllocator.h"
 
 namespace engine {
 
@@ -25,6 +27,13 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   const std::shared_ptr<Lifetime>& lifetime() const { return lifetime_; }
+
+  // Objects of one size lie side by side in creation order (CellPool); the
+  // sized delete reaches the most derived type's size through the virtual destructor.
+  static void* operator new(std::size_t bytes);
+  static void* operator new(std::size_t bytes, std::align_val_t alignment);
+  static void operator delete(void* object, std::size_t bytes) noexcept;
+  static void operator delete(void* object, std::size_t bytes, std::align_val_t alignment) noexcept;
 
  private:
   std::shared_ptr<Lifetime> lifetime_;
