@@ -13,6 +13,7 @@ const std::string& Component::name() const { return owner_->name(); }
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  ++world().presenceChanges_;
   world().Restep(*this);
   if (!awoken_ || destroying_ || !owner_->activeInHierarchy()) return;
   if (value && !enableDelivered_) LifeSteps::Enable(*this);

@@ -17,6 +17,7 @@ void SceneObject::layer(int value) {
   }
   if (layer_ == value) return;
   layer_ = value;
+  ++world_.presenceChanges_;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     LifeSteps::Guard(c, "OnLayerChanged", [&] { c.OnLayerChanged(); });
@@ -42,6 +43,7 @@ void SceneObject::RefreshActiveInHierarchy() {
   // The descendants follow from this object's state, which was right before.
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  ++world_.presenceChanges_;
   for (const auto& c : components_) world_.Restep(*c);
   for (Transform* child : transform_.children()) child->sceneObject().RefreshActiveInHierarchy();
 }

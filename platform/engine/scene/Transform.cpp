@@ -28,8 +28,7 @@ std::uint64_t Transform::changeVersion() const {
 }
 
 void Transform::position(const Vector3& value) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(value) : value;
-  Changed();
+  Set(localPosition_, parent_ ? parent_->InverseTransformPoint(value) : value);
 }
 
 Quaternion Transform::rotation() const {
@@ -37,8 +36,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::rotation(const Quaternion& value) {
-  localRotation_ = parent_ ? parent_->rotation().Inverse() * value : value;
-  Changed();
+  Set(localRotation_, parent_ ? parent_->rotation().Inverse() * value : value);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -26,20 +27,11 @@ class alignas(32) Transform final : public Object {
   SceneObject& sceneObject() const { return owner_; }
 
   const Vector3& localPosition() const { return localPosition_; }
-  void localPosition(const Vector3& value) {
-    localPosition_ = value;
-    Changed();
-  }
+  void localPosition(const Vector3& value) { Set(localPosition_, value); }
   const Quaternion& localRotation() const { return localRotation_; }
-  void localRotation(const Quaternion& value) {
-    localRotation_ = value;
-    Changed();
-  }
+  void localRotation(const Quaternion& value) { Set(localRotation_, value); }
   const Vector3& localScale() const { return localScale_; }
-  void localScale(const Vector3& value) {
-    localScale_ = value;
-    Changed();
-  }
+  void localScale(const Vector3& value) { Set(localScale_, value); }
 
   Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
   // Asks for what a position read takes, for a frame that will read it shortly.
@@ -79,6 +71,15 @@ class alignas(32) Transform final : public Object {
   friend class World;
   void DetachFromParent();
   void Changed();
+  // A write of the value already held is no change: readers that keep what they
+  // worked out from the pose keep it. Bit for bit: a zero of the other sign is
+  // a change, the same not-a-number written again is none.
+  template <class T>
+  void Set(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    Changed();
+  }
 
   SceneObject& owner_;
   // What a position read and a version read take on each level up, in the

@@ -131,6 +131,7 @@ void World::WakeDue() {
 std::vector<SceneObject*> World::MarkDestroying(SceneObject& object) {
   std::vector<SceneObject*> subtree;
   CollectSubtree(object, subtree);
+  ++presenceChanges_;
   for (SceneObject* o : subtree) {
     o->destroying_ = true;
     for (const auto& c : o->components()) {
@@ -158,6 +159,7 @@ void World::Destroy(Component& component, float delay) {
     return;
   }
   component.destroying_ = true;
+  ++presenceChanges_;
   Restep(component);
   pendingDestroy_.push_back(&component);
 }

@@ -73,6 +73,11 @@ class World {
   // How many components have joined the world so far: with destructions(), the
   // same two readings mean the same set of objects and components.
   std::uint64_t additions() const { return additions_; }
+  // Changes whenever what takes part in a frame, or on which layer, may have: an
+  // object's active state in the hierarchy or its layer, a component's enabled
+  // flag, a destruction asked for. Equal readings mean the same objects and
+  // components are active, on the same layers.
+  std::uint64_t presenceChanges() const { return presenceChanges_; }
 
   // One frame: read the clock, start new components, fixed steps, per-frame step,
   // invocations and routines, late-frame step, then destruction.
@@ -212,6 +217,7 @@ class World {
   std::vector<const Scene*> loadedScenes_;
   std::uint64_t destructions_ = 0;
   std::uint64_t additions_ = 0;
+  std::uint64_t presenceChanges_ = 0;
   bool componentsRemoved_ = false;
   bool objectsRemoved_ = false;
 };

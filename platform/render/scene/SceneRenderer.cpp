@@ -57,6 +57,11 @@ SceneRenderer::Look SceneRenderer::LookOf(const Material& material) {
 
 SceneRenderer::SceneRenderer(RenderContext& context, WorldTextRenderer* texts) : context_(context), texts_(texts) {}
 
+void SceneRenderer::TakePose(Entry& entry, const Transform& transform) {
+  entry.position = transform.position();
+  entry.scale = transform.lossyScale();
+}
+
 void SceneRenderer::Work(Entry& entry) {
   const RenderContext::SpriteTexture& sprite = entry.texture;
   const Vector3 scale = entry.scale;
@@ -104,6 +109,7 @@ void SceneRenderer::Gather(const World& world) {
   gathered_ = serial;
   additions_ = world.additions();
   destructions_ = world.destructions();
+  presenceRead_ = kUnread;
   entries_.clear();
   groups_.clear();
   groupStates_.clear();
@@ -118,9 +124,22 @@ void SceneRenderer::Gather(const World& world) {
     }
 }
 
+void SceneRenderer::List(const World& world) {
+  if (presenceRead_ == world.presenceChanges()) return;
+  presenceRead_ = world.presenceChanges();
+  live_.clear();
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    const SceneObject& object = *entry.object;
+    if (!object.isDestroying() && object.activeInHierarchy() && entry.component->enabled())
+      live_.push_back({i, object.layer()});
+  }
+}
+
 void SceneRenderer::Collect(const World& world) {
   for (; scenesRead_ < world.loadedScenes().size(); ++scenesRead_) SortingLayers::Load(*world.loadedScenes()[scenesRead_]);
   Gather(world);
+  List(world);
   ++frame_;
   if (!(ambient_ == tintAmbient_)) {
     tintAmbient_ = ambient_;
@@ -129,9 +148,9 @@ void SceneRenderer::Collect(const World& world) {
   items_.clear();
   cameras_.clear();
   std::uint32_t sequence = 0;
-  for (Entry& entry : entries_) {
+  for (const Live live : live_) {
+    Entry& entry = entries_[live.entry];
     const SceneObject& object = *entry.object;
-    if (object.isDestroying() || !object.activeInHierarchy() || !entry.component->enabled()) continue;
     const Kind kind = entry.kind;
     if (kind == Kind::Camera) {
       cameras_.push_back(const_cast<Camera*>(static_cast<const Camera*>(entry.component)));
@@ -143,7 +162,7 @@ void SceneRenderer::Collect(const World& world) {
     item.sequence = sequence++;
     item.kind = kind;
     item.entry = &entry;
-    item.objectLayer = object.layer();
+    item.objectLayer = live.objectLayer;
     const Transform& transform = object.transform();
     const std::uint64_t version = transform.changeVersion();
     const bool moved = version != entry.poseVersion;
@@ -173,8 +192,7 @@ void SceneRenderer::Collect(const World& world) {
         changed = true;
       }
       if (moved) {
-        entry.position = transform.position();
-        entry.scale = transform.lossyScale();
+        TakePose(entry, transform);
         entry.drawn.angle = -static_cast<double>(transform.rotation().eulerAngles().z);
       }
       if (changed) Work(entry);
@@ -192,7 +210,8 @@ void SceneRenderer::Collect(const World& world) {
       if (!texts_ || text->text.empty()) continue;
       item.layer = kTopLayer;
       item.order = 0;
-      item.bounds = texts_->BoundsOf(*text);
+      if (moved) TakePose(entry, transform);
+      item.bounds = texts_->BoundsOf(*text, {entry.position, entry.scale});
     }
     // Taken only for what is drawn: one left out keeps its pose to be read when it is.
     if (moved) {
@@ -263,7 +282,8 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
         context_.DrawMesh(mesh_, view);
         break;
       case Kind::Text:
-        texts_->Draw(static_cast<const TextLabel&>(*item.entry->component), view);
+        texts_->Draw(static_cast<const TextLabel&>(*item.entry->component), {item.entry->position, item.entry->scale},
+                     view);
         break;
       case Kind::None:
       case Kind::Camera:

@@ -26,6 +26,7 @@ class SortingGroup;
 class Sprite;
 class SpriteRenderer;
 class TextLabel;
+class Transform;
 class World;
 class WorldTextRenderer;
 struct ViewTransform;
@@ -123,7 +124,11 @@ class SceneRenderer {
   // The sorting group of the object or of its nearest parent that has one.
   std::uint32_t GroupOf(const SceneObject& object) const;
   void Gather(const World& world);
+  // The live entries, listed again when the world's presence changed.
+  void List(const World& world);
   void Collect(const World& world);
+  // The world position and lossy scale of a sprite or text.
+  static void TakePose(Entry& entry, const Transform& transform);
   // The sprite's bounds and drawing, from what is kept of it.
   static void Work(Entry& entry);
   void DrawCamera(const Camera& camera);
@@ -132,6 +137,15 @@ class SceneRenderer {
   RenderContext& context_;
   WorldTextRenderer* texts_;
   std::vector<Entry> entries_;
+  // The entries of enabled components of active objects not being destroyed, in
+  // the entries' order, with their objects' layers, as of the world's presence
+  // changes then.
+  struct Live {
+    std::uint32_t entry;
+    int objectLayer;
+  };
+  std::vector<Live> live_;
+  std::uint64_t presenceRead_ = kUnread;
   // The objects that have a sorting group of their own, and those groups.
   std::unordered_map<const SceneObject*, std::uint32_t> groups_;
   std::vector<GroupState> groupStates_;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/presentation/TextLabel.h"
-#include "engine/scene/Transform.h"
 #include "render/drawables/MaterialTint.h"
 #include "render/scene/ViewTransform.h"
 #include "render/text/FontLibrary.h"
@@ -20,7 +19,7 @@ constexpr const char* kUnderlay = "_UnderlayColor";
 WorldTextRenderer::WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas, ScreenBlender& screen)
     : fonts_(fonts), atlas_(atlas), screen_(screen) {}
 
-Bounds WorldTextRenderer::BoundsOf(const TextLabel& label) const {
+Bounds WorldTextRenderer::BoundsOf(const TextLabel& label, const Pose& pose) const {
   // Generous and cheap: every glyph is narrower than its line is high.
   float lines = 1, longest = 0, current = 0;
   for (char c : label.text) {
@@ -31,13 +30,13 @@ Bounds WorldTextRenderer::BoundsOf(const TextLabel& label) const {
       longest = std::max(longest, ++current);
     }
   }
-  Vector3 scale = label.transform().lossyScale();
+  const Vector3 scale = pose.scale;
   float unit = std::fabs(label.fontSize) * std::max(std::fabs(scale.x), std::fabs(scale.y));
-  return {label.transform().position(), {longest * unit, lines * unit, 0}};
+  return {pose.position, {longest * unit, lines * unit, 0}};
 }
 
-void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) {
-  float pixels = label.fontSize * std::fabs(label.transform().lossyScale().y) * view.scale;
+void WorldTextRenderer::Draw(const TextLabel& label, const Pose& pose, const ViewTransform& view) {
+  float pixels = label.fontSize * std::fabs(pose.scale.y) * view.scale;
   if (!std::isfinite(pixels) || pixels < FontLibrary::kMinSize) return;
   int size = FontLibrary::ClampSize(static_cast<int>(std::lround(pixels)));
   Cached& cached = cache_[&label];
@@ -56,7 +55,7 @@ void WorldTextRenderer::Draw(const TextLabel& label, const ViewTransform& view) 
     cached.materialVersion = ~std::uint64_t{0};
     ++built_;
   }
-  SDL_FPoint centre = view.ToPixels(label.transform().position());
+  SDL_FPoint centre = view.ToPixels(pose.position);
   centre = {view.Snap(centre.x), view.Snap(centre.y)};
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
   const Color tint = label.color;

@@ -6,6 +6,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 #include "render/textures/ScreenBlender.h"
 #include "render/textures/SpriteRuns.h"
@@ -30,8 +31,14 @@ class WorldTextRenderer {
  public:
   WorldTextRenderer(FontLibrary& fonts, GlyphAtlas& atlas, ScreenBlender& screen);
 
-  Bounds BoundsOf(const TextLabel& label) const;
-  void Draw(const TextLabel& label, const ViewTransform& view);
+  // The label's pose in the world: its position and its transform's lossy
+  // scale, read by the caller, who keeps them while the pose stays.
+  struct Pose {
+    Vector3 position;
+    Vector3 scale;
+  };
+  Bounds BoundsOf(const TextLabel& label, const Pose& pose) const;
+  void Draw(const TextLabel& label, const Pose& pose, const ViewTransform& view);
   // Forgets the layouts of labels that are gone.
   void Sweep();
   std::size_t layoutsBuilt() const { return built_; }

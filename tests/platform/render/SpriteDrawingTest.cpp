@@ -219,6 +219,13 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
          red.transform().SetParent(&holder.transform());
          holder.transform().position({-1, 1});
        }},
+      {"its parent inactive", [&] { holder.SetActive(false); }},
+      {"its parent active again", [&] { holder.SetActive(true); }},
+      {"on a layer the camera leaves out", [&] {
+         camera_->cullingMask = ~(1u << 12);
+         red.sceneObject().layer(12);
+       }},
+      {"back on a layer it sees", [&] { red.sceneObject().layer(0); }},
       {"the parent's group on top", [&] {
          red.sortingOrder = -5;
          holder.AddComponent<SortingGroup>().sortingOrder = 3;
@@ -235,6 +242,7 @@ TEST_F(SpriteDrawing, AKeptRendererFollowsEveryChangeOfTheWorld) {
        }},
       {"the new sprite destroyed", [&] { world_.DestroyImmediate(*extra); }},
       {"a sprite destroyed", [&] { world_.DestroyImmediate(blue.sceneObject()); }},
+      {"one to be destroyed at the frame's end", [&] { world_.Destroy(half.sceneObject()); }},
   };
   const auto picture = [&] {
     const auto* pixels = static_cast<const Uint32*>(surface_->pixels);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -125,6 +127,44 @@ TEST_F(TextDrawing, ALabelIsComposedOncePerChangeOfTextOrColourButNotOfItsFading
   label.text = "HHH";
   draw();
   EXPECT_EQ(frame.texts().picturesComposed(), 4u);
+}
+
+// A label's pose is kept while it stays: after each change of it, a kept frame
+// draws what a new one draws.
+TEST_F(TextDrawing, AKeptFrameFollowsEveryMoveOfALabel) {
+  UseResources();
+  SceneObject& holder = world_.CreateObject("holder");
+  TextLabel& label = Label("HH", {0, 0});
+  label.transform().SetParent(&holder.transform());
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"as placed", [] {}},
+      {"moved", [&] { label.transform().position({1, -1, 0}); }},
+      {"its parent moved", [&] { holder.transform().position({-1, 0.5f, 0}); }},
+      {"its parent grown", [&] { holder.transform().localScale({2, 2, 1}); }},
+      {"emptied", [&] { label.text.clear(); }},
+      {"moved while empty", [&] { label.transform().localPosition({0.5f, 0.5f, 0}); }},
+      {"its text back", [&] { label.text = "HH"; }},
+  };
+  const auto draw = [&](FrameRenderer& frame) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    frame.Draw(world_);
+    SDL_RenderFlush(renderer_);
+    const auto* pixels = static_cast<const Uint32*>(surface_->pixels);
+    return std::vector<Uint32>(pixels, pixels + kSide * surface_->pitch / 4);
+  };
+  FrameRenderer kept(renderer_);
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<Uint32> drawn = draw(kept);
+    FrameRenderer fresh(renderer_);
+    EXPECT_TRUE(drawn == draw(fresh)) << step.what;
+    EXPECT_EQ(FindInk([](Color32 c) { return c.r > 150; }).count > 0, !label.text.empty()) << step.what;
+  }
 }
 
 TEST_F(TextDrawing, MissingFontsHugeTextsAndBombsDrawSafely) {

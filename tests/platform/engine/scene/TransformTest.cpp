@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 
@@ -68,6 +70,41 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveObjectDisablesItsComponents) {
   child.transform().SetParent(&hidden.transform());
   EXPECT_EQ(counter.disables, 1);
   EXPECT_FALSE(child.activeInHierarchy());
+}
+
+// Readers keep what they worked out from a pose while its version stays: a
+// write of the value already held leaves it, any other changes it.
+TEST_F(TransformTest, OnlyARealChangeOfThePoseChangesItsVersion) {
+  parent.transform().position({3, 4, 0});
+  parent.transform().localScale({2, 2, 1});
+  child.transform().localPosition({1, 0, 0});
+  Transform& t = child.transform();
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"the same local position", [&] { t.localPosition(t.localPosition()); }, false},
+      {"the same position in the world", [&] { t.position(t.position()); }, false},
+      {"the same rotation", [&] { t.rotation(t.rotation()); }, false},
+      {"the same scale", [&] { t.localScale(t.localScale()); }, false},
+      {"the parent's same position", [&] { parent.transform().position({3, 4, 0}); }, false},
+      {"moved", [&] { t.localPosition({1, 0.5f, 0}); }, true},
+      {"moved in the world", [&] { t.position({4, 4, 0}); }, true},
+      {"a zero of the other sign", [&] { t.localPosition({0.5f, -0.0f, 0}); }, true},
+      {"turned", [&] { t.localRotation(Quaternion::Euler(0, 0, 10)); }, true},
+      {"turned in the world", [&] { t.rotation(Quaternion::Euler(0, 0, 20)); }, true},
+      {"grown", [&] { t.localScale({1, 3, 1}); }, true},
+      {"the parent moved", [&] { parent.transform().position({3, 5, 0}); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = t.changeVersion();
+    c.write();
+    EXPECT_EQ(t.changeVersion() != before, c.changes) << c.what;
+  }
+  EXPECT_EQ(t.localPosition(), Vector3(0.5f, 0, 0));
+  EXPECT_EQ(t.localScale(), Vector3(1, 3, 1));
 }
 
 }  // namespace
