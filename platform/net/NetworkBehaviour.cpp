@@ -1,5 +1,6 @@
 #include "net/NetworkBehaviour.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -70,8 +71,8 @@ NetworkConnection* NetworkBehaviour::connectionToServer() const {
 
 void NetworkBehaviour::ClearAllDirtyBits() {
   syncVarDirtyBits_ = 0;
-  for (std::size_t i = 0; i < syncObjects_.size(); ++i)
-    if (syncObjectsDirty_ & (std::uint64_t{1} << i)) syncObjects_[i]->ClearChanges();
+  for (std::uint64_t left = syncObjectsDirty_; left != 0; left &= left - 1)
+    syncObjects_[static_cast<std::size_t>(std::countr_zero(left))]->ClearChanges();
   syncObjectsDirty_ = 0;
 }
 
@@ -124,6 +125,7 @@ void NetworkBehaviour::AddSyncObject(SyncObject& object) {
     throw std::logic_error("a component has more than 64 synchronised collections");
   object.index_ = syncObjects_.size();
   syncObjects_.push_back(&object);
+  hasSyncObjects_ = true;
 }
 
 bool NetworkBehaviour::RunsHooksOnServerWrites() const {
@@ -154,7 +156,7 @@ void NetworkBehaviour::OnDeserializePending(NetworkReader& reader, bool initialS
 }
 
 bool NetworkBehaviour::WriteSyncObjects(NetworkWriter& writer, bool initialState) const {
-  if (syncObjects_.empty()) return false;
+  if (!hasSyncObjects_) return false;
   if (initialState) {
     for (const SyncObject* object : syncObjects_) object->WriteAll(writer);
     return true;

@@ -173,8 +173,10 @@ class NetworkBehaviour : public Component {
                              std::span<const std::uint8_t> arguments);
   NetworkIdentity* FindIdentity() const;
 
-  // What a send reads, together with syncInterval and syncMode just before.
+  // What a send reads, together with syncInterval and syncMode just before:
+  // 40 bytes, so that they lie in one line more often than not.
   bool stateWriteFailed_ = false;
+  bool hasSyncObjects_ = false;  // syncObjects_ is not empty; a send reads no further
   std::uint64_t syncVarDirtyBits_ = 0;
   std::uint64_t syncObjectsDirty_ = 0;  // by place in syncObjects_: those with changes not sent
   double lastSyncTime_ = 0;

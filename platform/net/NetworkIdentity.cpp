@@ -4,6 +4,7 @@
 #include <bit>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Fields.h"
@@ -43,21 +44,20 @@ void NetworkIdentity::Fields(FieldVisitor& visitor) {
   sceneId_ = static_cast<std::uint64_t>(scene);
 }
 
-const std::vector<NetworkBehaviour*>& NetworkIdentity::behaviours() const {
-  if (behavioursCollected_) return behaviours_;
+void NetworkIdentity::CollectBehaviours() const {
   behavioursCollected_ = true;
-  behaviours_ = sceneObject().GetComponentsInChildren<NetworkBehaviour>(true);
-  if (behaviours_.size() > kMaxComponents) {
+  std::vector<NetworkBehaviour*> found = sceneObject().GetComponentsInChildren<NetworkBehaviour>(true);
+  if (found.size() > kMaxComponents) {
     Log::Error("\"{}\" has {} networked components: only the first 64 take part", sceneObject().name(),
-               behaviours_.size());
-    behaviours_.resize(kMaxComponents);
+               found.size());
+    found.resize(kMaxComponents);
   }
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    behaviours_[i]->componentIndex_ = static_cast<int>(i);
-    behaviours_[i]->FindIdentity();  // kept, so that a change finds its identity at once
-    behaviours_[i]->spawnFlags_ = published_;
+  behaviours_.Assign(found);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    found[i]->componentIndex_ = static_cast<int>(i);
+    found[i]->FindIdentity();  // kept, so that a change finds its identity at once
+    found[i]->spawnFlags_ = published_;
   }
-  return behaviours_;
 }
 
 void NetworkIdentity::Hide() {
@@ -163,15 +163,16 @@ void NetworkIdentity::PrefetchForSend(int step) const {
     __builtin_prefetch(&netId_);
     __builtin_prefetch(&observers_);
   } else if (step == 1) {
-    if (!observers_.empty()) __builtin_prefetch(observers_.begin());
-    __builtin_prefetch(behaviours_.data());
-  } else if (dirtyComponents_ != 0) {
-    // The first changed component, most often the only one.
+    if (dirtyComponents_ == 0) return;
+    // The first changed component, most often the only one: its table's line
+    // and the line of its send fields.
     const auto first = static_cast<std::size_t>(std::countr_zero(dirtyComponents_));
     if (first >= behaviours_.size()) return;
     const NetworkBehaviour& component = *behaviours_[first];
     __builtin_prefetch(&component);
     __builtin_prefetch(&component.syncVarDirtyBits_);
+  } else if (observers_.size() > 1) {
+    __builtin_prefetch(observers_.begin());
   }
 }
 

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "engine/scene/Component.h"
+#include "net/BehaviourList.h"
 #include "net/Guid.h"
 #include "net/NetworkBehaviour.h"
 #include "net/ObserverList.h"
@@ -28,7 +29,9 @@ class NetworkWriter;
 // the connections that see the object; Hide forces it hidden from all of them but
 // its owner (who keeps seeing its own objects), Show gives it back to the
 // interest rule.
-class NetworkIdentity final : public Component {
+//
+// It lies on a line boundary, so that what a send reads of it takes two lines.
+class alignas(64) NetworkIdentity final : public Component {
  public:
   std::uint32_t netId() const { return netId_; }
   const Guid& assetId() const { return assetId_; }
@@ -54,7 +57,10 @@ class NetworkIdentity final : public Component {
   void Show();
 
   // The networked components, in component-index order (at most 64).
-  const std::vector<NetworkBehaviour*>& behaviours() const;
+  std::span<NetworkBehaviour* const> behaviours() const {
+    if (!behavioursCollected_) CollectBehaviours();
+    return behaviours_;
+  }
 
   // How many times the synchronised state of the object has changed: code can
   // tell whether anything changed while it ran.
@@ -82,6 +88,7 @@ class NetworkIdentity final : public Component {
   // object does not number); on the server the object is listed for the next send.
   void NoteChange(int componentIndex);
   std::uint64_t allComponents() const;
+  void CollectBehaviours() const;
   // The components whose changes are due: dirty, and their send interval has
   // passed. Only those noted as changed are visited.
   std::uint64_t DueComponents(double now);
@@ -99,8 +106,8 @@ class NetworkIdentity final : public Component {
   void ApplyState(std::uint64_t components);
   // Asks for the lines a send of this object reads, one step down the pointers
   // at a time, so that a loop over many objects can ask some objects ahead: 0
-  // the identity's own, 1 its observers and its list of components (read in
-  // step 0's lines), 2 its first changed component (read in step 1's).
+  // the identity's own, 1 its first changed component (found in step 0's
+  // lines), 2 its observers beyond the first (in a block of their own).
   void PrefetchForSend(int step) const;
   // Forgets the changes of the components; sentAt, when given, is when they were sent.
   void ClearDirty(std::uint64_t components, std::optional<double> sentAt);
@@ -123,7 +130,8 @@ class NetworkIdentity final : public Component {
   // Back to an object that is not spawned.
   void ResetNetworkState();
 
-  // What the broadcast reads of an object, together: 56 bytes, one or two lines.
+  // What the broadcast reads of an object, together: 120 bytes, its second and
+  // third lines.
   std::uint32_t netId_ = 0;
   // Place in the server's list of changed objects, valid in the list's generation.
   std::uint32_t dirtyIndex_ = 0;
@@ -132,7 +140,7 @@ class NetworkIdentity final : public Component {
   // Components that may have changes not sent: every one that has, by index.
   std::uint64_t dirtyComponents_ = 0;
   NetworkConnection* connectionToClient_ = nullptr;
-  mutable std::vector<NetworkBehaviour*> behaviours_;
+  mutable BehaviourList behaviours_;
 
   ObserverList observers_;
   bool isServer_ = false;

@@ -267,6 +267,7 @@ void NetworkServer::EndFrame() {
 void NetworkServer::ListChanged(NetworkIdentity& identity) {
   identity.dirtyIndex_ = static_cast<std::uint32_t>(changed_.size());
   identity.dirtyGeneration_ = listGeneration_;
+  if (!changed_.empty() && changed_.back().netId > identity.netId_) changedOutOfOrder_ = true;
   changed_.push_back({identity.netId_, &identity});
 }
 
@@ -277,6 +278,7 @@ bool NetworkServer::IsListed(const NetworkIdentity& identity) const {
 void NetworkServer::Unlist(NetworkIdentity& identity) {
   if (!IsListed(identity)) return;
   changed_[identity.dirtyIndex_].identity = nullptr;
+  changedHasGaps_ = true;
   identity.dirtyGeneration_ = 0;
 }
 
@@ -290,9 +292,10 @@ void NetworkServer::BroadcastState() {
     for (const auto& [netId, identity] : spawned_.all()) identity->dirtyGeneration_ = 0;
     listGeneration_ = 1;
   }
-  std::erase_if(sending_, [](const Listed& listed) { return listed.identity == nullptr; });
-  const auto byNetId = [](const Listed& a, const Listed& b) { return a.netId < b.netId; };
-  if (!std::is_sorted(sending_.begin(), sending_.end(), byNetId)) std::sort(sending_.begin(), sending_.end(), byNetId);
+  if (changedHasGaps_) std::erase_if(sending_, [](const Listed& listed) { return listed.identity == nullptr; });
+  if (changedOutOfOrder_)
+    std::sort(sending_.begin(), sending_.end(), [](const Listed& a, const Listed& b) { return a.netId < b.netId; });
+  changedHasGaps_ = changedOutOfOrder_ = false;
   // Each object's lines are asked for some objects ahead, a step down its pointers
   // at a time: the memory of many objects waits in parallel, not one after another.
   constexpr std::size_t kAhead[] = {8, 4, 2};

@@ -221,6 +221,11 @@ class NetworkServer final : public WorldSystem {
   };
   std::vector<Listed> changed_;
   std::vector<Listed> sending_;
+  // What changed_ needs before a send, kept as it is filled so that a send
+  // makes one pass over it: an unspawned object left a gap, an object was
+  // listed after one with a higher network id.
+  bool changedHasGaps_ = false;
+  bool changedOutOfOrder_ = false;
   // Moves at each send: an object listed in an earlier generation is not listed.
   std::uint32_t listGeneration_ = 1;
   std::unique_ptr<InterestManagement> interest_;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Clock.h"
+#include "net/LoopbackTransport.h"
+#include "net/MessageBatch.h"
+#include "net/NetworkMessages.h"
 #include "tests/support/NetTestWorlds.h"
 
 namespace engine::nettest {
@@ -146,6 +152,102 @@ TEST_F(BroadcastTest, UnspawningAnObjectSentEarlierLeavesTheObjectsListedNowAlon
   unit = &next;
   net.Step();
   EXPECT_EQ(Copy().health.get(), 70);
+}
+
+// A server and one bare observer: which objects' states reach it in a frame,
+// and in what order.
+class BroadcastOrderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server.Listen(serverTransport, "127.0.0.1", kPort);
+    observer.ClientConnect("127.0.0.1", kPort);
+    Step();
+    server.SetClientReady(*server.connections().begin()->second);
+  }
+
+  // A spawned object with that many units; returns them in component order.
+  std::vector<TestUnit*> Spawn(int units) {
+    SceneObject& object = world.CreateObject("Unit");
+    object.AddComponent<NetworkIdentity>();
+    std::vector<TestUnit*> added;
+    for (int i = 0; i < units; ++i) added.push_back(&object.AddComponent<TestUnit>());
+    server.Spawn(object);
+    return added;
+  }
+
+  void Step() {
+    clock.Advance(0.1);
+    world.Step();
+  }
+
+  // The network ids of the state messages the observer gets in the next frame.
+  std::vector<std::uint32_t> NextStates() {
+    observer.Poll();  // what came before
+    std::vector<std::uint32_t> ids;
+    observer.clientEvents.data = [&ids](std::span<const std::uint8_t> packet, int) {
+      double timestamp = 0;
+      MessageBatch::Read(packet, timestamp, [&ids](std::span<const std::uint8_t> message) {
+        NetworkReader reader(message);
+        if (reader.ReadUInt16() == MessageId<EntityStateMessage>) ids.push_back(reader.ReadUInt32());
+        return true;
+      });
+    };
+    Step();
+    observer.Poll();
+    observer.clientEvents.data = nullptr;
+    return ids;
+  }
+
+  ManualClock clock;
+  LoopbackTransport serverTransport;
+  LoopbackTransport observer;
+  World world{"server", clock};
+  NetworkServer& server = world.Get<NetworkServer>();
+};
+
+TEST_F(BroadcastOrderTest, ChangedObjectsAreSentInSpawnOrderWhateverOrderTheyChangedIn) {
+  struct Case {
+    const char* name;
+    std::vector<int> changed;  // by place among the four spawned
+    int unspawned;             // after it changed; -1 for none
+  };
+  const Case cases[] = {
+      {"in spawn order", {0, 1, 2, 3}, -1},
+      {"in reverse", {3, 2, 1, 0}, -1},
+      {"shuffled, one unspawned", {2, 0, 3, 1}, 1},
+      {"in order, the first unspawned", {0, 1, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TestUnit*> units;
+    for (int i = 0; i < 4; ++i) units.push_back(Spawn(1)[0]);
+    NextStates();
+    std::vector<std::uint32_t> expected;
+    for (int place : c.changed) {
+      units[static_cast<std::size_t>(place)]->health = 7;
+      if (place != c.unspawned) expected.push_back(units[static_cast<std::size_t>(place)]->netId());
+    }
+    if (c.unspawned >= 0) server.Destroy(units[static_cast<std::size_t>(c.unspawned)]->sceneObject());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NextStates(), expected);
+  }
+}
+
+TEST_F(BroadcastOrderTest, EveryComponentOfAnObjectIsNumberedAndSentHoweverManyItHas) {
+  for (int count : {1, 4, 5, 9}) {
+    SCOPED_TRACE(count);
+    const std::vector<TestUnit*> units = Spawn(count);
+    NextStates();
+    const NetworkIdentity& identity = *units[0]->GetComponent<NetworkIdentity>();
+    ASSERT_EQ(identity.behaviours().size(), units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      EXPECT_EQ(identity.behaviours()[i], units[i]);
+      EXPECT_EQ(units[i]->componentIndex(), static_cast<int>(i));
+    }
+    units.back()->health = 7;
+    EXPECT_EQ(NextStates(), std::vector<std::uint32_t>{identity.netId()});
+    EXPECT_EQ(units.back()->syncVarDirtyBits(), 0u) << "sent, so no longer changed";
+  }
 }
 
 }  // namespace
