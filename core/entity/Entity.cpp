@@ -214,6 +214,8 @@ void Entity::Update() {
   // The transforms the frame reads, asked for at once so that their misses
   // overlap instead of coming one after the other.
   frameTransform().PrefetchPosition();
+  // The server's cast reads the skill's copy at the far end of the frame fields.
+  if (server) __builtin_prefetch(&framedSkill);
   FrameCopies();
   // Most have no target: no call to find none.
   if (Entity* const current = server && framedTargetId != 0 ? target() : nullptr)

@@ -149,32 +149,31 @@ class Entity : public NetworkBehaviourNonAlloc {
   const engine::Template* smokeDeath = nullptr;
   // Added to the agility in the dodge term.
   std::int32_t missMin = 5;
-  LinearInt _healthMax{100, 0};
-  LinearInt _stamina{1, 0};
   bool invincible = false;
+  // Whether a player regenerates health.
+  bool healthRecovery = true;
+  bool manaRecovery = true;
   // Above 0: every hit takes this share of the maximum health.
   float getStaticPercentDamage = 0;
+  // The maxima's tables, their kept values, then what they bound, in one run:
+  // every health and mana check of a cast or a hit on either side reads them
+  // together, and a change of health or mana writes its share beside it.
+  LinearInt _healthMax{100, 0};
+  LinearInt _stamina{1, 0};
+  LinearInt _manaMax{100, 0};
 
  private:
-  // The maxima (EntityStats.cpp), read by every health and mana check of a cast
-  // or a hit on either side: each beside what it bounds, its tables just before.
+  // The maxima (EntityStats.cpp).
   mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax;
+  mutable KeptStat<std::int32_t, LinearInt> keptManaMax;
 
  public:
   engine::SyncVar<std::int32_t> _health{this, 1};
   engine::SyncVar<std::uint8_t> healthPct{this, 100};
   engine::SyncVar<std::uint8_t> manaPct{this, 100};
-  // Whether a player regenerates health.
-  bool healthRecovery = true;
-  LinearInt _healthRecoveryRate{1, 0};
-  LinearInt _manaMax{100, 0};
-
- private:
-  mutable KeptStat<std::int32_t, LinearInt> keptManaMax;
-
- public:
   engine::SyncVar<std::int32_t> _mana{this, 1};
-  bool manaRecovery = true;
+  // Read by the once-a-second ticks with the above.
+  LinearInt _healthRecoveryRate{1, 0};
   LinearInt _manaRecoveryRate{1, 0};
   LinearInt _rageRecoveryRate{1, 0};
   LinearInt _energyRecoveryRate{1, 0};
