@@ -69,6 +69,12 @@ float FirstTickDelay(engine::World& world) {
   return static_cast<float>(phase - std::floor(phase));
 }
 
+// Asks the memory for the lines that hold these, without waiting for them.
+template <class... T>
+void PrefetchLines(const T*... at) {
+  (__builtin_prefetch(at), ...);
+}
+
 // The frame's copy of the identity's flags is what the identity says (checked
 // in builds with assertions).
 [[maybe_unused]] bool SpawnFlagsAgree(const engine::NetworkBehaviour& component) {
@@ -249,6 +255,19 @@ void Entity::Update() {
   const bool headlessServer = server && !spawnFlags().client;
   if (!headlessServer) UpdateOverlays();
   if (mayRest) RestUntilDue(*identity, changesBefore);
+}
+
+void Entity::PrefetchForInvocation(int step) const {
+  // Recover and Dot of one at rest: the base's head, the state version and the
+  // kind, the level, health and mana with their maxima and tables, the lists;
+  // then the lists' elements.
+  if (step == 0) {
+    PrefetchLines(this, &overlaysVersion_, &playerKind, &level, &_healthMax, &keptHealthMax, &_health, &healthPct,
+                  &manaPct, &_manaMax, &keptManaMax, &_mana, &_manaRecoveryRate, &skills.items(), &buffs.items());
+    return;
+  }
+  if (!buffs.items().empty()) PrefetchLines(buffs.items().data());
+  if (!skills.items().empty()) PrefetchLines(skills.items().data());
 }
 
 void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore) {

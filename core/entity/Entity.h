@@ -408,6 +408,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // The lines the one-second ticks read (Entity.cpp).
+  void PrefetchForInvocation(int step) const override;
   void OnStartServer() override;
   void OnStopServer() override;
   void OnStartClient() override;

@@ -153,6 +153,34 @@ std::unique_ptr<Scheduler::Invocation> Scheduler::TakeDue(double now) {
   return invocation;
 }
 
+// The invocations in order lie apart in memory, and so do their owners: each
+// stage reads only what an earlier one asked for, so that none waits. The
+// distances are in invocations, each of which takes a few hundred nanoseconds
+// for a one-second tick. Those not due this frame are asked for in vain, at
+// most a few a frame. The heap's are not: only its earliest is known.
+void Scheduler::PrefetchAhead() const {
+  constexpr std::size_t kInvocation = 6, kOwner = 4, kOwnLines = 2, kPointedLines = 1;
+  const std::size_t queued = inOrder_.size();
+  if (queued > kInvocation) {
+    const char* const invocation = reinterpret_cast<const char*>(inOrder_[kInvocation].invocation.get());
+    __builtin_prefetch(invocation);
+    __builtin_prefetch(invocation + sizeof(Invocation) - 1);
+  }
+  if (queued > kOwner) {
+    const Invocation& next = *inOrder_[kOwner].invocation;
+    __builtin_prefetch(next.owner);
+    __builtin_prefetch(next.ownerLifetime.get());
+  }
+  // An owner is asked only while it lives (one gone may lie in reused memory),
+  // and once for invocations of its that follow one another.
+  for (const auto& [ahead, step] : {std::pair{kOwnLines, 0}, std::pair{kPointedLines, 1}}) {
+    if (queued <= ahead) continue;
+    const Invocation& next = *inOrder_[ahead].invocation;
+    if (next.owner && next.owner != inOrder_[ahead - 1].invocation->owner && next.ownerLifetime->alive)
+      next.owner->PrefetchForInvocation(step);
+  }
+}
+
 template <class Visit>
 void Scheduler::ForEachInvocation(Visit visit) const {
   for (const Queued& queued : inOrder_) visit(*queued.invocation);
@@ -202,6 +230,7 @@ void Scheduler::Step() {
   const std::uint64_t madeBefore = nextId_;
   std::vector<std::unique_ptr<Invocation>> later;
   while (std::unique_ptr<Invocation> invocation = TakeDue(now)) {
+    PrefetchAhead();
     if (!invocation->owner || !invocation->ownerLifetime->alive) continue;
     if (invocation->serial >= madeBefore) {
       later.push_back(std::move(invocation));

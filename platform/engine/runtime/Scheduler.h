@@ -70,6 +70,8 @@ class Scheduler {
   void Queue(std::unique_ptr<Invocation> invocation);
   // The earliest invocation held when it is due by `now`, taken out; none otherwise.
   std::unique_ptr<Invocation> TakeDue(double now);
+  // Asks the memory ahead for the invocations next in order and for their owners' lines.
+  void PrefetchAhead() const;
   // Every invocation held, queued or running now.
   template <class Visit>
   void ForEachInvocation(Visit visit) const;

@@ -70,6 +70,13 @@ class Component : public Object {
   void Wake();
   bool isAsleep() const { return asleep_; }
 
+  // Asks the memory for the lines this component's invocations read, without
+  // reading them: the scheduler calls it a few invocations before one of the
+  // component's runs, first with step 0 (its own lines), then with step 1
+  // (lines its own lines point to, which step 0 brought in). A frame's many
+  // small ticks then wait for their misses together instead of one by one.
+  virtual void PrefetchForInvocation(int step) const { (void)step; }
+
   // The editor-set fields, described once for loading and copying.
   virtual void Fields(FieldVisitor& visitor);
   // A by-name message: true when this component has a handler of that name.

@@ -185,5 +185,34 @@ TEST_F(RoutineTest, InvocationsOfDifferentRatesRunInTheOrderTheyAreDue) {
   EXPECT_EQ(journal, (std::vector<std::string>{"Soon", "Tick", "Tick", "Beat", "Once", "Tick", "Tick", "Beat"}));
 }
 
+// Counts what the scheduler asked of it ahead of its invocations.
+class Prefetched : public Component {
+ public:
+  void PrefetchForInvocation(int step) const override { ++asked[step]; }
+  mutable int asked[2] = {0, 0};
+};
+
+// The look-ahead passes invocations whose owners are gone (they stay queued
+// until due): it must not call into freed owners, and it must reach the others.
+TEST_F(RoutineTest, TheLookAheadAsksOnlyLivingOwnersForTheirLines) {
+  constexpr int kOwners = 12;
+  std::vector<Prefetched*> owners;
+  int calls = 0;
+  for (int i = 0; i < kOwners; ++i) {
+    owners.push_back(&world.CreateObject("owner").AddComponent<Prefetched>());
+    owners.back()->InvokeRepeating("Tick", 1, 1, [&] { ++calls; });
+  }
+  for (int i = 1; i < kOwners; i += 2) world.Destroy(owners[i]->sceneObject());
+  Frame();
+  world.time().maximumDeltaTime = 10;
+  Frame(0.9);
+  EXPECT_EQ(calls, kOwners / 2);
+  // The first runs before anything looks ahead of it.
+  for (int i = 2; i < kOwners; i += 2)
+    EXPECT_GT(owners[i]->asked[0] + owners[i]->asked[1], 0) << "owner " << i;
+  Frame(1);
+  EXPECT_EQ(calls, kOwners);
+}
+
 }  // namespace
 }  // namespace engine
