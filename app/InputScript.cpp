@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/core.h>
+
 #include "engine/input/Input.h"
 
 namespace kv {
@@ -74,22 +76,27 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
   return Parse(text.str(), problem);
 }
 
-void InputScript::Feed(engine::Input& input, double seconds) {
+std::string InputScript::Feed(engine::Input& input, double seconds) {
   if (buttonHeld_) {
     input.SetKey(engine::KeyCode::Mouse0, false);
     buttonHeld_ = false;
   }
+  std::string played;
   while (next_ < steps_.size() && steps_[next_].at <= seconds) {
     const Step& step = steps_[next_++];
+    if (!played.empty()) played += "; ";
     if (step.kind == Kind::Click) {
       input.SetMousePosition(step.position);
       input.SetKey(engine::KeyCode::Mouse0, true);
       buttonHeld_ = true;
+      played += fmt::format("click {} {}", step.position.x, step.position.y);
       // One click a frame, so each is seen going down.
       break;
     }
     input.SetKey(step.key, step.kind == Kind::KeyDown);
+    played += fmt::format("key {} {}", engine::KeyCodeName(step.key), step.kind == Kind::KeyDown ? "down" : "up");
   }
+  return played;
 }
 
 }  // namespace kv

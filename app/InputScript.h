@@ -28,8 +28,9 @@ class InputScript {
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& problem);
 
   // Before a frame: every step due by `seconds` since the run began. A click
-  // holds the button for one frame.
-  void Feed(engine::Input& input, double seconds);
+  // holds the button for one frame. Returns what it played ("key D down; click
+  // 320 180"), empty when nothing was due.
+  std::string Feed(engine::Input& input, double seconds);
   bool finished() const { return next_ == steps_.size(); }
 
  private:

@@ -14,12 +14,12 @@ TEST(InputScript, PlaysItsStepsWhenTheyAreDue) {
                                    problem);
   ASSERT_TRUE(script) << problem;
   engine::Input input;
-  script->Feed(input, 0.4);
+  EXPECT_EQ(script->Feed(input, 0.4), "");
   EXPECT_FALSE(input.GetKey(engine::KeyCode::D));
-  script->Feed(input, 0.5);
+  EXPECT_EQ(script->Feed(input, 0.5), "key D down");
   EXPECT_TRUE(input.GetKey(engine::KeyCode::D));
   input.EndFrame();
-  script->Feed(input, 1.0);
+  EXPECT_EQ(script->Feed(input, 1.0), "key D up; click 320 180");
   EXPECT_FALSE(input.GetKey(engine::KeyCode::D));
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   EXPECT_EQ(input.mousePosition().x, 320);
