@@ -99,6 +99,10 @@ class NetworkBehaviour : public Component {
     bool client = false;    // isClient
     bool hidden = false;    // isHidden
     bool observed = false;  // observers not empty
+    // Started on the server: set as this component's OnStartServer begins and
+    // cleared once its OnStopServer has run (isServer holds from the spawn on).
+    bool server = false;
+    bool localPlayer = false;  // isLocalPlayer
     friend bool operator==(const SpawnFlags&, const SpawnFlags&) = default;
   };
   const SpawnFlags& spawnFlags() const { return spawnFlags_; }

@@ -105,13 +105,13 @@ class NetworkIdentity final : public Component {
   // Forgets the changes of the components; sentAt, when given, is when they were sent.
   void ClearDirty(std::uint64_t components, std::optional<double> sentAt);
 
-  // Observers and the client flag change here only, so that the networked
-  // components are told (NetworkBehaviour::spawnFlags).
+  // Observers and the client and local-player flags change here only, so that
+  // the networked components are told (NetworkBehaviour::spawnFlags).
   bool AddObserver(NetworkConnection& connection);
   void RemoveObserver(int connectionId);
   std::map<int, NetworkConnection*>::iterator RemoveObserver(std::map<int, NetworkConnection*>::iterator at);
   void ClearObservers();
-  void SetClient(bool value);
+  void SetClient(bool value, bool localPlayer);
   void PublishFlags();
 
   void StartServer();
