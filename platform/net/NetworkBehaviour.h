@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -130,6 +131,10 @@ class NetworkBehaviour : public Component {
   virtual void OnStartAuthority() {}
   virtual void OnStopAuthority() {}
   virtual void OnStartLocalPlayer() {}
+
+  // Rests as any component does, and tells its identity, whose changes then
+  // have someone to wake.
+  void Sleep(double until = std::numeric_limits<double>::infinity());
 
  private:
   friend class NetworkIdentity;

@@ -143,6 +143,8 @@ void NetworkIdentity::NoteChange(int componentIndex) {
 }
 
 void NetworkIdentity::WakeBehaviours() {
+  if (!maySleep_) return;
+  maySleep_ = false;
   for (NetworkBehaviour* c : behaviours()) c->Wake();
 }
 

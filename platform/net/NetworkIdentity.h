@@ -60,6 +60,7 @@ class NetworkIdentity final : public Component {
   // tell whether anything changed while it ran.
   std::uint64_t changes() const { return changes_; }
   // Wakes the networked components that sleep: something they may read changed.
+  // Nothing is read when none has slept since they were last all woken.
   void WakeBehaviours();
 
   // "assetId" (8-4-4-4-12 text) and "sceneId".
@@ -129,6 +130,8 @@ class NetworkIdentity final : public Component {
   std::uint32_t dirtyIndex_ = 0;
   std::uint32_t dirtyGeneration_ = 0;
   mutable bool behavioursCollected_ = false;
+  // A component has slept since WakeBehaviours last woke them all.
+  bool maySleep_ = false;
   // Components that may have changes not sent: every one that has, by index.
   std::uint64_t dirtyComponents_ = 0;
   NetworkConnection* connectionToClient_ = nullptr;
