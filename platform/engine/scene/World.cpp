@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/input/Input.h"
-#include "engine/runtime/AskAhead.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Preferences.h"
 
@@ -294,11 +293,14 @@ void World::ForEachActive(StepBit bit, void (*step)(Component&)) {
     }
     // The steps are bound by fetching components from memory: ask for the
     // head of one a little ahead while this one runs.
-    AskAhead<4>(members, list.cursor, [&](std::uint32_t ahead, std::size_t) {
-      if (ahead >= count || !(steps_[ahead] & bit)) return;
-      const char* head = reinterpret_cast<const char*>(components_[ahead]);
-      for (int line = 0; line < 3; ++line) __builtin_prefetch(head + 64 * line);
-    });
+    constexpr std::size_t kAhead = 4;
+    if (list.cursor + kAhead < members.size()) {
+      const std::uint32_t ahead = members[list.cursor + kAhead];
+      if (ahead < count && (steps_[ahead] & bit)) {
+        const char* head = reinterpret_cast<const char*>(components_[ahead]);
+        for (int line = 0; line < 3; ++line) __builtin_prefetch(head + 64 * line);
+      }
+    }
     step(*components_[index]);
   }
   list.cursor = StepList::kNoPass;
