@@ -124,5 +124,26 @@ TEST(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
   EXPECT_FLOAT_EQ(camera.pixelDensity->OrthographicSize(1280, 720), 67.5f);
 }
 
+TEST(CameraFollow, ComesToRestOnTheStillGoalsPixelAtAnyFrameRate) {
+  engine::ManualClock clock;
+  engine::World world("camera", clock);
+  engine::World::Scope scope(world);
+  engine::SceneObject& object = world.CreateObject("Main Camera");
+  auto& camera = object.AddComponent<CameraMMO2D>();
+  camera.pixelDensity = &object.AddComponent<PixelDensityCamera>();
+  struct Case {
+    float goal, framesPerSecond, expected;
+  };
+  // 16 pixels to a unit: a share of the last pixels is less than half a pixel
+  // at 60 or 144 frames a second.
+  const Case cases[] = {{7, 60, 7}, {-7, 144, -7}, {14.69f, 60, 14.6875f}, {0.03f, 60, 0}, {2, 5, 2}};
+  for (const Case& c : cases) {
+    engine::Vector2 p{0, 0};
+    for (int frame = 0; frame < 10 * c.framesPerSecond; ++frame) p = camera.Follow(p, {c.goal, -c.goal}, 1 / c.framesPerSecond);
+    EXPECT_EQ(p.x, c.expected) << c.goal << " at " << c.framesPerSecond;
+    EXPECT_EQ(p.y, -c.expected) << c.goal << " at " << c.framesPerSecond;
+  }
+}
+
 }  // namespace
 }  // namespace kv::test
