@@ -100,13 +100,19 @@ TEST_F(StartTest, ABadSkillBarIndexIsRefused) {
   EXPECT_EQ(Own().SkillbarSlot(9), &Own().skillbar[9]);
 }
 
-TEST(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
+// A main camera at 16 pixels to a unit.
+class CameraFollow : public ::testing::Test {
+ protected:
   engine::ManualClock clock;
-  engine::World world("camera", clock);
-  engine::World::Scope scope(world);
+  engine::World world{"camera", clock};
+  engine::World::Scope scope{world};
   engine::SceneObject& object = world.CreateObject("Main Camera");
-  auto& camera = object.AddComponent<CameraMMO2D>();
-  camera.pixelDensity = &object.AddComponent<PixelDensityCamera>();
+  CameraMMO2D& camera = object.AddComponent<CameraMMO2D>();
+  PixelDensityCamera& density = object.AddComponent<PixelDensityCamera>();
+  void SetUp() override { camera.pixelDensity = &density; }
+};
+
+TEST_F(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
   struct Case {
     float from, goal, deltaTime, expected;
   };
@@ -124,13 +130,7 @@ TEST(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
   EXPECT_FLOAT_EQ(camera.pixelDensity->OrthographicSize(1280, 720), 67.5f);
 }
 
-TEST(CameraFollow, ComesToRestOnTheStillGoalsPixelAtAnyFrameRate) {
-  engine::ManualClock clock;
-  engine::World world("camera", clock);
-  engine::World::Scope scope(world);
-  engine::SceneObject& object = world.CreateObject("Main Camera");
-  auto& camera = object.AddComponent<CameraMMO2D>();
-  camera.pixelDensity = &object.AddComponent<PixelDensityCamera>();
+TEST_F(CameraFollow, ComesToRestOnTheStillGoalsPixelAtAnyFrameRate) {
   struct Case {
     float goal, framesPerSecond, expected;
   };
