@@ -1,6 +1,7 @@
 #include "app/GameLoop.h"
 
 #include <chrono>
+#include <cmath>
 #include <locale>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,8 @@
 #include "engine/runtime/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/World.h"
+#include "player/NavMeshAgent2D.h"
+#include "render/camera/Camera.h"
 
 namespace kv {
 namespace {
@@ -33,6 +36,28 @@ std::locale DeviceLocale() {
                          "with \".\"");
     return std::locale::classic();
   }
+}
+
+// Feeds the steps due and says what they did, and where the player and the
+// camera stood then: a click lands where the camera shows.
+void PlayScript(InputScript& script, engine::World& world, double seconds) {
+  const engine::World::Scope scope(world);  // the main camera is the world's
+  const engine::SceneObject* player = NetworkManagerMMO::LocalPlayer(world);
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 at = player ? player->transform().position() : engine::Vector3{};
+  const engine::Vector3 view = camera ? camera->transform().position() : engine::Vector3{};
+  const auto still = [&] {
+    // Within a pixel or so: the camera sits on whole pixels.
+    constexpr float kOnThePlayer = 0.05f;
+    const NavMeshAgent2D* walker = player ? player->GetComponent<NavMeshAgent2D>() : nullptr;
+    return walker && camera && !walker->hasPath() && !walker->pathPending() &&
+           walker->velocity() == engine::Vector2::zero() && std::abs(view.x - at.x) <= kOnThePlayer &&
+           std::abs(view.y - at.y) <= kOnThePlayer;
+  };
+  const std::string played = script.Feed(world.input(), seconds, still);
+  if (played.empty()) return;
+  engine::Log::Info("script: {:.2f} s: {} (the player at ({:.2f}, {:.2f}), the camera at ({:.2f}, {:.2f}))", seconds,
+                    played, at.x, at.y, view.x, view.y);
 }
 
 }  // namespace
@@ -91,7 +116,7 @@ int RunGame(const CommandLine& line, const volatile std::sig_atomic_t& stopSigna
       break;
     }
     if (script && !scriptStart && NetworkManagerMMO::LocalPlayer(world)) scriptStart = world.time().time;
-    if (scriptStart) script->Feed(world.input(), world.time().time - *scriptStart);
+    if (scriptStart) PlayScript(*script, world, world.time().time - *scriptStart);
     world.Step();
     ++frames;
     // A stop by signal or by the game still draws this frame, and writes its screenshot.

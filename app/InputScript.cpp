@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/core.h>
+
 #include "engine/input/Input.h"
 
 namespace kv {
@@ -45,6 +47,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       }
       step.kind = Kind::Click;
       step.position = {x, y, 0};
+    } else if (kind == "wait") {
+      std::string what;
+      if (!(words >> what) || what != "still") {
+        problem = "a wait step waits for \"still\"";
+        break;
+      }
+      step.kind = Kind::WaitStill;
     } else {
       problem = "unknown step \"" + kind + "\"";
       break;
@@ -74,22 +83,34 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
   return Parse(text.str(), problem);
 }
 
-void InputScript::Feed(engine::Input& input, double seconds) {
+std::string InputScript::Feed(engine::Input& input, double seconds, const std::function<bool()>& still) {
   if (buttonHeld_) {
     input.SetKey(engine::KeyCode::Mouse0, false);
     buttonHeld_ = false;
   }
-  while (next_ < steps_.size() && steps_[next_].at <= seconds) {
-    const Step& step = steps_[next_++];
+  std::string played;
+  while (next_ < steps_.size() && steps_[next_].at + waited_ <= seconds) {
+    const Step& step = steps_[next_];
+    if (step.kind == Kind::WaitStill && !still()) break;
+    ++next_;
+    if (!played.empty()) played += "; ";
+    if (step.kind == Kind::WaitStill) {
+      waited_ = seconds - step.at;
+      played += "wait still";
+      continue;
+    }
     if (step.kind == Kind::Click) {
       input.SetMousePosition(step.position);
       input.SetKey(engine::KeyCode::Mouse0, true);
       buttonHeld_ = true;
+      played += fmt::format("click {} {}", step.position.x, step.position.y);
       // One click a frame, so each is seen going down.
       break;
     }
     input.SetKey(step.key, step.kind == Kind::KeyDown);
+    played += fmt::format("key {} {}", engine::KeyCodeName(step.key), step.kind == Kind::KeyDown ? "down" : "up");
   }
+  return played;
 }
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ namespace kv {
 // step a line:
 //   <seconds> key <KeyName> down|up
 //   <seconds> click <x> <y>        (screen pixels from the bottom-left corner)
+//   <seconds> wait still           (holds the later steps until the player stands
+//                                   still with the camera on it; their times
+//                                   then count as late as the wait ended)
 // Blank lines and lines that begin with '#' are skipped; steps come in time order.
 class InputScript {
  public:
@@ -28,12 +32,13 @@ class InputScript {
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& problem);
 
   // Before a frame: every step due by `seconds` since the run began. A click
-  // holds the button for one frame.
-  void Feed(engine::Input& input, double seconds);
+  // holds the button for one frame. A due wait asks `still`. Returns what it
+  // played ("key D down; click 320 180"), empty when nothing was due.
+  std::string Feed(engine::Input& input, double seconds, const std::function<bool()>& still);
   bool finished() const { return next_ == steps_.size(); }
 
  private:
-  enum class Kind { KeyDown, KeyUp, Click };
+  enum class Kind { KeyDown, KeyUp, Click, WaitStill };
   struct Step {
     double at = 0;
     Kind kind = Kind::KeyDown;
@@ -42,6 +47,7 @@ class InputScript {
   };
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  double waited_ = 0;  // how much later than written the steps after the last wait come
   bool buttonHeld_ = false;
 };
 

@@ -30,8 +30,17 @@ engine::Vector2 CameraMMO2D::Follow(engine::Vector2 from, engine::Vector2 goal, 
   if (snapToGrid) {
     const PixelDensityCamera* density = pixelDensity.get();
     const float u = density ? density->pixelsToUnits * static_cast<float>(density->zoom) : 16.0f;
-    // Halves go to the even pixel.
-    p = {std::nearbyint(p.x * u) / u, std::nearbyint(p.y * u) / u};
+    // Halves go to the even pixel. A share of the way shorter than half a pixel
+    // would round back to where the camera is, and it would stop some pixels short
+    // of a player standing still (the more frames a second, the further): it
+    // moves a whole pixel instead, until it sits on the goal's.
+    const auto snap = [u](float start, float aim, float to) {
+      const float at = std::nearbyint(start * u), last = std::nearbyint(aim * u);
+      float pixel = std::nearbyint(to * u);
+      if (pixel == at && last != at) pixel = at + (last > at ? 1.0f : -1.0f);
+      return pixel / u;
+    };
+    p = {snap(from.x, goal.x, p.x), snap(from.y, goal.y, p.y)};
   }
   return p;
 }

@@ -29,7 +29,8 @@ class CameraMMO2D : public engine::Component {
   // Three pushes up and to the right of 0.01 to 0.04 times coeff, 0.05 s apart,
   // then back to no offset.
   engine::Routine Check(float coeff);
-  // Where the camera goes from `from` this frame.
+  // Where the camera goes from `from` this frame; with snapToGrid at least one
+  // pixel nearer while the goal lies on another pixel.
   engine::Vector2 Follow(engine::Vector2 from, engine::Vector2 goal, float deltaTime) const;
 
   void Fields(engine::FieldVisitor& visitor) override;

@@ -19,20 +19,20 @@ using engine::Vector3;
 
 namespace {
 
-// A walker that rests while its agent stands still must step again once the
-// agent is given somewhere to go or is moved: its networked components are the
-// ones that rest.
 bool SameBits(const Vector3& a, const Vector3& b) {
   return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
          std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
          std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
-void WakeWalker(const engine::SceneObject& walker) {
-  if (engine::NetworkIdentity* identity = walker.GetComponent<engine::NetworkIdentity>()) identity->WakeBehaviours();
-}
-
 }  // namespace
+
+void NavMeshAgent2D::WakeWalker() {
+  // Kept once found: an identity lives as long as its object (its networked
+  // components keep theirs the same way).
+  if (!identity_) identity_ = GetComponent<engine::NetworkIdentity>();
+  if (identity_) identity_->WakeBehaviours();
+}
 
 void NavMeshAgent2D::Fields(engine::FieldVisitor& visitor) {
   visitor.Field("_speed", _speed);
@@ -179,13 +179,13 @@ Vector2 NavMeshAgent2D::destination() const {
 void NavMeshAgent2D::destination(Vector2 value) { SetDestination(value); }
 bool NavMeshAgent2D::SetDestination(Vector2 value) {
   if (!agent) return false;
-  WakeWalker(sceneObject());
+  WakeWalker();
   return agent->SetDestination(NavMeshUtils2D::ProjectTo3D(value));
 }
 
 void NavMeshAgent2D::velocity(Vector2 value) {
   if (!agent) return;
-  WakeWalker(sceneObject());
+  WakeWalker();
   agent->velocity({value.x, 0, value.y});
 }
 
@@ -213,7 +213,7 @@ void NavMeshAgent2D::ResetPath() {
 bool NavMeshAgent2D::Warp(Vector2 v) {
   if (!agent || !agent->Warp(NavMeshUtils2D::ProjectTo3D(v))) return false;
   transform().position({v.x, v.y, 0});
-  WakeWalker(sceneObject());
+  WakeWalker();
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Collider2D;
+class NetworkIdentity;
 class Rigidbody2D;
 }  // namespace engine
 
@@ -118,6 +119,10 @@ class NavMeshAgent2D final : public engine::Component {
  private:
   bool MovedByPhysics() const;
   void FollowAgent();
+  // A walker that rests while its agent stands still must step again once the
+  // agent is given somewhere to go or is moved: its networked components are
+  // the ones that rest.
+  void WakeWalker();
 
   engine::Ref<engine::NavMeshAgent> agent;
   // The hidden object's transform, which lives as long as the agent on it: the
@@ -125,6 +130,7 @@ class NavMeshAgent2D final : public engine::Component {
   engine::Transform* agentTransform_ = nullptr;
   engine::Ref<engine::Rigidbody2D> rigidbody2D;
   engine::Ref<engine::Collider2D> collider2D;
+  engine::NetworkIdentity* identity_ = nullptr;
 };
 
 }  // namespace kv

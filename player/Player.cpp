@@ -65,7 +65,7 @@ Player* Player::FindPlayerFromTradeInvitation() const {
 OnlinePlayers& Player::onlinePlayers() const { return world().Get<OnlinePlayers>(); }
 
 EntityState Player::UpdateServer() {
-  if (!serverSide() && !ServerOnly<&Player::UpdateServer>(world())) return stateId();
+  if (!spawnFlags().server && !ServerOnly<&Player::UpdateServer>(world())) return stateId();
   if (!gameServer_) gameServer_ = &world().Get<GameServerSlot>();
   GameServer* server = gameServer_->server.get();
   return server ? server->UpdateServer(*this) : EntityState::IDLE;

@@ -47,7 +47,7 @@ void Player::LateUpdateClient() {
     body->SetAt(at.moving, IsMoving() && !IsCasting(now) && !mounted);
     body->SetAt(at.casting, IsCasting(now));
     // The local player's own skill animations follow its input.
-    if (!isLocalPlayer()) {
+    if (!spawnFlags().localPlayer) {
       if (!at.skillsRead || at.skillsVersion != stateVersion()) {
         at.castAnimations.clear();
         for (int i = 0; i < skills.size(); ++i)

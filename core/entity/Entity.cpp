@@ -82,7 +82,8 @@ void PrefetchLines(const T*... at) {
   if (!identity) return true;
   const engine::NetworkBehaviour::SpawnFlags& flags = component.spawnFlags();
   return flags.client == identity->isClient() && flags.hidden == identity->isHidden() &&
-         flags.observed == !identity->observers().empty();
+         flags.observed == !identity->observers().empty() && flags.localPlayer == identity->isLocalPlayer() &&
+         (!flags.server || identity->isServer());
 }
 
 // Shows or hides the object only when that changes what is shown.
@@ -187,7 +188,6 @@ void Entity::Start() {
 }
 
 void Entity::OnStartServer() {
-  serverSide_ = true;
   const float first = 1 + FirstTickDelay(world());
   InvokeRepeating("Recover", first, 1, [this] { Recover(); });
   InvokeRepeating("Dot", first, 1, [this] { Dot(); });
@@ -195,7 +195,6 @@ void Entity::OnStartServer() {
   Utils::InvokeMany<"OnStartServer_">(this);
 }
 
-void Entity::OnStopServer() { serverSide_ = false; }
 
 void Entity::OnStartClient() {
   if (levelOverlay) levelOverlay->text = "lvl " + std::to_string(level.get());
@@ -207,7 +206,7 @@ void Entity::OnStartClient() {
 
 bool Entity::IsWorthUpdating() const {
   // Only the server keeps observers.
-  if (!serverSide_) return true;
+  if (!spawnFlags().server) return true;
   const SpawnFlags& flags = spawnFlags();
   return flags.observed || flags.hidden;
 }
@@ -215,7 +214,7 @@ bool Entity::IsWorthUpdating() const {
 double Entity::ServerStateDue() const { return std::numeric_limits<double>::infinity(); }
 
 void Entity::Update() {
-  const bool server = serverSide_;
+  const bool server = spawnFlags().server;
   assert(SpawnFlagsAgree(*this));
   // The transforms the frame reads, asked for at once so that their misses
   // overlap instead of coming one after the other.
@@ -380,7 +379,7 @@ void Entity::Hide() {
   netIdentity().Hide();
 }
 
-bool Entity::IsHidden() const { return serverSide_ && spawnFlags().hidden; }
+bool Entity::IsHidden() const { return spawnFlags().server && spawnFlags().hidden; }
 
 void Entity::Revive(float healthPercentage) {
   if (!ServerOnly<&Entity::Revive>(world())) return;

@@ -90,9 +90,6 @@ class Entity : public NetworkBehaviourNonAlloc {
   mutable std::uint32_t targetFoundId = 0;
   // The scale the buffs give.
   mutable float buffScale = 1;
-  // Whether the object is started on the server: set and cleared by its server
-  // start and stop, which are where the identity's flag changes.
-  bool serverSide_ = false;
   // Whether it is a player: 0 not known yet (found on first use; the kind of an
   // object never changes), 1 a player, 2 not.
   mutable std::uint8_t playerKind = 0;
@@ -411,15 +408,12 @@ class Entity : public NetworkBehaviourNonAlloc {
   // The lines the one-second ticks read (Entity.cpp).
   void PrefetchForInvocation(int step) const override;
   void OnStartServer() override;
-  void OnStopServer() override;
   void OnStartClient() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerExit2D(engine::Collider2D& other) override;
 
   // The network time of the entity's world.
   double Now() const;
-  // Started on the server: the identity's flag, kept where a frame reads it.
-  bool serverSide() const { return serverSide_; }
 
  private:
   // What a player wears in equipment slot 17, which feeds the block roll and the

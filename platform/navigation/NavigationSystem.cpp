@@ -1,5 +1,6 @@
 #include "navigation/NavigationSystem.h"
 
+#include "engine/runtime/AskAhead.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -43,10 +44,10 @@ void NavigationSystem::Remove(NavMeshObstacle& obstacle) { std::erase(obstacles_
 void NavigationSystem::PrefetchAhead(std::size_t i) const {
   // A pass reads each agent's own lines, then its transform's: the agent's are
   // asked for further ahead, so that its transform's address is known in time.
-  constexpr std::size_t kAgentsAhead = 8;
-  constexpr std::size_t kTransformsAhead = 4;
-  if (i + kAgentsAhead < agents_.size()) agents_[i + kAgentsAhead]->PrefetchHot();
-  if (i + kTransformsAhead < agents_.size()) agents_[i + kTransformsAhead]->transform().PrefetchPosition();
+  AskAhead<8, 4>(agents_, i, [](const NavMeshAgent* agent, std::size_t place) {
+    if (place == 0) agent->PrefetchHot();
+    else agent->transform().PrefetchPosition();
+  });
 }
 
 void NavigationSystem::BeginFrame() {

@@ -39,6 +39,11 @@ std::uint32_t NetworkBehaviour::netId() const {
   return identity ? identity->netId() : 0;
 }
 
+void NetworkBehaviour::Sleep(double until) {
+  if (NetworkIdentity* identity = FindIdentity()) identity->maySleep_ = true;
+  Component::Sleep(until);
+}
+
 bool NetworkBehaviour::isServer() const {
   NetworkIdentity* identity = FindIdentity();
   return identity && identity->isServer();

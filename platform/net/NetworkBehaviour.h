@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -100,6 +101,10 @@ class NetworkBehaviour : public Component {
     bool client = false;    // isClient
     bool hidden = false;    // isHidden
     bool observed = false;  // observers not empty
+    // Started on the server: set as this component's OnStartServer begins and
+    // cleared once its OnStopServer has run (isServer holds from the spawn on).
+    bool server = false;
+    bool localPlayer = false;  // isLocalPlayer
     friend bool operator==(const SpawnFlags&, const SpawnFlags&) = default;
   };
   const SpawnFlags& spawnFlags() const { return spawnFlags_; }
@@ -127,6 +132,10 @@ class NetworkBehaviour : public Component {
   virtual void OnStartAuthority() {}
   virtual void OnStopAuthority() {}
   virtual void OnStartLocalPlayer() {}
+
+  // Rests as any component does, and tells its identity, whose changes then
+  // have someone to wake.
+  void Sleep(double until = std::numeric_limits<double>::infinity());
 
  private:
   friend class NetworkIdentity;

@@ -191,9 +191,8 @@ void NetworkClient::DestroyAllObjects() {
     if (isLocal_) {
       // The server keeps its objects; they only stop being the client's.
       identity->StopClient();
-      identity->SetClient(false);
+      identity->SetClient(false, false);
       identity->hasAuthority_ = false;
-      identity->isLocalPlayer_ = false;
       identity->connectionToServer_ = nullptr;
     } else {
       Despawn(*identity);
@@ -283,9 +282,8 @@ void NetworkClient::OnSpawn(const SpawnMessage& message) {
   if (isLocal_) {
     NetworkIdentity* identity = spawned_.Find(message.netId);
     if (!identity) return;  // gone on the server since
-    identity->SetClient(true);
+    identity->SetClient(true, message.isLocalPlayer);
     identity->hasAuthority_ = message.isOwner;
-    identity->isLocalPlayer_ = message.isLocalPlayer;
     identity->connectionToServer_ = connection_.get();
     ScheduleStart(*identity);
     return;
@@ -314,9 +312,8 @@ void NetworkClient::OnSpawn(const SpawnMessage& message) {
   transform.localPosition(message.position);
   transform.localRotation(message.rotation);
   transform.localScale(message.scale);
-  identity->SetClient(true);
+  identity->SetClient(true, message.isLocalPlayer);
   identity->hasAuthority_ = message.isOwner;
-  identity->isLocalPlayer_ = message.isLocalPlayer;
   identity->connectionToServer_ = connection_.get();
   identity->ApplyState(state);
   ScheduleStart(*identity);

@@ -113,18 +113,24 @@ void NetworkIdentity::ClearObservers() {
   PublishFlags();
 }
 
-void NetworkIdentity::SetClient(bool value) {
+void NetworkIdentity::SetClient(bool value, bool localPlayer) {
   isClient_ = value;
+  isLocalPlayer_ = localPlayer;
   PublishFlags();
 }
 
 void NetworkIdentity::PublishFlags() {
-  const NetworkBehaviour::SpawnFlags flags{isClient_, forceHidden_, !observers_.empty()};
+  const NetworkBehaviour::SpawnFlags flags{isClient_, forceHidden_, !observers_.empty(), false, isLocalPlayer_};
   if (flags == published_) return;
   published_ = flags;
   // Components not collected yet are told when they are.
   if (!behavioursCollected_) return;
-  for (NetworkBehaviour* c : behaviours_) c->spawnFlags_ = flags;
+  for (NetworkBehaviour* c : behaviours_) {
+    // Each component's own: its server start and stop move it.
+    const bool server = c->spawnFlags_.server;
+    c->spawnFlags_ = flags;
+    c->spawnFlags_.server = server;
+  }
 }
 
 void NetworkIdentity::NoteChange(int componentIndex) {
@@ -136,6 +142,8 @@ void NetworkIdentity::NoteChange(int componentIndex) {
 }
 
 void NetworkIdentity::WakeBehaviours() {
+  if (!maySleep_) return;
+  maySleep_ = false;
   for (NetworkBehaviour* c : behaviours()) c->Wake();
 }
 
@@ -270,13 +278,19 @@ void NetworkIdentity::ClearDirty(std::uint64_t components, std::optional<double>
 void NetworkIdentity::StartServer() {
   if (serverStarted_) return;
   serverStarted_ = true;
-  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStartServer", [c] { c->OnStartServer(); });
+  for (NetworkBehaviour* c : behaviours()) {
+    c->spawnFlags_.server = true;
+    LifeSteps::Guard(*c, "OnStartServer", [c] { c->OnStartServer(); });
+  }
 }
 
 void NetworkIdentity::StopServer() {
   if (!serverStarted_) return;
   serverStarted_ = false;
-  for (NetworkBehaviour* c : behaviours()) LifeSteps::Guard(*c, "OnStopServer", [c] { c->OnStopServer(); });
+  for (NetworkBehaviour* c : behaviours()) {
+    LifeSteps::Guard(*c, "OnStopServer", [c] { c->OnStopServer(); });
+    c->spawnFlags_.server = false;
+  }
 }
 
 void NetworkIdentity::StartClient() {

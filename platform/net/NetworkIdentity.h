@@ -66,6 +66,7 @@ class alignas(64) NetworkIdentity final : public Component {
   // tell whether anything changed while it ran.
   std::uint64_t changes() const { return changes_; }
   // Wakes the networked components that sleep: something they may read changed.
+  // Nothing is read when none has slept since they were last all woken.
   void WakeBehaviours();
 
   // "assetId" (8-4-4-4-12 text) and "sceneId".
@@ -112,13 +113,13 @@ class alignas(64) NetworkIdentity final : public Component {
   // Forgets the changes of the components; sentAt, when given, is when they were sent.
   void ClearDirty(std::uint64_t components, std::optional<double> sentAt);
 
-  // Observers and the client flag change here only, so that the networked
-  // components are told (NetworkBehaviour::spawnFlags).
+  // Observers and the client and local-player flags change here only, so that
+  // the networked components are told (NetworkBehaviour::spawnFlags).
   bool AddObserver(NetworkConnection& connection);
   void RemoveObserver(int connectionId);
   ObserverList::iterator RemoveObserver(ObserverList::iterator at);
   void ClearObservers();
-  void SetClient(bool value);
+  void SetClient(bool value, bool localPlayer);
   void PublishFlags();
 
   void StartServer();
@@ -137,6 +138,8 @@ class alignas(64) NetworkIdentity final : public Component {
   std::uint32_t dirtyIndex_ = 0;
   std::uint32_t dirtyGeneration_ = 0;
   mutable bool behavioursCollected_ = false;
+  // A component has slept since WakeBehaviours last woke them all.
+  bool maySleep_ = false;
   // Components that may have changes not sent: every one that has, by index.
   std::uint64_t dirtyComponents_ = 0;
   NetworkConnection* connectionToClient_ = nullptr;

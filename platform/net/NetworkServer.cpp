@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/runtime/AskAhead.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "net/LocalConnection.h"
@@ -298,11 +299,11 @@ void NetworkServer::BroadcastState() {
   changedHasGaps_ = changedOutOfOrder_ = false;
   // Each object's lines are asked for some objects ahead, a step down its pointers
   // at a time: the memory of many objects waits in parallel, not one after another.
-  constexpr std::size_t kAhead[] = {8, 4, 2};
   const std::size_t count = sending_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    for (int step = 0; step < 3; ++step)
-      if (i + kAhead[step] < count) sending_[i + kAhead[step]].identity->PrefetchForSend(step);
+    AskAhead<8, 4, 2>(sending_, i, [](const Listed& listed, std::size_t place) {
+      listed.identity->PrefetchForSend(static_cast<int>(place));
+    });
     NetworkIdentity& identity = *sending_[i].identity;
     BroadcastChanges(identity, now);
     // Changes that wait for their interval, or failed to write, go at a later send.

@@ -51,10 +51,10 @@ bool NetworkNavMeshAgentRubberbanding2D::ChangedSinceSent(Vector2 position, cons
 }
 
 void NetworkNavMeshAgentRubberbanding2D::Update() {
-  // Another player's copy on a client has nothing to do here: its position is not read.
-  const bool server = serverSide_;
-  // Only a client's copy can be its local player: a server alone asks no identity.
-  const bool local = spawnFlags().client && isLocalPlayer();
+  // Another player's copy on a client has nothing to do here: its position is not
+  // read. The side flags are the ones its identity gave it: no identity is asked.
+  const bool server = spawnFlags().server;
+  const bool local = spawnFlags().localPlayer;
   if (!server && !local) return;
   const Vector2 position = Position();
   if (server) {

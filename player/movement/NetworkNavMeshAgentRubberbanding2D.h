@@ -62,8 +62,6 @@ class NetworkNavMeshAgentRubberbanding2D : public NetworkMovement<player_movemen
  protected:
   void Awake() override;
   void Update() override;
-  void OnStartServer() override { serverSide_ = true; }
-  void OnStopServer() override { serverSide_ = false; }
   player_movement::State ReadState(engine::NetworkReader& reader) override;
   void Apply(const player_movement::State& state) override;
 
@@ -80,9 +78,6 @@ class NetworkNavMeshAgentRubberbanding2D : public NetworkMovement<player_movemen
   void StopAt(const char* call, engine::Vector2 position);
 
   std::optional<player_movement::State> lastSent_;
-  // Started on the server: the identity's flag, set and cleared where it changes,
-  // so that a frame need not go through the identity.
-  bool serverSide_ = false;
 };
 
 }  // namespace kv

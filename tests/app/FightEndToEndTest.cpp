@@ -43,16 +43,18 @@ TEST_F(FightEndToEndTest, APlayerWalksIntoTheArenaAndHitsTheOtherWhoseClientShow
   auto server = Server();
   ASSERT_TRUE(server->WaitForLog("web host: serving")) << server->log();
 
-  // Bren: 8 units east to the arena's gate, 9 more to (17, 0) inside. The first
-  // click waits for the camera to come from the lobby to the player.
-  auto bren = Player("Bren", "3 click 576 180\n6.5 click 608 180\n");
-  ASSERT_TRUE(bren->WaitForLog("script: Bren stands in the world", seconds(90))) << bren->log();
+  // Bren: 8 units east to the arena's gate, 9 more to (17, 0) inside. Each click
+  // waits until he stands still with the camera on him: the first for the camera
+  // to come from the lobby, the next for the walk before, however slow the frames.
+  auto bren = Player("Bren", "0.5 wait still\n0.5 click 576 180\n1 wait still\n1 click 608 180\n1.5 wait still\n");
+  ASSERT_TRUE(bren->WaitForLog(std::regex("script: .* s: wait still \\(the player at \\(1[0-9]\\."), seconds(120)))
+      << bren->log();
   // Aria, once Bren stands there: to (15, 0) in the arena, a click on Bren two
   // units east, then the first skill, again after each cast and cooldown, until
   // one hit is not a miss.
-  std::string aria = "3 click 544 180\n6.5 click 576 180\n10 click 384 180\n";
+  std::string aria = "0.5 wait still\n0.5 click 544 180\n1 wait still\n1 click 576 180\n1.5 wait still\n1.5 click 384 180\n";
   auto at = [](int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); };
-  for (int down = 105; down < 105 + 12 * 12; down += 12)
+  for (int down = 20; down < 20 + 12 * 12; down += 12)
     aria += at(down) + " key Alpha1 down\n" + at(down + 1) + " key Alpha1 up\n";
   auto ariaRun = Player("Aria", aria);
   ASSERT_TRUE(ariaRun->WaitForLog("script: Aria stands in the world", seconds(90))) << ariaRun->log();

@@ -100,13 +100,19 @@ TEST_F(StartTest, ABadSkillBarIndexIsRefused) {
   EXPECT_EQ(Own().SkillbarSlot(9), &Own().skillbar[9]);
 }
 
-TEST(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
+// A main camera at 16 pixels to a unit.
+class CameraFollow : public ::testing::Test {
+ protected:
   engine::ManualClock clock;
-  engine::World world("camera", clock);
-  engine::World::Scope scope(world);
+  engine::World world{"camera", clock};
+  engine::World::Scope scope{world};
   engine::SceneObject& object = world.CreateObject("Main Camera");
-  auto& camera = object.AddComponent<CameraMMO2D>();
-  camera.pixelDensity = &object.AddComponent<PixelDensityCamera>();
+  CameraMMO2D& camera = object.AddComponent<CameraMMO2D>();
+  PixelDensityCamera& density = object.AddComponent<PixelDensityCamera>();
+  void SetUp() override { camera.pixelDensity = &density; }
+};
+
+TEST_F(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
   struct Case {
     float from, goal, deltaTime, expected;
   };
@@ -122,6 +128,21 @@ TEST(CameraFollow, ClosesItsShareOfTheWayAndSitsOnWholePixels) {
     EXPECT_EQ(p.y, c.expected);
   }
   EXPECT_FLOAT_EQ(camera.pixelDensity->OrthographicSize(1280, 720), 67.5f);
+}
+
+TEST_F(CameraFollow, ComesToRestOnTheStillGoalsPixelAtAnyFrameRate) {
+  struct Case {
+    float goal, framesPerSecond, expected;
+  };
+  // 16 pixels to a unit: a share of the last pixels is less than half a pixel
+  // at 60 or 144 frames a second.
+  const Case cases[] = {{7, 60, 7}, {-7, 144, -7}, {14.69f, 60, 14.6875f}, {0.03f, 60, 0}, {2, 5, 2}};
+  for (const Case& c : cases) {
+    engine::Vector2 p{0, 0};
+    for (int frame = 0; frame < 10 * c.framesPerSecond; ++frame) p = camera.Follow(p, {c.goal, -c.goal}, 1 / c.framesPerSecond);
+    EXPECT_EQ(p.x, c.expected) << c.goal << " at " << c.framesPerSecond;
+    EXPECT_EQ(p.y, -c.expected) << c.goal << " at " << c.framesPerSecond;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,27 @@ TEST_F(HostTest, TheHostsPlayerIsItsLocalPlayerAndSharesTheServersObject) {
   EXPECT_FALSE(net.ClientCopy(0, unit.netId())->isLocalPlayer());
 }
 
+// The host's player is the server's object and the host client's copy at once:
+// its components read all three sides from their flags, and lose the client's
+// two when the host client stops while the server keeps the object.
+TEST_F(HostTest, TheHostsPlayerReadsItsSidesFromItsFlagsUntilTheHostClientStops) {
+  TestUnit& unit = net.SpawnUnit(nullptr);
+  SceneObject& hero = net.serverWorld.Instantiate(net.unitTemplate());
+  auto& player = *hero.GetComponent<TestUnit>();
+  EXPECT_FALSE(player.spawnFlags().server) << "not spawned yet";
+  ASSERT_TRUE(net.server().AddPlayerForConnection(*net.server().localConnection(), hero));
+  net.Step(2);
+  using Flags = NetworkBehaviour::SpawnFlags;
+  EXPECT_EQ(player.spawnFlags(), (Flags{.client = true, .observed = true, .server = true, .localPlayer = true}));
+  EXPECT_EQ(unit.spawnFlags(), (Flags{.client = true, .observed = true, .server = true}));
+  EXPECT_FALSE(net.ClientComponent<TestUnit>(0, player.netId())->spawnFlags().localPlayer);
+
+  host().Disconnect();
+  EXPECT_FALSE(player.spawnFlags().client);
+  EXPECT_FALSE(player.spawnFlags().localPlayer);
+  EXPECT_EQ(unit.spawnFlags(), (Flags{.observed = true, .server = true})) << "the remote client still sees it";
+}
+
 TEST_F(HostTest, HooksRunWhenTheServerWritesAndCallsRunOnTheHostToo) {
   TestUnit& unit = net.SpawnUnit(net.server().localConnection());
   net.Step(2);

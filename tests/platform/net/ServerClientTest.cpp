@@ -341,24 +341,31 @@ TEST_F(ServerClientTest, AHiddenObjectLeavesEveryObserverButItsOwner) {
 TEST_F(ServerClientTest, TheComponentsAreToldTheirObjectsSideAndObserversAtEachChange) {
   TestUnit& owned = net.SpawnUnit(net.serverConnection(0));
   TestUnit& free = net.SpawnUnit(nullptr);
+  TestUnit& player = net.AddPlayer(1);
   const auto told = [](const NetworkBehaviour& c) {
     const NetworkIdentity& identity = c.netIdentity();
     return c.spawnFlags() == NetworkBehaviour::SpawnFlags{identity.isClient(), identity.isHidden(),
-                                                          !identity.observers().empty()};
+                                                          !identity.observers().empty(), identity.isServer(),
+                                                          identity.isLocalPlayer()};
   };
   const auto check = [&](const char* step, std::initializer_list<const TestUnit*> units, bool freeObserved) {
     for (const TestUnit* unit : units) {
       EXPECT_TRUE(told(*unit)) << step;
+      EXPECT_TRUE(unit->spawnFlags().server) << step;
       for (int i = 0; i < 2; ++i)
         if (const TestUnit* copy = net.ClientComponent<TestUnit>(i, unit->netId())) {
           EXPECT_TRUE(told(*copy)) << step << ", client " << i;
           EXPECT_TRUE(copy->spawnFlags().client) << step;
+          EXPECT_FALSE(copy->spawnFlags().server) << step;
         }
     }
     EXPECT_EQ(free.spawnFlags().observed, freeObserved) << step;
   };
   net.Step();
-  check("spawned", {&owned, &free}, true);
+  check("spawned", {&owned, &free, &player}, true);
+  EXPECT_FALSE(player.spawnFlags().localPlayer) << "the server's copy";
+  EXPECT_TRUE(net.ClientComponent<TestUnit>(1, player.netId())->spawnFlags().localPlayer);
+  EXPECT_FALSE(net.ClientComponent<TestUnit>(0, player.netId())->spawnFlags().localPlayer);
   free.netIdentity().Hide();
   owned.netIdentity().Hide();
   net.Step();
@@ -382,6 +389,48 @@ TEST_F(ServerClientTest, TheComponentsAreToldTheirObjectsSideAndObserversAtEachC
   EXPECT_EQ(free.spawnFlags(), NetworkBehaviour::SpawnFlags{}) << "unspawned";
   net.Step();
   EXPECT_FALSE(freeObject);
+}
+
+// Notes what it and the other probe on its object say of their server side at
+// its server start and stop.
+class ServerSideProbe : public NetworkBehaviour {
+ public:
+  const ServerSideProbe* other = nullptr;
+  std::vector<std::string>* seen = nullptr;
+
+ protected:
+  void OnStartServer() override { Note("start"); }
+  void OnStopServer() override { Note("stop"); }
+
+ private:
+  void Note(const std::string& step) {
+    seen->push_back(name() + " " + step + ": " + std::to_string(spawnFlags().server) + " other " +
+                    std::to_string(other->spawnFlags().server));
+  }
+};
+
+// Each component is on the server from its own server start to its own stop:
+// not before the start, not after the stop, whatever its object's other
+// components do meanwhile.
+TEST_F(ServerClientTest, AComponentIsOnTheServerFromItsServerStartToItsStop) {
+  SceneObject& object = net.serverWorld.CreateObject("probed");
+  object.AddComponent<NetworkIdentity>();
+  SceneObject& child = net.serverWorld.CreateObject("second", &object.transform());
+  auto& first = object.AddComponent<ServerSideProbe>();
+  auto& second = child.AddComponent<ServerSideProbe>();
+  std::vector<std::string> seen;
+  first.other = &second;
+  second.other = &first;
+  first.seen = second.seen = &seen;
+  const auto sides = [&] { return std::pair{first.spawnFlags().server, second.spawnFlags().server}; };
+
+  EXPECT_EQ(sides(), std::pair(false, false)) << "before the spawn";
+  ASSERT_TRUE(net.server().Spawn(object));
+  EXPECT_EQ(sides(), std::pair(true, true));
+  net.server().Destroy(object);
+  EXPECT_EQ(sides(), std::pair(false, false)) << "after the stop";
+  EXPECT_EQ(seen, (std::vector<std::string>{"probed start: 1 other 0", "second start: 1 other 1",
+                                            "probed stop: 1 other 1", "second stop: 1 other 0"}));
 }
 
 // Every change of a variable or a collection on either side moves the state
