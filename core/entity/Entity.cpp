@@ -195,7 +195,6 @@ void Entity::OnStartServer() {
   Utils::InvokeMany<"OnStartServer_">(this);
 }
 
-
 void Entity::OnStartClient() {
   if (levelOverlay) levelOverlay->text = "lvl " + std::to_string(level.get());
   if (nameOverlay && dynamic_cast<Monster*>(this)) UpdateNameOverlay();
@@ -206,9 +205,8 @@ void Entity::OnStartClient() {
 
 bool Entity::IsWorthUpdating() const {
   // Only the server keeps observers.
-  if (!spawnFlags().server) return true;
   const SpawnFlags& flags = spawnFlags();
-  return flags.observed || flags.hidden;
+  return !flags.server || flags.observed || flags.hidden;
 }
 
 double Entity::ServerStateDue() const { return std::numeric_limits<double>::infinity(); }
@@ -220,7 +218,7 @@ void Entity::Update() {
   // overlap instead of coming one after the other.
   frameTransform().PrefetchPosition();
   // The server's cast reads the skill's copy at the far end of the frame fields.
-  if (server) __builtin_prefetch(&framedSkill);
+  if (server) PrefetchLines(&framedSkill);
   FrameCopies();
   // Most have no target: no call to find none.
   if (Entity* const current = server && framedTargetId != 0 ? target() : nullptr)
