@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct Case {
   std::size_t bars;
   std::vector<std::size_t> numbersOver;
 };
+void PrintTo(const Case& picture, std::ostream* out) { *out << picture.what; }
 
 class ScreenshotLookTest : public ::testing::TestWithParam<Case> {};
 
