@@ -66,8 +66,11 @@ TEST_F(FightEndToEndTest, APlayerWalksIntoTheArenaAndHitsTheOtherWhoseClientShow
   ariaRun->AskToStop();
   EXPECT_EQ(bren->Stop(), 0) << bren->log();
   EXPECT_EQ(ariaRun->Stop(), 0) << ariaRun->log();
+  // Each shows both players, Bren (east of Aria) with the number over him.
   EXPECT_TRUE(test::IsPicture(folder / "Bren.png", 640, 360)) << bren->log();
   EXPECT_TRUE(test::IsPicture(folder / "Aria.png", 640, 360)) << ariaRun->log();
+  EXPECT_TRUE(test::ShowsHit(folder / "Bren.png", 2, 1)) << bren->log();
+  EXPECT_TRUE(test::ShowsHit(folder / "Aria.png", 2, 1)) << ariaRun->log();
   EXPECT_EQ(server->Stop(), 0) << server->log();
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <iostream>
+
 namespace kv::test {
 
 namespace fs = std::filesystem;
@@ -13,7 +15,14 @@ void ServerAndClients::SetUp() {
   fs::create_directories(folder);
 }
 
-void ServerAndClients::TearDown() { fs::remove_all(folder); }
+void ServerAndClients::TearDown() {
+  // A failed run's logs and screenshots are what tells why: they stay.
+  if (HasFailure()) {
+    std::cout << "kept the run's files in " << folder << "\n";
+    return;
+  }
+  fs::remove_all(folder);
+}
 
 std::unique_ptr<ProgramRun> ServerAndClients::Server(const std::vector<std::string>& more) {
   std::vector<std::string> arguments{"--server", "--port", std::to_string(port_), "--web-port", std::to_string(webPort_),
