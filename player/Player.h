@@ -701,6 +701,8 @@ class Player : public Entity {
   using Equipment = call_rules::EquipmentIndex;
   using Text = call_rules::ShortText;
 
+  bool IsPlayer() const final { return true; }
+
  public:
   // --- The descriptors, registered under "Player": Player::cmdUseSkill.Send(player, index, direction)
   // on the owning client, Player::targetSoftPopup.Send(player, 214, 68, 43, text) on the server.

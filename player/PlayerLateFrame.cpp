@@ -16,7 +16,7 @@ bool IsCasting(EntityState state) { return state == EntityState::CASTING || stat
 const std::string* CastAnimation(const Skill& skill) {
   if (skill.level <= 0) return nullptr;
   const ScriptableSkill* definition = ScriptableSkill::Find(skill.hash);
-  if (!definition || definition->animName.empty() || dynamic_cast<const PassiveSkill*>(definition)) return nullptr;
+  if (!definition || definition->animName.empty() || definition->AsPassive()) return nullptr;
   return &definition->animName;
 }
 

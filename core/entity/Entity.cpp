@@ -255,16 +255,16 @@ void Entity::Update() {
 }
 
 void Entity::PrefetchForInvocation(int step) const {
-  // Recover and Dot of one at rest: the base's head, the state version and the
-  // kind, the level, health and mana with their maxima and tables, the lists;
-  // then the lists' elements.
+  // Recover and Dot of one at rest: the base's head and the state version, the
+  // tables of health and mana with their kept stats, health and mana, the buffs;
+  // then the buffs' elements. The level and the skills are read only once the
+  // state changed.
   if (step == 0) {
-    PrefetchLines(this, &overlaysVersion_, &playerKind, &level, &_healthMax, &keptHealthMax, &_health, &healthPct,
-                  &manaPct, &_manaMax, &keptManaMax, &_mana, &_manaRecoveryRate, &skills.items(), &buffs.items());
+    PrefetchLines(this, &overlaysVersion_, &_healthMax, &_manaRecoveryRate, &keptHealthMax, &keptManaMax,
+                  &keptManaRecoveryRate, &_health, &healthPct, &manaPct, &_mana, &buffs.items());
     return;
   }
   if (!buffs.items().empty()) PrefetchLines(buffs.items().data());
-  if (!skills.items().empty()) PrefetchLines(skills.items().data());
 }
 
 void Entity::RestUntilDue(const engine::NetworkIdentity& identity, std::uint64_t changesBefore) {
@@ -307,11 +307,6 @@ void Entity::OnStateChanged(const std::string&, const std::string&) { _state.Rec
 engine::Transform& Entity::frameTransform() const {
   if (!transform_) transform_ = &transform();
   return *transform_;
-}
-
-bool Entity::IsPlayer() const {
-  if (playerKind == 0) playerKind = dynamic_cast<const Player*>(this) ? 1 : 2;
-  return playerKind == 1;
 }
 
 // --- Overlays ---

@@ -90,9 +90,6 @@ class Entity : public NetworkBehaviourNonAlloc {
   mutable std::uint32_t targetFoundId = 0;
   // The scale the buffs give.
   mutable float buffScale = 1;
-  // Whether it is a player: 0 not known yet (found on first use; the kind of an
-  // object never changes), 1 a player, 2 not.
-  mutable std::uint8_t playerKind = 0;
   mutable EntityState framedState = EntityState::IDLE;
   // A buff with an end is on.
   mutable bool framedTimedBuffs = false;
@@ -152,17 +149,20 @@ class Entity : public NetworkBehaviourNonAlloc {
   bool manaRecovery = true;
   // Above 0: every hit takes this share of the maximum health.
   float getStaticPercentDamage = 0;
-  // The maxima's tables, their kept values, then what they bound, in one run:
-  // every health and mana check of a cast or a hit on either side reads them
-  // together, and a change of health or mana writes its share beside it.
+  // The maxima's tables (and the mana recovery rate's), their kept values, then
+  // what they bound, in one run: every health and mana check of a cast or a hit
+  // on either side reads them together, as does every recovery tick, and a
+  // change of health or mana writes its share beside it.
   LinearInt _healthMax{100, 0};
   LinearInt _stamina{1, 0};
   LinearInt _manaMax{100, 0};
+  LinearInt _manaRecoveryRate{1, 0};
 
  private:
-  // The maxima (EntityStats.cpp).
+  // The maxima and the mana recovery rate (EntityStats.cpp).
   mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax;
   mutable KeptStat<std::int32_t, LinearInt> keptManaMax;
+  mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptManaRecoveryRate;
 
  public:
   engine::SyncVar<std::int32_t> _health{this, 1};
@@ -171,7 +171,6 @@ class Entity : public NetworkBehaviourNonAlloc {
   engine::SyncVar<std::int32_t> _mana{this, 1};
   // Read by the once-a-second ticks with the above.
   LinearInt _healthRecoveryRate{1, 0};
-  LinearInt _manaRecoveryRate{1, 0};
   LinearInt _rageRecoveryRate{1, 0};
   LinearInt _energyRecoveryRate{1, 0};
   LinearInt _damage{1, 0};
@@ -427,8 +426,9 @@ class Entity : public NetworkBehaviourNonAlloc {
   void FaceMovementOrTarget();
   engine::Transform& frameTransform() const;
   void OnStateChanged(const std::string& oldState, const std::string& newState);
-  // Asked in every frame; the kind of an object never changes.
-  bool IsPlayer() const;
+  // Asked in every frame and every tick: answered by the kind, without a cast
+  // or a field of its own to read.
+  virtual bool IsPlayer() const { return false; }
   // Server: a wake-up that cleans the buffs up at `end` (or at once when it is
   // past), unless an earlier one is due. The frame cleans them only while someone
   // observes the entity; this ends them for every entity at no cost per frame.

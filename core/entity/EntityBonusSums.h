@@ -25,7 +25,8 @@ Sum<Table> Passive(const SyncListSkill& skills, Table BonusSkill::*bonus) {
   Sum<Table> sum{};
   for (const Skill& skill : skills) {
     if (skill.level <= 0) continue;
-    if (const auto* passive = dynamic_cast<const PassiveSkill*>(ScriptableSkill::Find(skill.hash)))
+    const ScriptableSkill* definition = ScriptableSkill::Find(skill.hash);
+    if (const PassiveSkill* passive = definition ? definition->AsPassive() : nullptr)
       sum += (passive->*bonus).Get(skill.level);
   }
   return sum;

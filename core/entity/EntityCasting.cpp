@@ -180,14 +180,16 @@ void Entity::Dot() {
   // Ended buffs go at the next cleanup; the list may grow while the skills cast here apply.
   for (int i = 0; i < buffs.size(); ++i) {
     Buff buff = buffs[i];
-    std::int64_t perSecond = buff.healthPerSecondBonus();
+    // Looked up once: the definitions stay while the tick runs.
+    const BuffSkill& data = buff.data();
+    std::int64_t perSecond = data.healthPerSecondBonus.Get(buff.level);
     Entity* giver = buff.giverEntity != 0 ? Utils::GetEntityWithNetID(buff.giverEntity, world()) : nullptr;
     if (giver)
-      perSecond += WholeNumber::Truncate<std::int32_t>(buff.healthPerSecondBonusStrenghtPct() *
+      perSecond += WholeNumber::Truncate<std::int32_t>(data.healthPerSecondBonusStrenghtPct.Get(buff.level) *
                                                        static_cast<float>(giver->strength()));
-    if (const ScriptableSkill* cast = buff.castSkillPerSecond()) {
+    if (const ScriptableSkill* cast = data.castSkillPerSecond) {
       // The bearer must know a skill named like the buff; its level is the cast's.
-      if (const int known = GetSkillIndexByName(buff.name()); known >= 0) cast->Apply(*this, skills[known].level, nullptr);
+      if (const int known = GetSkillIndexByName(data.name()); known >= 0) cast->Apply(*this, skills[known].level, nullptr);
     }
     if (perSecond > 0) {
       health(Plus(health(), perSecond));

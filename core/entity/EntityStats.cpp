@@ -52,11 +52,14 @@ std::int32_t Entity::manaMax() const {
   });
 }
 
+// Read by every recovery tick; it changes with what the maximum does, and its own table.
 std::int32_t Entity::manaRecoveryRate() const {
-  const float max = static_cast<float>(manaMax());
-  return Whole(std::int64_t{_manaRecoveryRate.Get(level)} +
-               Nearest(bonus_sums::Passive(skills, &BonusSkill::manaPercentPerSecondBonus) * max) +
-               Nearest(bonus_sums::Buffs(buffs, &BonusSkill::manaPercentPerSecondBonus) * max));
+  return keptManaRecoveryRate.Get(stateVersion(), {_manaRecoveryRate, _manaMax}, [this] {
+    const float max = static_cast<float>(manaMax());
+    return Whole(std::int64_t{_manaRecoveryRate.Get(level)} +
+                 Nearest(bonus_sums::Passive(skills, &BonusSkill::manaPercentPerSecondBonus) * max) +
+                 Nearest(bonus_sums::Buffs(buffs, &BonusSkill::manaPercentPerSecondBonus) * max));
+  });
 }
 
 std::int32_t Entity::damage() const {

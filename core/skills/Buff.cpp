@@ -19,7 +19,7 @@ Buff::Buff(const Entity* giver, const BuffSkill& data, int level, double now)
     : Buff(giver ? giver->netId() : 0u, data, level, now) {}
 
 const BuffSkill& Buff::data() const {
-  const auto* buff = dynamic_cast<const BuffSkill*>(&ScriptableSkill::Get(hash));
+  const BuffSkill* buff = ScriptableSkill::Get(hash).AsBuff();
   if (!buff) throw MissingDefinition("The ScriptableSkill with hash=" + std::to_string(hash) + " is not a BuffSkill.");
   return *buff;
 }

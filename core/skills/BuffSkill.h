@@ -17,6 +17,8 @@ class BuffSkill : public BonusSkill {
   // Shown on the bearer while the buff lasts (a BuffSkillEffect template).
   const engine::Template* effect = nullptr;
 
+  const BuffSkill* AsBuff() const final { return this; }
+
   // Adds {BUFFTIME}.
   std::string ToolTip(int level, bool showRequirements) const override;
 

@@ -7,6 +7,8 @@ namespace kv {
 // Bonuses a learned skill gives its bearer for good (level above 0); never cast.
 class PassiveSkill : public BonusSkill {
  public:
+  const PassiveSkill* AsPassive() const final { return this; }
+
   // Never cast.
   bool CheckTarget(Entity& caster) const override;
   // Never in reach: the destination is where the caster stands.

@@ -17,7 +17,9 @@ class Template;
 
 namespace kv {
 
+class BuffSkill;
 class Entity;
+class PassiveSkill;
 
 // Any skill: attacks, spells, buffs, heals, passive bonuses and the actions
 // cast like skills. Learned skills (Skill) and active buffs (Buff) carry only
@@ -72,6 +74,11 @@ class ScriptableSkill : public ScriptableObjectNonAlloc {
   static const ScriptableSkill* Find(std::int32_t hash);
   // The definition with that name hash; raises MissingDefinition when there is none.
   static const ScriptableSkill& Get(std::int32_t hash);
+
+  // This skill as a buff or a passive skill, or none: what the bonus sums ask
+  // of every buff and skill in every tick, so a virtual call instead of a cast.
+  virtual const BuffSkill* AsBuff() const { return nullptr; }
+  virtual const PassiveSkill* AsPassive() const { return nullptr; }
 
   // Whether the caster may cast it at that level: alive, enough mana, and the
   // equipped weapon's category begins with requiredWeaponCategory (no weapon has

@@ -127,8 +127,7 @@ bool Scheduler::RunsLater(const Queued& a, const Queued& b) {
   return a.due != b.due ? a.due > b.due : a.serial > b.serial;
 }
 
-void Scheduler::Queue(std::unique_ptr<Invocation> invocation) {
-  Queued queued{invocation->due, invocation->serial, std::move(invocation)};
+void Scheduler::Queue(Queued queued) {
   if (inOrder_.empty() || RunsLater(queued, inOrder_.back())) {
     inOrder_.push_back(std::move(queued));
     return;
@@ -137,20 +136,20 @@ void Scheduler::Queue(std::unique_ptr<Invocation> invocation) {
   std::push_heap(invocations_.begin(), invocations_.end(), &RunsLater);
 }
 
-std::unique_ptr<Scheduler::Invocation> Scheduler::TakeDue(double now) {
+Scheduler::Queued Scheduler::TakeDue(double now) {
   const bool fromHeap =
       !invocations_.empty() && (inOrder_.empty() || RunsLater(inOrder_.front(), invocations_.front()));
   if (fromHeap) {
-    if (invocations_.front().due > now) return nullptr;
+    if (invocations_.front().due > now) return {};
     std::pop_heap(invocations_.begin(), invocations_.end(), &RunsLater);
-    std::unique_ptr<Invocation> invocation = std::move(invocations_.back().invocation);
+    Queued queued = std::move(invocations_.back());
     invocations_.pop_back();
-    return invocation;
+    return queued;
   }
-  if (inOrder_.empty() || inOrder_.front().due > now) return nullptr;
-  std::unique_ptr<Invocation> invocation = std::move(inOrder_.front().invocation);
+  if (inOrder_.empty() || inOrder_.front().due > now) return {};
+  Queued queued = std::move(inOrder_.front());
   inOrder_.pop_front();
-  return invocation;
+  return queued;
 }
 
 // The invocations in order lie apart in memory, and so do their owners: each
@@ -161,11 +160,7 @@ std::unique_ptr<Scheduler::Invocation> Scheduler::TakeDue(double now) {
 void Scheduler::PrefetchAhead() const {
   constexpr std::size_t kInvocation = 6, kOwner = 4, kOwnLines = 2, kPointedLines = 1;
   const std::size_t queued = inOrder_.size();
-  if (queued > kInvocation) {
-    const char* const invocation = reinterpret_cast<const char*>(inOrder_[kInvocation].invocation.get());
-    __builtin_prefetch(invocation);
-    __builtin_prefetch(invocation + sizeof(Invocation) - 1);
-  }
+  if (queued > kInvocation) __builtin_prefetch(inOrder_[kInvocation].invocation.get());
   if (queued > kOwner) {
     const Invocation& next = *inOrder_[kOwner].invocation;
     __builtin_prefetch(next.owner);
@@ -190,9 +185,9 @@ void Scheduler::ForEachInvocation(Visit visit) const {
 
 void Scheduler::Invoke(Component& owner, std::string name, double delay, double repeatRate,
                        std::function<void()> call) {
-  Queue(std::make_unique<Invocation>(Invocation{&owner, owner.lifetime(), std::move(name),
-                                                world_.time().time + std::max(0.0, delay), repeatRate,
-                                                std::move(call), nextId_++}));
+  Queue({world_.time().time + std::max(0.0, delay), nextId_++,
+         std::make_unique<Invocation>(
+             Invocation{owner.lifetime(), &owner, repeatRate, std::move(call), std::move(name)})});
 }
 
 // A cancelled invocation stays queued, inert, until it would have been due.
@@ -228,21 +223,24 @@ void Scheduler::Step() {
   // Invocations due now, earliest first; one that fell behind catches up, bounded so a
   // tiny rate cannot stall the frame. Those made during this step wait for the next.
   const std::uint64_t madeBefore = nextId_;
-  std::vector<std::unique_ptr<Invocation>> later;
-  while (std::unique_ptr<Invocation> invocation = TakeDue(now)) {
+  std::vector<Queued> later;
+  while (true) {
+    Queued queued = TakeDue(now);
+    if (!queued.invocation) break;
     PrefetchAhead();
+    Invocation* const invocation = queued.invocation.get();
     if (!invocation->owner || !invocation->ownerLifetime->alive) continue;
-    if (invocation->serial >= madeBefore) {
-      later.push_back(std::move(invocation));
+    if (queued.serial >= madeBefore) {
+      later.push_back(std::move(queued));
       continue;
     }
-    running_ = invocation.get();
+    running_ = invocation;
     constexpr int kMaxCatchUp = 1000;
     for (int calls = 0; calls < kMaxCatchUp; ++calls) {
-      if (!invocation->owner || !invocation->ownerLifetime->alive || invocation->due > now) break;
+      if (!invocation->owner || !invocation->ownerLifetime->alive || queued.due > now) break;
       Component& owner = *invocation->owner;
       if (invocation->repeatRate > 0) {
-        invocation->due += invocation->repeatRate;
+        queued.due += invocation->repeatRate;
         LifeSteps::Guard(owner, invocation->name, invocation->call);
       } else {
         invocation->owner = nullptr;
@@ -253,10 +251,10 @@ void Scheduler::Step() {
     running_ = nullptr;
     if (!invocation->owner || !invocation->ownerLifetime->alive) continue;
     // Still behind after its catch-up: it goes on in the next frame.
-    if (invocation->due <= now) later.push_back(std::move(invocation));
-    else Queue(std::move(invocation));
+    if (queued.due <= now) later.push_back(std::move(queued));
+    else Queue(std::move(queued));
   }
-  for (auto& invocation : later) Queue(std::move(invocation));
+  for (Queued& queued : later) Queue(std::move(queued));
 
   // Routines started during this step wait for the next frame.
   std::size_t count = routines_.size();

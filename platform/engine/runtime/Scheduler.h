@@ -50,16 +50,16 @@ class Scheduler {
     bool stopRequested = false;  // stopped from inside its own run: ended once it yields
     bool running = false;
   };
-  struct Invocation {
-    Component* owner;  // none once cancelled
+  // What each call reads lies in its first line; the name only when a call fails.
+  struct alignas(64) Invocation {
     std::shared_ptr<Lifetime> ownerLifetime;
-    std::string name;
-    double due;
+    Component* owner;   // none once cancelled
     double repeatRate;  // 0 for a single call
     std::function<void()> call;
-    std::uint64_t serial;
+    std::string name;
   };
-  // Its due time and serial kept beside it, so that ordering touches no invocation.
+  // Its due time and serial kept beside it (and nowhere else), so that ordering
+  // touches no invocation.
   struct Queued {
     double due;
     std::uint64_t serial;
@@ -67,9 +67,10 @@ class Scheduler {
   };
   // Earliest due first, then in the order they were made.
   static bool RunsLater(const Queued& a, const Queued& b);
-  void Queue(std::unique_ptr<Invocation> invocation);
-  // The earliest invocation held when it is due by `now`, taken out; none otherwise.
-  std::unique_ptr<Invocation> TakeDue(double now);
+  void Queue(Queued queued);
+  // The earliest invocation held when it is due by `now`, taken out; one with
+  // none otherwise.
+  Queued TakeDue(double now);
   // Asks the memory ahead for the invocations next in order and for their owners' lines.
   void PrefetchAhead() const;
   // Every invocation held, queued or running now.

@@ -146,9 +146,10 @@ class LifeSteps {
   static void TriggerEnter(Component& c, Collider2D& other);
   static void TriggerStay(Component& c, Collider2D& other);
   static void TriggerExit(Component& c, Collider2D& other);
-  // Runs a step of a component, logging what it raises.
-  template <class Body>
-  static void Guard(const Component& c, std::string_view step, Body&& body) {
+  // Runs a step of a component, logging what it raises. The step's name is
+  // read only then (a repeating invocation's lies apart from what each call reads).
+  template <class Step, class Body>
+  static void Guard(const Component& c, const Step& step, Body&& body) {
     try {
       body();
     } catch (const std::exception& error) {

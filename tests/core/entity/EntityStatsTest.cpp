@@ -136,6 +136,44 @@ TEST(EntityStatsTest, TheMaximaFollowEachChangeMadeAfterTheyWereRead) {
   EXPECT_EQ(copy->manaMax(), 60 + 40) << "every received change came in";
 }
 
+// The mana recovery rate is read by every recovery tick and kept between
+// changes, like the maxima it scales with.
+TEST(EntityStatsTest, TheManaRecoveryRateFollowsEachChangeMadeAfterItWasRead) {
+  const auto moreData = [](const test::TempResources& resources) {
+    resources.Write("Buffs/Clarity", R"({"type": "TestBuffSkill", "buffTime": {"baseValue": -1},
+        "manaPercentPerSecondBonus": {"baseValue": 0.05}})");
+    resources.Write("Skills/Focus", R"({"type": "PassiveSkill", "manaPercentPerSecondBonus": {"baseValue": 0.1}})");
+  };
+  const struct {
+    const char* name;
+    std::function<void(Monster&)> change;
+    std::int32_t rate;
+  } cases[] = {
+      {"a level up", [](Monster& m) { m.level = 3; }, 4 + 5},
+      {"its table edited", [](Monster& m) { m._manaRecoveryRate.baseValue = 10; }, 10 + 5},
+      {"the mana table edited", [](Monster& m) { m._manaMax.baseValue = 200; }, 2 + 10},
+      {"the buff gone", [](Monster& m) { m.RemoveBuff("Clarity"); }, 2},
+      {"a passive learned",
+       [](Monster& m) {
+         Skill focus = m.skills[0];
+         focus.level = 1;
+         m.skills.Set(0, focus);
+       },
+       2 + 10 + 5},
+  };
+  test::ServerOnlyWorld server(moreData);
+  for (const auto& c : cases) {
+    Monster& monster = server.Make<Monster>();
+    monster._manaRecoveryRate = {2, 1};
+    monster._manaMax = {100, 0};
+    monster.skills.Add(Skill(&SkillDefinition("Focus"), 0));
+    monster.AddOrRefreshBuff(Buff(0u, BuffDefinition("Clarity"), 1, 0));
+    ASSERT_EQ(monster.manaRecoveryRate(), 2 + 5) << c.name;
+    c.change(monster);
+    EXPECT_EQ(monster.manaRecoveryRate(), c.rate) << c.name;
+  }
+}
+
 TEST(EntityStatsTest, MonstersHitHarder) {
   test::ServerOnlyWorld server;
   Monster& monster = server.Make<Monster>();
