@@ -47,14 +47,14 @@ float PercentFactor(std::int64_t percent) { return 1.0f + static_cast<float>(per
 std::int32_t Player::healthMax() const {
   return keptHealthMax_.Get(stateVersion(), {_healthMax, _stamina}, [this] {
     return Whole(AttributeShare(strengthBase, _healthMax.Get(level)) + Worn(equipment, &EquipmentItem::healthBonus) +
-                 Entity::healthMax());
+                 BaseHealthMax());
   });
 }
 
 std::int32_t Player::manaMax() const {
   return keptManaMax_.Get(stateVersion(), _manaMax, [this] {
     return Whole(AttributeShare(intelligenceBase, _manaMax.Get(level)) + Worn(equipment, &EquipmentItem::manaBonus) +
-                 Entity::manaMax());
+                 BaseManaMax());
   });
 }
 

@@ -64,7 +64,11 @@ class ScriptableSkill;
 // "Now" is the network time of the entity's world. Operations marked server only
 // log the server-only warning (core/SideCheck.h) and do nothing where no server
 // runs; client only ones the same with the client.
-class Entity : public NetworkBehaviourNonAlloc {
+//
+// It lies on a line boundary: a frame reads the line of the base's head, and
+// the base's state version and flags with the frame fields below in the three
+// lines after the next, not in four or five lines wherever the entity falls.
+class alignas(64) Entity : public NetworkBehaviourNonAlloc {
   // --- What the frame reads of every entity, in 128 bytes right after the
   // base's identity pointer, state version and copy of the identity's flags: a
   // frame of thousands of entities is bound by the cache lines it first touches.
@@ -159,9 +163,16 @@ class Entity : public NetworkBehaviourNonAlloc {
   LinearInt _manaRecoveryRate{1, 0};
 
  private:
-  // The maxima and the mana recovery rate (EntityStats.cpp).
-  mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptHealthMax;
-  mutable KeptStat<std::int32_t, LinearInt> keptManaMax;
+  // The maxima (EntityStats.cpp), kept while the kinds of the buffs and the
+  // skills, the level and the tables stay: a cast, a cooldown or a hit leaves them.
+  template <std::size_t Tables>
+  struct AtLevel {
+    std::array<LinearInt, Tables> tables;
+    std::int32_t level;
+  };
+  mutable KeptStat<std::int32_t, AtLevel<2>> keptHealthMax;
+  mutable KeptStat<std::int32_t, AtLevel<1>> keptManaMax;
+  // The mana recovery rate reads a player's maximum too, which its state moves.
   mutable KeptStat<std::int32_t, std::array<LinearInt, 2>> keptManaRecoveryRate;
 
  public:
@@ -250,6 +261,8 @@ class Entity : public NetworkBehaviourNonAlloc {
   engine::SpriteRenderer* spritEntityRO();
 
   // --- Stats (EntityStats.cpp), virtual in this order ---
+  // Reads stamina(): a kind whose stamina reads more than the level and the
+  // table overrides it, with a sum kept by its own key.
   virtual std::int32_t healthMax() const;
   // Reading it on the server also shows the heal numbers of percentage regeneration buffs.
   virtual std::int32_t healthRecoveryRate();
@@ -413,6 +426,10 @@ class Entity : public NetworkBehaviourNonAlloc {
 
   // The network time of the entity's world.
   double Now() const;
+  // The maxima as the entity's own state gives them, worked out anew: what a
+  // kind's own kept maxima add to.
+  std::int32_t BaseHealthMax() const;
+  std::int32_t BaseManaMax() const;
 
  private:
   // What a player wears in equipment slot 17, which feeds the block roll and the

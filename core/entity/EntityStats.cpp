@@ -20,16 +20,18 @@ constexpr int kBlockSlot = 17;
 
 }  // namespace
 
-// Both maxima read only the synchronised state (the level, the lists and, for a
-// player's stamina, its points and equipment) and their tables.
+// Both maxima read only the kinds of the buffs and the skills, the level and
+// their tables (the definitions never change).
 std::int32_t Entity::healthMax() const {
-  return keptHealthMax.Get(stateVersion(), {_healthMax, _stamina}, [this] {
-    const float factor = static_cast<float>(bonus_sums::Buffs(buffs, &BonusSkill::healthMaxPctBonus)) / 100.0f + 1.0f;
-    const std::int64_t flat = bonus_sums::Buffs(buffs, &BonusSkill::healthMaxBonus) +
-                              bonus_sums::Passive(skills, &BonusSkill::healthMaxBonus) + std::int64_t{stamina()} * 10 +
-                              _healthMax.Get(level);
-    return Truncated(factor * static_cast<float>(flat));
-  });
+  return keptHealthMax.Get(kindsVersion(), {{_healthMax, _stamina}, level}, [this] { return BaseHealthMax(); });
+}
+
+std::int32_t Entity::BaseHealthMax() const {
+  const float factor = static_cast<float>(bonus_sums::Buffs(buffs, &BonusSkill::healthMaxPctBonus)) / 100.0f + 1.0f;
+  const std::int64_t flat = bonus_sums::Buffs(buffs, &BonusSkill::healthMaxBonus) +
+                            bonus_sums::Passive(skills, &BonusSkill::healthMaxBonus) + std::int64_t{stamina()} * 10 +
+                            _healthMax.Get(level);
+  return Truncated(factor * static_cast<float>(flat));
 }
 
 std::int32_t Entity::healthRecoveryRate() {
@@ -46,10 +48,12 @@ std::int32_t Entity::healthRecoveryRate() {
 }
 
 std::int32_t Entity::manaMax() const {
-  return keptManaMax.Get(stateVersion(), _manaMax, [this] {
-    return Whole(bonus_sums::Buffs(buffs, &BonusSkill::manaMaxBonus) +
-                 bonus_sums::Passive(skills, &BonusSkill::manaMaxBonus) + _manaMax.Get(level));
-  });
+  return keptManaMax.Get(kindsVersion(), {{_manaMax}, level}, [this] { return BaseManaMax(); });
+}
+
+std::int32_t Entity::BaseManaMax() const {
+  return Whole(bonus_sums::Buffs(buffs, &BonusSkill::manaMaxBonus) +
+               bonus_sums::Passive(skills, &BonusSkill::manaMaxBonus) + _manaMax.Get(level));
 }
 
 // Read by every recovery tick; it changes with what the maximum does, and its own table.

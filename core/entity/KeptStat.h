@@ -8,10 +8,12 @@
 namespace kv {
 
 // A stat worked out of a networked component's synchronised state and of
-// editor-set tables beside it, kept until either changes: the state by its
-// version (NetworkBehaviour::stateVersion), the tables by their bits (a table
-// set to other bits that compare equal, such as -0, is still seen). Whatever
-// else the stat reads must not change while the program runs (data assets).
+// editor-set tables beside it, kept until either changes: the state by a version
+// that goes up with every change of what the stat reads of it
+// (NetworkBehaviour::stateVersion, or kindsVersion for what the lists' kinds
+// give), the tables by their bits (a table set to other bits that compare equal,
+// such as -0, is still seen). Whatever else the stat reads must not change while
+// the program runs (data assets).
 template <class T, class Tables>
 class KeptStat {
   static_assert(std::is_trivially_copyable_v<Tables>);

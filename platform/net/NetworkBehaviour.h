@@ -94,6 +94,10 @@ class NetworkBehaviour : public Component {
   // write, or a received state as it is applied): what a reader copied of them
   // holds while it stays.
   std::uint64_t stateVersion() const { return stateVersion_; }
+  // Goes up with every change of a collection's elements but a Set that keeps
+  // the element's kind (see SyncList): what a reader worked out of the kinds
+  // alone holds while it stays.
+  std::uint32_t kindsVersion() const { return kindsVersion_; }
 
   // The object's side and observers, as its identity last told its networked
   // components: a frame reads them here without touching the identity.
@@ -155,6 +159,7 @@ class NetworkBehaviour : public Component {
   void NoteChange();
   void SyncObjectChanged(std::size_t index);
   void StateChanged() { ++stateVersion_; }
+  void KindsChanged() { ++kindsVersion_; }
   // The variable at that place of a level of this component's layout.
   SyncVarBase& Variable(const SyncVarLayout& level, std::size_t place) const;
   // The collections, then the variables with their steps, that a read left
@@ -192,13 +197,19 @@ class NetworkBehaviour : public Component {
   const SyncVarLayout* syncVarLayout_ = nullptr;  // the last level opened; none without variables
   std::vector<SyncObject*> syncObjects_;
 
-  std::size_t syncVarsPlaced_ = 0;      // in that level, while the component is made
   std::uint64_t pendingObjects_ = 0;    // by place in syncObjects_: read, not yet applied or dropped
   std::uint64_t pendingVars_ = 0;       // by variable bit: read, not yet applied or dropped
   int componentIndex_ = -1;
+  // In the room before the identity pointer, beside the state version that the
+  // frame reads: 32 bits, which a reader would need 2^32 kind changes between two
+  // reads to be fooled by.
+  std::uint32_t kindsVersion_ = 0;
   mutable NetworkIdentity* identity_ = nullptr;
   std::uint64_t stateVersion_ = 0;
   SpawnFlags spawnFlags_;
+  // In that level, while the component is made (at most 64); in the room after
+  // the flags, so that a derived component's frame fields follow them closely.
+  std::uint8_t syncVarsPlaced_ = 0;
 };
 
 }  // namespace engine

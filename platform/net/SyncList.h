@@ -17,6 +17,15 @@
 
 namespace engine {
 
+// What makes two elements of a list one kind, for a list that names none: no
+// two elements are.
+struct NoKinds {
+  template <class T>
+  bool operator()(const T&, const T&) const {
+    return false;
+  }
+};
+
 // A synchronised list of value records (see SyncObject). Elements are replaced
 // whole: to change one, read it, change the copy and Set it back.
 //
@@ -24,7 +33,12 @@ namespace engine {
 // and the uint32 number of changes still unsent; changes are a uint32 count, then
 // per change a byte (SyncOperation) followed by, for Add the element, for Insert
 // and Set a uint32 index and the element, for Remove the index, for Clear nothing.
-template <class T>
+//
+// A list whose readers work something out of what its elements are, not of all
+// their fields (a definition and its level, say, not the times of its use),
+// names what makes two elements of one kind: its owner's kindsVersion() then
+// holds while a Set only puts an element of the same kind in place.
+template <class T, class SameKind = NoKinds>
 class SyncList : public SyncObject {
  public:
   // (kind, index, old element, new element); the missing element is T{}.
@@ -124,6 +138,7 @@ class SyncList : public SyncObject {
   }
   void Notify(SyncOperation op, int index, const T& oldItem, const T& newItem) {
     ++version_;
+    if (op != SyncOperation::Set || !SameKind{}(oldItem, newItem)) KindsTouched();
     Touched();
     if (callback) RunCallback([&] { callback(op, index, oldItem, newItem); });
   }
@@ -197,6 +212,7 @@ class SyncList : public SyncObject {
   }
   void CommitPending() override {
     ++version_;  // the whole list may have been replaced
+    if (state_.pendingAll) KindsTouched();
     Touched();
     state_.CommitPending([this](Change& change) { Apply(change); });
   }

@@ -51,6 +51,10 @@ class SyncObject {
   void Touched() {
     if (owner_) owner_->StateChanged();
   }
+  // Tells the owner that the elements' kinds changed (see kindsVersion).
+  void KindsTouched() {
+    if (owner_) owner_->KindsChanged();
+  }
   // Raises std::logic_error where the collection is a client's copy.
   void CheckWritable() const;
   // Runs a change callback, logging what it raises.

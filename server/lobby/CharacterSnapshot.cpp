@@ -46,8 +46,8 @@ std::vector<T> Decode(const CharacterRecord& record, const char* name) {
   return items;
 }
 
-template <class T, class Adjust>
-void Fill(engine::SyncList<T>& list, std::vector<T> items, Adjust adjust) {
+template <class T, class SameKind, class Adjust>
+void Fill(engine::SyncList<T, SameKind>& list, std::vector<T> items, Adjust adjust) {
   list.Clear();
   for (T& item : items) {
     adjust(item);

@@ -67,11 +67,11 @@ TEST(EntityStatsTest, TheSpeedFollowsEachChangeMadeAfterItWasRead) {
 TEST(EntityStatsTest, TheMaximaFollowEachChangeMadeAfterTheyWereRead) {
   const auto moreData = [](const test::TempResources& resources) {
     resources.Write("Buffs/Vigour", R"({"type": "TestBuffSkill", "buffTime": {"baseValue": -1},
-        "healthMaxBonus": {"baseValue": 30}, "manaMaxBonus": {"baseValue": 20}})");
+        "healthMaxBonus": {"baseValue": 30, "bonusPerLevel": 10}, "manaMaxBonus": {"baseValue": 20}})");
     resources.Write("Buffs/Bulk", R"({"type": "TestBuffSkill", "buffTime": {"baseValue": -1},
         "healthMaxPctBonus": {"baseValue": 50}})");
-    resources.Write("Skills/Wisdom", R"({"type": "PassiveSkill", "healthMaxBonus": {"baseValue": 10},
-        "manaMaxBonus": {"baseValue": 40}})");
+    resources.Write("Skills/Wisdom", R"({"type": "PassiveSkill", "healthMaxBonus": {"baseValue": 10, "bonusPerLevel": 5},
+        "manaMaxBonus": {"baseValue": 40, "bonusPerLevel": 20}})");
   };
   const auto learn = [](Monster& m, int level) {
     Skill wisdom = m.skills[0];
@@ -87,8 +87,12 @@ TEST(EntityStatsTest, TheMaximaFollowEachChangeMadeAfterTheyWereRead) {
       {"the health table edited", [](Monster& m) { m._healthMax.baseValue = 200; }, 200 + 20 + 30, 70},
       {"the stamina table edited", [](Monster& m) { m._stamina = {5, 0}; }, 100 + 50 + 30, 70},
       {"the mana table edited", [](Monster& m) { m._manaMax.baseValue = 10; }, 150, 10 + 20},
+      // The same buff or skill at another level, where its times alone would keep them.
+      {"the buff at level 2", [](Monster& m) { m.AddOrRefreshBuff(Buff(0u, BuffDefinition("Vigour"), 2, 0)); }, 160,
+       70},
       {"the buff gone", [](Monster& m) { m.RemoveBuff("Vigour"); }, 120, 50},
       {"a buff gained", [](Monster& m) { m.AddOrRefreshBuff(Buff(0u, BuffDefinition("Bulk"), 1, 0)); }, 225, 70},
+      {"the passive at level 2", [&](Monster& m) { learn(m, 2); }, 165, 130},
       {"a passive learned", [&](Monster& m) { learn(m, 1); }, 160, 110},
   };
   const auto prepare = [](Monster& m) {
