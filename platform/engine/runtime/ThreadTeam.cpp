@@ -42,7 +42,7 @@ void ThreadTeam::Share(unsigned member) {
   std::uint64_t items = items_.load(std::memory_order_acquire);
   for (;;) {
     const auto count = static_cast<std::uint32_t>(items >> 32), next = static_cast<std::uint32_t>(items);
-    if (next >= count) return;
+    if (next + (member == 0 ? 0 : kLeftToCaller) >= count) return;
     // Whichever run the items belong to, the one taken is that run's to do: its
     // body stays until every item of it is done.
     if (!items_.compare_exchange_weak(items, items + 1, std::memory_order_acquire, std::memory_order_acquire))
@@ -54,7 +54,9 @@ void ThreadTeam::Share(unsigned member) {
 }
 
 void ThreadTeam::Run(std::size_t count, Call call, void* body) {
-  if (threads_.empty() || count < 2 || count > std::numeric_limits<std::uint32_t>::max()) {
+  const bool alone = alone_ > 0;
+  if (alone) --alone_;
+  if (alone || threads_.empty() || count <= kLeftToCaller + 1 || count > std::numeric_limits<std::uint32_t>::max() / 2) {
     for (std::size_t item = 0; item < count; ++item) call(body, item, 0);
     return;
   }
@@ -66,8 +68,12 @@ void ThreadTeam::Run(std::size_t count, Call call, void* body) {
   wake_.notify_all();
   Share(0);
   const auto all = static_cast<std::uint32_t>(count);
+  const auto waited = std::chrono::steady_clock::now();
   for (std::uint32_t done; (done = done_.load(std::memory_order_acquire)) != all;)
     done_.wait(done, std::memory_order_acquire);
+  const bool stalled = std::chrono::steady_clock::now() - waited >= kStall;
+  alone_ = stalled ? nextAlone_ : 0;
+  nextAlone_ = stalled ? std::min(nextAlone_ * 2, kMostAlone) : std::max(nextAlone_ / 2, kFirstAlone);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -11,9 +12,22 @@ namespace engine {
 // Helper threads kept for the team's life that share a run's items with the
 // thread that starts it, each taking the next item not yet taken; asleep between
 // runs. A helper that wakes late finds the items taken and sleeps again, so a
-// run never waits for a helper that has not started on an item.
+// run never waits for a helper that has not started on an item; the last items
+// are the caller's, which has them sooner than a helper just woken.
+//
+// A helper the system puts off in the middle of an item keeps the caller
+// waiting for it: on a busy machine that is the most of a run. After such a run
+// the caller runs alone for a while, longer each time it happens again.
 class ThreadTeam {
  public:
+  // Items at the end of a run that only the caller takes.
+  static constexpr std::uint32_t kLeftToCaller = 2;
+  // A wait for the helpers longer than this (they do an item in tens of
+  // microseconds) has the next runs go without them.
+  static constexpr std::chrono::microseconds kStall{500};
+  // Runs gone alone after a stall, the first time and at most.
+  static constexpr std::uint32_t kFirstAlone = 16, kMostAlone = 1024;
+
   // Helpers for a caller that wants at most `wanted`, one core left to the
   // caller: none on a single core.
   static unsigned HelpersFor(unsigned wanted);
@@ -49,6 +63,8 @@ class ThreadTeam {
   std::atomic<bool> stopping_ = false;
   Call call_ = nullptr;
   void* body_ = nullptr;
+  std::uint32_t alone_ = 0;              // runs still to go without the helpers
+  std::uint32_t nextAlone_ = kFirstAlone;  // after the next stall
   std::vector<std::thread> threads_;
 };
 

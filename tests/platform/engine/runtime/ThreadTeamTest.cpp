@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,33 @@ TEST(ThreadTeamTest, RunsEveryItemOnceByTheRunItBelongsTo) {
       ASSERT_FALSE(strangers);
     }
   }
+}
+
+// A helper held up in the middle of an item has the caller run the next runs
+// alone, and the team shares again after them.
+TEST(ThreadTeamTest, RunsAloneForAWhileAfterAHelperHeldItUp) {
+  ThreadTeam team(1);
+  std::atomic<bool> helped = false;
+  auto stalling = [&](std::size_t, unsigned member) {
+    if (member != 0) {
+      helped = true;
+      std::this_thread::sleep_for(4 * ThreadTeam::kStall);
+    }
+    // The caller waits, a while at most, for the helper to take an item.
+    for (int i = 0; i < 2000 && !helped; ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  };
+  constexpr std::size_t kItems = 8;
+  team.Run(kItems, stalling);
+  ASSERT_TRUE(helped);
+  std::atomic<int> byHelper = 0;
+  auto slow = [&](std::size_t, unsigned member) {
+    if (member != 0) ++byHelper;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  };
+  for (std::uint32_t run = 0; run < ThreadTeam::kFirstAlone; ++run) team.Run(kItems, slow);
+  EXPECT_EQ(byHelper.load(), 0);
+  for (int run = 0; run < 2000 && byHelper == 0; ++run) team.Run(kItems, slow);
+  EXPECT_GT(byHelper.load(), 0);
 }
 
 // A team goes with its helpers asleep, or just woken, or never used.
