@@ -146,18 +146,20 @@ void ScreenBlender::Add(const Job& job, int top, int bottom) {
   for (int band = top / kBandRows; band <= (bottom - 1) / kBandRows; ++band)
     bands_[static_cast<std::size_t>(band)].push_back(index);
   kept_ += static_cast<std::size_t>((bottom - 1) / kBandRows - top / kBandRows + 1);
+  cleared_ |= job.kind == Kind::Clear;
 }
 
 void ScreenBlender::Finish() {
   if (jobs_.empty()) return;
   auto band = [this](std::size_t index, unsigned member) { DrawBand(index, member); };
-  if (kept_ < kSharedFrom) {
+  if (!cleared_ && kept_ < kSharedFrom) {
     for (std::size_t index = 0; index < bands_.size(); ++index) band(index, 0);
   } else {
     team_.Run(bands_.size(), band);
   }
   jobs_.clear();
   kept_ = 0;
+  cleared_ = false;
 }
 
 void ScreenBlender::DrawBand(std::size_t band, unsigned member) {

@@ -62,9 +62,12 @@ class ScreenBlender {
 
   // Rows a band of the kept drawing spans.
   static constexpr int kBandRows = 32;
-  // Kept copies of runs and fills (counted once for each band they cross)
-  // from which the helpers are woken: fewer are drawn sooner by the caller alone.
-  static constexpr std::size_t kSharedFrom = 64;
+  // The helpers are woken for a frame that holds a clear (its bands go through
+  // scratch bands and are streamed out: a long stretch of work however few the
+  // copies), or for this many kept copies of runs and fills (counted once for
+  // each band they cross) without one: fewer are drawn sooner by the caller
+  // alone, the helpers' waking costing more than their share.
+  static constexpr std::size_t kSharedFrom = 2048;
 
  private:
   enum class Kind : std::uint8_t { Clear, Runs, Fill };
@@ -93,6 +96,7 @@ class ScreenBlender {
   std::vector<Job> jobs_;
   std::vector<std::vector<std::uint32_t>> bands_;  // the jobs each band draws, in order
   std::size_t kept_ = 0;  // entries of bands_
+  bool cleared_ = false;  // a clear among the jobs
   ThreadTeam team_;
   std::vector<SurfacePtr> scratch_;  // for each member of the team, a band as wide as what is held
 };

@@ -26,7 +26,7 @@ TEST(ScreenBlenderTest, HelpersDrawTheSamePictureAsTheCallerAlone) {
   const std::vector<Case> cases = {
       {"clear, overlapping runs across band edges", 160, 128, {}, true, false, 300, 0},
       {"clear, runs and fills", 160, 128, {}, true, false, 200, 40},
-      {"no clear: the old pixels under the runs", 150, 96, {}, false, false, 250, 20},
+      {"no clear: the old pixels under the runs", 150, 96, {}, false, false, int{ScreenBlender::kSharedFrom}, 20},
       {"a clear after runs", 128, 96, {}, false, true, 200, 10},
       {"a height not a multiple of the band", 144, 101, {}, true, false, 250, 30},
       {"a held clip", 160, 117, {0, 0, 141, 83}, true, false, 250, 30},
