@@ -38,16 +38,18 @@ void ThreadTeam::Help(unsigned member) {
   }
 }
 
-void ThreadTeam::Share(unsigned member) {
+std::uint32_t ThreadTeam::Share(unsigned member) {
+  std::uint32_t taken = 0;
   std::uint64_t items = items_.load(std::memory_order_acquire);
   for (;;) {
     const auto count = static_cast<std::uint32_t>(items >> 32), next = static_cast<std::uint32_t>(items);
-    if (next + (member == 0 ? 0 : kLeftToCaller) >= count) return;
+    if (next + (member == 0 ? 0 : kLeftToCaller) >= count) return taken;
     // Whichever run the items belong to, the one taken is that run's to do: its
     // body stays until every item of it is done.
     if (!items_.compare_exchange_weak(items, items + 1, std::memory_order_acquire, std::memory_order_acquire))
       continue;
     call_(body_, next, member);
+    ++taken;
     if (done_.fetch_add(1, std::memory_order_release) + 1 == count) done_.notify_one();
     items = items_.load(std::memory_order_acquire);
   }
@@ -66,12 +68,13 @@ void ThreadTeam::Run(std::size_t count, Call call, void* body) {
   items_.store(static_cast<std::uint64_t>(count) << 32, std::memory_order_release);
   wake_.fetch_add(1, std::memory_order_release);
   wake_.notify_all();
-  Share(0);
+  const std::uint32_t mine = Share(0);
   const auto all = static_cast<std::uint32_t>(count);
   const auto waited = std::chrono::steady_clock::now();
   for (std::uint32_t done; (done = done_.load(std::memory_order_acquire)) != all;)
     done_.wait(done, std::memory_order_acquire);
-  const bool stalled = std::chrono::steady_clock::now() - waited >= kStall;
+  // Helpers that took nothing did not get a core in time: the machine is busy.
+  const bool stalled = mine == all || std::chrono::steady_clock::now() - waited >= kStall;
   alone_ = stalled ? nextAlone_ : 0;
   nextAlone_ = stalled ? std::min(nextAlone_ * 2, kMostAlone) : std::max(nextAlone_ / 2, kFirstAlone);
 }

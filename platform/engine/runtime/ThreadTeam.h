@@ -16,7 +16,8 @@ namespace engine {
 // are the caller's, which has them sooner than a helper just woken.
 //
 // A helper the system puts off in the middle of an item keeps the caller
-// waiting for it: on a busy machine that is the most of a run. After such a run
+// waiting for it, and one that gets no core in time only competes with the
+// caller for one: on a busy machine that is the most of a run. After such a run
 // the caller runs alone for a while, longer each time it happens again.
 class ThreadTeam {
  public:
@@ -52,8 +53,8 @@ class ThreadTeam {
  private:
   using Call = void (*)(void*, std::size_t, unsigned);
   void Run(std::size_t count, Call call, void* body);
-  // Takes and runs items of the run under way until none is left.
-  void Share(unsigned member);
+  // Takes and runs items of the run under way until none is left; how many it took.
+  std::uint32_t Share(unsigned member);
   void Help(unsigned member);
 
   // The run's items (high half) and the next to take (low half).
