@@ -34,7 +34,8 @@ void BM_KeptFrame(benchmark::State& state) {
   for (auto _ : state) {
     blender.Hold();
     if (cleared && !blender.Clear({40, 60, 90, 255})) std::abort();
-    for (int i = 0; i < copies; ++i) blender.Blend(runs[i % kPictures], (i * 37) % 1250, (i * 53) % 690, {255, 255, 255, 255});
+    for (int i = 0; i < copies; ++i)
+      blender.Blend(runs[i % kPictures], (i * 37) % 1250, (i * 53) % 690, {255, 255, 255, 255});
     blender.Release();
   }
 }

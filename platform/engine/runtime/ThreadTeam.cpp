@@ -58,7 +58,8 @@ std::uint32_t ThreadTeam::Share(unsigned member) {
 void ThreadTeam::Run(std::size_t count, Call call, void* body) {
   const bool alone = alone_ > 0;
   if (alone) --alone_;
-  if (alone || threads_.empty() || count <= kLeftToCaller + 1 || count > std::numeric_limits<std::uint32_t>::max() / 2) {
+  const bool few = count <= kLeftToCaller + 1 || count > std::numeric_limits<std::uint32_t>::max() / 2;
+  if (alone || threads_.empty() || few) {
     for (std::size_t item = 0; item < count; ++item) call(body, item, 0);
     return;
   }

@@ -88,7 +88,7 @@ bool Software(SDL_Renderer* renderer) {
 }  // namespace
 
 ScreenBlender::ScreenBlender(SDL_Renderer* renderer, unsigned helpers)
-    : renderer_(renderer), software_(Software(renderer)), team_(helpers), scratch_(team_.members()) {}
+    : renderer_(renderer), software_(Software(renderer)), team_(software_ ? helpers : 0), scratch_(team_.members()) {}
 
 SDL_Surface* ScreenBlender::Target(SDL_Rect& clip) const {
   if (!software_) return nullptr;  // a window's surface must not be asked for under another renderer

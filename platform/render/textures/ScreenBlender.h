@@ -32,7 +32,8 @@ class ScreenBlender {
   static constexpr unsigned kHelpers = 3;
 
   // `helpers` threads beside the caller draw the kept bands (none: the caller
-  // draws them all), the same picture either way.
+  // draws them all), the same picture either way; none under a renderer that
+  // is not SDL's software one, where nothing is kept.
   explicit ScreenBlender(SDL_Renderer* renderer, unsigned helpers = ThreadTeam::HelpersFor(kHelpers));
 
   // The runs with their top-left corner at (x, y), colour and alpha times
