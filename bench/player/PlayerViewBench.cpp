@@ -20,6 +20,7 @@
 #include "engine/assets/Template.h"
 #include "engine/runtime/Clock.h"
 #include "engine/scene/SceneObject.h"
+#include "navigation/NavigationSystem.h"
 #include "net/LoopbackTransport.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkServer.h"
@@ -31,6 +32,7 @@ namespace kv {
 namespace {
 
 constexpr int kColumns = 20;
+constexpr float kColumnStep = 2.5f, kRowStep = 2.8f, kTopRow = 12;
 const char* const kClasses[] = {"Warrior", "Rogue", "Mage"};
 const char* const kBodies[] = {"Body Fair", "Body Tanned", "Body Dark"};
 const char* const kHair[] = {"Hair Short", "Hair Long", "Hair Braided"};
@@ -42,6 +44,18 @@ const engine::Template& ClassTemplate(int i) {
 
 Item ItemNamed(const std::string& name) { return Item(ScriptableItem::Get(Extensions::GetStableHashCode(name))); }
 
+// Flat ground under the players' grid with a margin, baked as the ground scene's
+// is, so that their walkers stand on a mesh as they do in the game's worlds.
+void BakeGround(engine::World& world, int count) {
+  const int rows = (count + kColumns - 1) / kColumns;
+  const float width = kColumns * kColumnStep + 6, height = static_cast<float>(rows) * kRowStep + 6;
+  engine::NavMeshSource ground;
+  ground.agentRadius = 0.3f;
+  ground.cellSize = 0.1f;
+  ground.AddWalkable(engine::NavMeshSource::Box({0, kTopRow + 3 - height / 2}, {width, height}));
+  if (!world.Get<engine::NavigationSystem>().Build(ground)) std::abort();
+}
+
 class ViewWorlds {
  public:
   explicit ViewWorlds(int count) {
@@ -52,6 +66,8 @@ class ViewWorlds {
     eye.tag("MainCamera");
     eye.transform().position({0, 0, -10});
     eye.AddComponent<engine::Camera>().orthographicSize = 15;
+    BakeGround(client, count);
+    BakeGround(server, count);
     server.Get<engine::NetworkServer>().Listen(serverTransport, "127.0.0.1", 7777);
     client.Get<engine::NetworkClient>().Connect(clientTransport, "127.0.0.1", 7777);
     Frames(2);
@@ -61,8 +77,8 @@ class ViewWorlds {
     Frames(3);
   }
   void Spawn(int i) {
-    const float x = -23.75f + static_cast<float>(i % kColumns) * 2.5f;
-    const float y = 12 - static_cast<float>(i / kColumns) * 2.8f;
+    const float x = -(kColumns - 1) * kColumnStep / 2 + static_cast<float>(i % kColumns) * kColumnStep;
+    const float y = kTopRow - static_cast<float>(i / kColumns) * kRowStep;
     engine::SceneObject& object = server.Instantiate(ClassTemplate(i), {x, y, 0});
     object.name(std::string(kClasses[i % 3]).substr(0, 3) + std::to_string(i));
     Player& player = *object.GetComponent<Player>();

@@ -7,13 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/render/SoftPicture.h"
 #include "render/textures/SpriteRuns.h"
 #include "render/textures/TextureCache.h"
 
 namespace engine {
 namespace {
 
-constexpr int kWidth = 24, kHeight = 32, kPictures = 50, kCopies = 2000;
+constexpr int kWidth = bench::kSoftWidth, kHeight = bench::kSoftHeight, kPictures = 50, kCopies = 2000;
 
 void BM_BlendCopies(benchmark::State& state) {
   const bool ours = state.range(0) != 0;
@@ -25,13 +26,7 @@ void BM_BlendCopies(benchmark::State& state) {
   std::vector<SpriteRuns> runs;
   std::vector<TexturePtr> textures;
   for (int k = 0; k < kPictures; ++k) {
-    std::vector<Uint32> pixels(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const int distance = (x - 12) * (x - 12) + (y - 16) * (y - 16);
-        const Uint32 alpha = distance < 120 ? 255 : distance < 150 ? 128 : 0;
-        pixels[y * kWidth + x] = alpha << 24 | (random() & 0xFFFFFF);
-      }
+    const std::vector<Uint32> pixels = bench::SoftPicture(random);
     runs.emplace_back(pixels.data(), kWidth, kHeight, kWidth);
     textures.emplace_back(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight));
     SDL_UpdateTexture(textures.back().get(), nullptr, pixels.data(), kWidth * 4);

@@ -87,7 +87,8 @@ bool Software(SDL_Renderer* renderer) {
 
 }  // namespace
 
-ScreenBlender::ScreenBlender(SDL_Renderer* renderer) : renderer_(renderer), software_(Software(renderer)) {}
+ScreenBlender::ScreenBlender(SDL_Renderer* renderer, unsigned helpers)
+    : renderer_(renderer), software_(Software(renderer)), team_(software_ ? helpers : 0), scratch_(team_.members()) {}
 
 SDL_Surface* ScreenBlender::Target(SDL_Rect& clip) const {
   if (!software_) return nullptr;  // a window's surface must not be asked for under another renderer
@@ -117,8 +118,9 @@ void ScreenBlender::Hold() {
   holding_ = true;
   if (!held_) return;
   bands_.resize(static_cast<std::size_t>((held_->h + kBandRows - 1) / kBandRows));
-  if (!scratch_ || scratch_->w != held_->w)
-    scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, held_->w, kBandRows, 32, SDL_PIXELFORMAT_RGB888));
+  for (SurfacePtr& scratch : scratch_)
+    if (!scratch || scratch->w != held_->w)
+      scratch.reset(SDL_CreateRGBSurfaceWithFormat(0, held_->w, kBandRows, 32, SDL_PIXELFORMAT_RGB888));
 }
 
 void ScreenBlender::Release() {
@@ -143,24 +145,35 @@ void ScreenBlender::Add(const Job& job, int top, int bottom) {
   jobs_.push_back(job);
   for (int band = top / kBandRows; band <= (bottom - 1) / kBandRows; ++band)
     bands_[static_cast<std::size_t>(band)].push_back(index);
+  kept_ += static_cast<std::size_t>((bottom - 1) / kBandRows - top / kBandRows + 1);
+  cleared_ |= job.kind == Kind::Clear;
 }
 
 void ScreenBlender::Finish() {
   if (jobs_.empty()) return;
-  bool streamed = false;
-  for (std::size_t band = 0; band < bands_.size(); ++band) {
-    std::vector<std::uint32_t>& list = bands_[band];
-    const int top = static_cast<int>(band) * kBandRows, bottom = std::min(top + kBandRows, held_->h);
-    const bool whole = scratch_ && !list.empty() && jobs_[list.front()].kind == Kind::Clear;
-    SDL_Surface& into = whole ? *scratch_ : *held_;
-    for (const std::uint32_t index : list) Draw(jobs_[index], into, heldClip_, top, bottom, whole ? top : 0);
-    if (whole) WriteOut(*scratch_, *held_, top, bottom - top);
-    streamed |= whole;
-    list.clear();
+  auto band = [this](std::size_t index, unsigned member) { DrawBand(index, member); };
+  if (!cleared_ && kept_ < kSharedFrom) {
+    for (std::size_t index = 0; index < bands_.size(); ++index) band(index, 0);
+  } else {
+    team_.Run(bands_.size(), band);
   }
   jobs_.clear();
+  kept_ = 0;
+  cleared_ = false;
+}
+
+void ScreenBlender::DrawBand(std::size_t band, unsigned member) {
+  std::vector<std::uint32_t>& list = bands_[band];
+  const int top = static_cast<int>(band) * kBandRows, bottom = std::min(top + kBandRows, held_->h);
+  SDL_Surface* scratch = scratch_[member].get();
+  const bool whole = scratch && !list.empty() && jobs_[list.front()].kind == Kind::Clear;
+  SDL_Surface& into = whole ? *scratch : *held_;
+  for (const std::uint32_t index : list) Draw(jobs_[index], into, heldClip_, top, bottom, whole ? top : 0);
+  list.clear();
+  if (!whole) return;
+  WriteOut(*scratch, *held_, top, bottom - top);
 #if defined(__SSE2__)
-  if (streamed) _mm_sfence();  // the streamed rows are seen before anything reads the surface
+  _mm_sfence();  // the streamed rows are seen before anything reads the surface, on whichever thread drew them
 #endif
 }
 

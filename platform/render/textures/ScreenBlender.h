@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/ThreadTeam.h"
 #include "render/textures/TextureCache.h"
 
 namespace engine {
@@ -23,10 +24,17 @@ class SpriteRuns;
 // operations in the same order, and the band stays in the cache from its clear
 // to its last copy instead of the whole frame being fetched again for each. A
 // band that starts with the clear is drawn in a band of its own and written out
-// past the caches: the frame's old pixels are never read.
+// past the caches: the frame's old pixels are never read. The bands share no
+// rows, so helper threads draw some of them while the caller draws others.
 class ScreenBlender {
  public:
-  explicit ScreenBlender(SDL_Renderer* renderer);
+  // Threads that help the caller draw the bands where there are enough of them.
+  static constexpr unsigned kHelpers = 3;
+
+  // `helpers` threads beside the caller draw the kept bands (none: the caller
+  // draws them all), the same picture either way; none under a renderer that
+  // is not SDL's software one, where nothing is kept.
+  explicit ScreenBlender(SDL_Renderer* renderer, unsigned helpers = ThreadTeam::HelpersFor(kHelpers));
 
   // The runs with their top-left corner at (x, y), colour and alpha times
   // `mod`, as SDL_RenderCopy of a 32-bit ARGB texture of them with blending
@@ -55,6 +63,12 @@ class ScreenBlender {
 
   // Rows a band of the kept drawing spans.
   static constexpr int kBandRows = 32;
+  // The helpers are woken for a frame that holds a clear (its bands go through
+  // scratch bands and are streamed out: a long stretch of work however few the
+  // copies), or for this many kept copies of runs and fills (counted once for
+  // each band they cross) without one: fewer are drawn sooner by the caller
+  // alone, the helpers' waking costing more than their share.
+  static constexpr std::size_t kSharedFrom = 2048;
 
  private:
   enum class Kind : std::uint8_t { Clear, Runs, Fill };
@@ -72,6 +86,8 @@ class ScreenBlender {
   // The job's share of rows [top, bottom), within the clip, into `surface`
   // whose first row is row `shift` of what is drawn into.
   static void Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& clip, int top, int bottom, int shift = 0);
+  // The band's kept jobs, through the member's scratch band where it starts with the clear.
+  void DrawBand(std::size_t band, unsigned member);
 
   SDL_Renderer* renderer_;
   bool software_;
@@ -80,7 +96,10 @@ class ScreenBlender {
   SDL_Rect heldClip_{};
   std::vector<Job> jobs_;
   std::vector<std::vector<std::uint32_t>> bands_;  // the jobs each band draws, in order
-  SurfacePtr scratch_;  // a band as wide as what is held
+  std::size_t kept_ = 0;  // entries of bands_
+  bool cleared_ = false;  // a clear among the jobs
+  ThreadTeam team_;
+  std::vector<SurfacePtr> scratch_;  // for each member of the team, a band as wide as what is held
 };
 
 }  // namespace engine
