@@ -4,6 +4,8 @@
 // a buff kind to give directly, and a resources folder of the benchmark's own
 // with two permanent buffs, "Might" (damage +5) and "Swift" (speed +1).
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,9 +46,11 @@ inline const ScriptableSkill& Definition(const char* name) {
 }
 
 // Written file by file, then opened as the resources root; gone with the folder.
+// The process id in its name keeps two runs at once out of each other's files.
 class BenchFolder {
  public:
-  explicit BenchFolder(const std::string& name) : root_(std::filesystem::temp_directory_path() / name) {
+  explicit BenchFolder(const std::string& name)
+      : root_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
     RegisterGameTypes();
     engine::Types::Register<BenchStrike, ScriptableSkill>("BenchStrike");
     engine::Types::Register<BenchBuff, BuffSkill>("BenchBuff");
