@@ -3,13 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
+#include "bench/support/BenchResources.h"
 #include "core/items/ScriptableItem.h"
 #include "core/support/Extensions.h"
 #include "engine/assets/Resources.h"
@@ -24,15 +22,15 @@
 namespace kv {
 namespace {
 
-// Twelve definitions of every kind the sort carries forward, written once; the
-// resources folder is theirs again at every call (other benchmarks move it).
+// Twelve definitions of every kind the sort carries forward, written once into
+// a folder of this run's own; the resources folder is theirs again at every call
+// (other benchmarks move it).
 const std::vector<std::string>& Definitions() {
-  static const std::filesystem::path root = std::filesystem::temp_directory_path() / "kv-inventory-bench";
+  static const bench::BenchFolder folder("kv-inventory-bench");
   static const std::vector<std::string> names = [] {
-    std::filesystem::create_directories(root / "Items");
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::string& json) {
-      std::ofstream(root / "Items" / (name + ".json")) << json;
+      folder.Write("Items/" + name, json);
       written.push_back(name);
     };
     for (const char* name : {"Apple", "Stone", "Feather", "Bone"})
@@ -44,10 +42,9 @@ const std::vector<std::string>& Definitions() {
     write("Helm", R"({"type": "EquipmentItem", "category": "Head", "maxStack": 1})");
     for (const char* name : {"Home Scroll", "Town Scroll"})
       write(name, R"({"type": "WarpItem", "maxStack": 1})");
-    RegisterGameTypes();
     return written;
   }();
-  engine::Resources::SetRoot(root);
+  folder.Open();
   return names;
 }
 

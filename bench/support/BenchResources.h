@@ -51,6 +51,9 @@ class BenchFolder {
  public:
   explicit BenchFolder(const std::string& name)
       : root_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+    // The resources database is made first, so that it outlives a folder kept
+    // in a static, whose destructor resets it.
+    engine::Resources::root();
     RegisterGameTypes();
     engine::Types::Register<BenchStrike, ScriptableSkill>("BenchStrike");
     engine::Types::Register<BenchBuff, BuffSkill>("BenchBuff");
