@@ -20,6 +20,7 @@
 #include "engine/assets/Template.h"
 #include "engine/runtime/Clock.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "navigation/NavigationSystem.h"
 #include "net/LoopbackTransport.h"
 #include "net/NetworkClient.h"
@@ -63,6 +64,7 @@ class ViewWorlds {
     engine::World& client = view.world();
     for (int i = 0; i < 3; ++i) client.Get<engine::NetworkClient>().RegisterPrefab(ClassTemplate(i));
     engine::SceneObject& eye = client.CreateObject("Main Camera");
+    camera = &eye.transform();
     eye.tag("MainCamera");
     eye.transform().position({0, 0, -10});
     eye.AddComponent<engine::Camera>().orthographicSize = 15;
@@ -124,9 +126,14 @@ class ViewWorlds {
   engine::ManualClock serverClock;
   engine::World server{"server", serverClock};
   std::vector<Player*> players;
+  engine::Transform* camera = nullptr;
 };
 
-void BM_ClientFramePlayers(benchmark::State& state) {
+// Standing players (what changes between frames is the effects and the numbers,
+// so the window keeps most of its bands), or the camera panning a pixel a frame,
+// as it does while the player walks (every band drawn again).
+template <bool kPanning>
+void ClientFramePlayers(benchmark::State& state) {
   auto timed = std::make_unique<ViewWorlds>(static_cast<int>(state.range(0)));
   ViewWorlds& worlds = *timed;
   for (int i = 0; i < 3; ++i) {  // textures, glyphs and layouts made once
@@ -138,10 +145,16 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   double drawSeconds = 0;
   const engine::WorldTextRenderer& texts = worlds.view.frame().texts();
   const std::size_t layoutsBefore = texts.layoutsBuilt(), picturesBefore = texts.picturesComposed();
+  int frame = 0;
   for (auto _ : state) {
     state.PauseTiming();
     worlds.serverClock.Advance(1.0 / 60);
     worlds.server.Step();
+    if (kPanning) {
+      // Back and forth over 24 pixels, at 24 pixels a unit on this camera.
+      const int step = frame++ % 48;
+      worlds.camera->position({static_cast<float>(step < 24 ? step : 48 - step) / 24, 0, -10});
+    }
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     worlds.view.Step();
@@ -162,9 +175,13 @@ void BM_ClientFramePlayers(benchmark::State& state) {
   // From worlds of their own, so that the picture does not depend on how many
   // frames were timed; made once the timed ones are gone, whose server holds the port.
   timed.reset();
+  if (kPanning) return;
   if (const char* file = std::getenv("KV_SCREENSHOT")) ViewWorlds(static_cast<int>(state.range(0))).Screenshot(file);
 }
+void BM_ClientFramePlayers(benchmark::State& state) { ClientFramePlayers<false>(state); }
+void BM_ClientFramePlayersPanning(benchmark::State& state) { ClientFramePlayers<true>(state); }
 BENCHMARK(BM_ClientFramePlayers)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFramePlayersPanning)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kv
