@@ -140,13 +140,16 @@ int PathSearch::Run(int iterations) {
     const int polygon = link.node();
     if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
       continue;
+    // The goal's estimate is the rest of the way, walked in full. Worked out
+    // before the node is looked for, so that the square root does not wait on
+    // the look-up (whether the node is fresh is a coin toss).
+    const bool goal = polygon == goal_;
+    const float freshEstimate = NavMeshGraph::Distance(link.middle, goalPosition_) * (goal ? 1 : kEstimateScale);
     bool fresh = false;
     const int nextIndex = Reach(link.entry, graph_->LinksInto(link), link.middle, graph_->StepsFrom(link), fresh);
     if (nextIndex < 0) continue;
     Node& next = pool[nextIndex];
-    // The goal's estimate is the rest of the way, walked in full.
-    const bool goal = polygon == goal_;
-    if (fresh) next.estimate = NavMeshGraph::Distance(next.position, goalPosition_) * (goal ? 1 : kEstimateScale);
+    if (fresh) next.estimate = freshEstimate;
     // A node reached before keeps the entry point it was first reached at.
     const float step = fresh && i < NavMeshGraph::kSteps ? node.steps[i] : NavMeshGraph::Distance(position, next.position);
     const float nextCost = cost + step;
