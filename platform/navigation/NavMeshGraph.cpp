@@ -51,6 +51,7 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     spans_.clear();
     links_.clear();
     portals_.clear();
+    steps_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -100,6 +101,9 @@ void NavMeshGraph::PointOnward(int index) {
       const Span onward = spans_[static_cast<std::size_t>(link.node())];
       link.onwardFirst = onward.first;
       link.onwardCount = static_cast<std::uint16_t>(onward.count);
+      float* steps = &steps_[std::size_t{k} * kSteps];
+      for (std::uint32_t m = 0; m < std::min<std::uint32_t>(onward.count, kSteps); ++m)
+        steps[m] = Distance(link.middle, links_[onward.first + m].middle);
     }
   }
 }
@@ -158,6 +162,7 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     t.linkCapacity = links;
     links_.resize(links_.size() + links);
     portals_.resize(links_.size());
+    steps_.resize(links_.size() * kSteps);
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];

@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -40,6 +41,16 @@ class NavMeshGraph {
     float middle[3];  // of the edge crossed: where a path enters that node
     int node() const { return static_cast<int>(static_cast<unsigned>(entry) / kEntriesPerNode); }
   };
+  // What a path search walks from the middle of each link to the middles of the
+  // first links onward, worked out once with the links (the search only reads
+  // them): rows of kSteps, by link; the search works out those past them.
+  static constexpr int kSteps = 4;
+  // The length walked from one point to another, the same to the bit wherever it
+  // is worked out.
+  static float Distance(const float* from, const float* to) {
+    const float dx = to[0] - from[0], dy = to[1] - from[1], dz = to[2] - from[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
   struct Nearest {
     int node = -1;  // -1: none
     Vector3 point;  // on the node's polygon, height 0
@@ -61,6 +72,8 @@ class NavMeshGraph {
     return {links_.data() + span.first, span.count};
   }
   std::span<const Link> LinksInto(const Link& link) const { return {links_.data() + link.onwardFirst, link.onwardCount}; }
+  // The link's row of steps onward (see kSteps).
+  const float* StepsFrom(const Link& link) const { return steps_.data() + std::size_t{IndexOf(link)} * kSteps; }
   // The part of the edge from one node into a neighbour that a path crosses, left
   // and right as Detour's portals have them.
   struct Portal {
@@ -129,7 +142,7 @@ class NavMeshGraph {
   void LinkTile(const dtNavMesh& mesh, int index);
   // Marks the tiles in the columns within `reach` of a changed tile.
   void MarkAround(int reach, std::vector<char>& marks) const;
-  // Gives the tile's links the spans of the nodes they enter.
+  // Gives the tile's links the spans of the nodes they enter, and their steps onward.
   void PointOnward(int index);
   // Puts the roots of both sides in the tile's borders.
   void JoinBorders(int index);
@@ -172,6 +185,7 @@ class NavMeshGraph {
   std::vector<Corners> corners_;  // by node
   std::vector<Link> links_;
   std::vector<Portal> portals_;  // by link: the edge it crosses
+  std::vector<float> steps_;  // by link: its row (see kSteps), set with its onward span
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates

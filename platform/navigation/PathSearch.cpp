@@ -3,7 +3,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <limits>
 
 
@@ -13,9 +13,14 @@ namespace {
 constexpr float kEstimateScale = 0.999f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-float Distance(const float* a, const float* b) {
-  const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+// All ones where the condition holds, for choices made without a branch where
+// the branch predictor could only guess: hidden from the optimiser, which would
+// turn the choice back into a branch.
+template <class Bits>
+Bits MaskOf(bool condition) {
+  Bits mask = Bits{0} - static_cast<Bits>(condition);
+  asm("" : "+r"(mask));
+  return mask;
 }
 
 }  // namespace
@@ -44,7 +49,7 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   // Room for the whole pool, its buckets and the open list once: a search allocates nothing.
   if (nodes_.empty()) {
     nodes_.resize(kMaxNodes);
-    open_.resize(kMaxNodes + 1);
+    open_.resize(kOpenRoom);
     buckets_.resize(std::size_t{1} << kBucketBits);
   }
   if (++stamp_ == 0) {
@@ -54,12 +59,15 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   reached_ = 0;
   openSize_ = 0;
   const float origin[3] = {from.x, from.y, from.z};
+  const std::span<const NavMeshGraph::Link> links = graph.LinksOf(startPolygon);
+  for (std::size_t m = 0; m < std::min<std::size_t>(links.size(), NavMeshGraph::kSteps); ++m)
+    startSteps_[m] = NavMeshGraph::Distance(origin, links[m].middle);
   bool fresh = true;
-  const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, graph.LinksOf(startPolygon), origin, fresh);
+  const int first = Reach(startPolygon * NavMeshGraph::kEntriesPerNode, links, origin, startSteps_, fresh);
   Node& node = nodes_[static_cast<std::size_t>(first)];
   node.cost = 0;
   node.parent = -1;
-  node.estimate = Distance(origin, goalPosition_) * kEstimateScale;
+  node.estimate = NavMeshGraph::Distance(origin, goalPosition_) * kEstimateScale;
   node.total = node.estimate;
   nearest_ = first;
   nearestEstimate_ = node.total;
@@ -89,7 +97,7 @@ int PathSearch::Run(int iterations) {
 
 // Inlined: it runs for every link a search reads.
 [[gnu::always_inline]] inline int PathSearch::Reach(int entry, std::span<const NavMeshGraph::Link> links,
-                                                     const float* position, bool& fresh) {
+                                                     const float* position, const float* steps, bool& fresh) {
   const std::uint32_t hash = (static_cast<std::uint32_t>(entry) * 2654435761u) >> (32 - kBucketBits);
   Bucket& bucket = buckets_[hash];
   if (bucket.stamp != stamp_) bucket = {stamp_, kNone};
@@ -104,6 +112,7 @@ int PathSearch::Run(int iterations) {
   // cache; a node's links take at most two lines but for a few at tile borders.
   __builtin_prefetch(links.data());
   __builtin_prefetch(links.data() + (links.empty() ? 0 : links.size() - 1));
+  __builtin_prefetch(steps);
   // Its cost, total and parent are for the caller to set.
   Node& node = nodes_[static_cast<std::size_t>(reached_)];
   node.position[0] = position[0];
@@ -111,6 +120,7 @@ int PathSearch::Run(int iterations) {
   node.position[2] = position[2];
   node.entry = entry;
   node.links = links.data();
+  node.steps = steps;
   node.linkCount = static_cast<std::uint16_t>(links.size());
   node.next = bucket.node;
   node.open = false;
@@ -125,18 +135,24 @@ int PathSearch::Run(int iterations) {
   const float cost = node.cost;
   const float position[3] = {node.position[0], node.position[1], node.position[2]};
   const int parentPolygon = node.parent >= 0 ? pool[node.parent].polygon() : -1;
-  for (const NavMeshGraph::Link& link : std::span(node.links, node.linkCount)) {
+  for (int i = 0; i < node.linkCount; ++i) {
+    const NavMeshGraph::Link& link = node.links[i];
     const int polygon = link.node();
     if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
       continue;
+    // The goal's estimate is the rest of the way, walked in full. Worked out
+    // before the node is looked for, so that the square root does not wait on
+    // the look-up (whether the node is fresh is a coin toss).
+    const bool goal = polygon == goal_;
+    const float freshEstimate = NavMeshGraph::Distance(link.middle, goalPosition_) * (goal ? 1 : kEstimateScale);
     bool fresh = false;
-    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), link.middle, fresh);
+    const int nextIndex = Reach(link.entry, graph_->LinksInto(link), link.middle, graph_->StepsFrom(link), fresh);
     if (nextIndex < 0) continue;
     Node& next = pool[nextIndex];
-    // The goal's estimate is the rest of the way, walked in full.
-    const bool goal = polygon == goal_;
-    if (fresh) next.estimate = Distance(next.position, goalPosition_) * (goal ? 1 : kEstimateScale);
-    const float nextCost = cost + Distance(position, next.position);
+    if (fresh) next.estimate = freshEstimate;
+    // A node reached before keeps the entry point it was first reached at.
+    const float step = fresh && i < NavMeshGraph::kSteps ? node.steps[i] : NavMeshGraph::Distance(position, next.position);
+    const float nextCost = cost + step;
     const float total = nextCost + next.estimate;
     if (!fresh && total >= next.total) continue;
     next.parent = index;
@@ -145,21 +161,39 @@ int PathSearch::Run(int iterations) {
     next.total = total;
     if (next.open) BubbleUp(PlaceOf(nextIndex), {total, nextIndex});
     else Push(nextIndex);
+    // Whether a node comes nearer is another coin toss.
     const float estimate = goal ? 0 : next.estimate;
-    if (estimate < nearestEstimate_) {
-      nearestEstimate_ = estimate;
-      nearest_ = nextIndex;
-    }
+    nearest_ ^= (nearest_ ^ nextIndex) & MaskOf<int>(estimate < nearestEstimate_);
+    nearestEstimate_ = std::min(nearestEstimate_, estimate);
   }
 }
 
-void PathSearch::Push(int node) {
+// A node pushed rises past about half of the totals it meets, a coin toss for
+// the branch predictor: the way up is walked to the top without a branch on the
+// totals. Those on the way only fall towards the top, so the ones above the
+// pushed total are a run from the leaf upward, and each place takes its parent's
+// entry, the pushed one, or its own, as stopping at the first total not above
+// the pushed one would leave them.
+[[gnu::always_inline]] inline void PathSearch::Push(int node) {
   Node& pushed = nodes_[static_cast<std::size_t>(node)];
   pushed.open = true;
-  BubbleUp(openSize_++, {pushed.total, node});
+  const Open entry{pushed.total, node};
+  const auto bits = std::bit_cast<std::uint64_t, Open>;
+  Open* const open = open_.data();
+  std::uint64_t carry = bits(entry);  // what the place gets unless its parent comes down
+  int index = openSize_++;
+  while (index > 0) {
+    const int parent = (index - 1) >> 1;
+    const Open above = open[parent];
+    const auto down = MaskOf<std::uint64_t>(above.total > entry.total);
+    open[index] = std::bit_cast<Open>(carry ^ ((bits(above) ^ carry) & down));
+    carry = bits(above) ^ ((bits(entry) ^ bits(above)) & down);
+    index = parent;
+  }
+  open[0] = std::bit_cast<Open>(carry);
 }
 
-int PathSearch::Pop() {
+[[gnu::always_inline]] inline int PathSearch::Pop() {
   const int top = open_.front().node;
   nodes_[static_cast<std::size_t>(top)].open = false;
   const Open last = open_[static_cast<std::size_t>(--openSize_)];
@@ -186,14 +220,26 @@ void PathSearch::BubbleUp(int index, Open entry) {
 
 // The hole goes down to a leaf along the lower children, and the entry rises from
 // there. Which child is lower is a coin toss for the branch predictor: it is
-// computed, not branched on (the open list has a spare entry past its room, so
-// the right child can always be read, and the entry past the last is made
-// infinite before each pop, so that a missing right child is never the lower).
-void PathSearch::TrickleDown(int index, Open entry) {
+// computed, not branched on (the entry past the last is made infinite before
+// each pop, so that a missing right child is never the lower). The way down is a
+// chain of reads, each waiting on the one before: the totals of both children's
+// children are read with theirs, so that the chain waits once for two levels (the
+// open list has room past its last place for the children read in vain).
+[[gnu::always_inline]] inline void PathSearch::TrickleDown(int index, Open entry) {
   const int size = openSize_;
   Open* const open = open_.data();
   for (int child = index * 2 + 1; child < size; child = index * 2 + 1) {
-    child += static_cast<int>(open[child].total > open[child + 1].total);
+    const Open* const below = open + child * 2 + 1;  // the children of `child` and of the one beside it
+    // Bit 0 for the left child's children, bit 1 for the right one's.
+    const int lower = static_cast<int>(below[0].total > below[1].total) |
+                      static_cast<int>(below[2].total > below[3].total) << 1;
+    const int right = static_cast<int>(open[child].total > open[child + 1].total);
+    child += right;
+    open[index] = open[child];
+    index = child;
+    child = index * 2 + 1;
+    if (child >= size) break;
+    child += lower >> right & 1;
     open[index] = open[child];
     index = child;
   }

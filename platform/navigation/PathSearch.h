@@ -54,6 +54,7 @@ class PathSearch {
   struct Node {
     const NavMeshGraph::Link* links = nullptr;  // of its polygon, in the graph
     const NavMeshGraph::Link* via = nullptr;    // the link it was reached by
+    const float* steps = nullptr;  // from its entry point onward (see NavMeshGraph::kSteps)
     float cost = 0;      // of the way from the start to its entry point
     float estimate = 0;  // of the way on from there
     float total = 0;
@@ -75,9 +76,10 @@ class PathSearch {
 
   void Expand(int node);
   // The node of the entry reached at `position`, whose polygon's links are those
-  // given, new unless this search reached it before (`fresh` says which); -1 once
-  // the pool is spent.
-  int Reach(int entry, std::span<const NavMeshGraph::Link> links, const float* position, bool& fresh);
+  // given with the steps to them, new unless this search reached it before
+  // (`fresh` says which); -1 once the pool is spent.
+  int Reach(int entry, std::span<const NavMeshGraph::Link> links, const float* position, const float* steps,
+            bool& fresh);
   // The open list: a binary heap with the lowest total on top, each entry with
   // its node's total so that sifting reads and writes no node. A node whose way
   // got shorter is looked for in it, as Detour's does: that is rare, and sifting
@@ -100,12 +102,16 @@ class PathSearch {
   unsigned short excludeFlags_ = 0;
   int goal_ = -1;  // the polygon searched for
   float goalPosition_[3] = {0, 0, 0};
+  float startSteps_[NavMeshGraph::kSteps] = {};  // the start node's, from the point it starts at
   int nearest_ = -1;  // the node whose estimate came lowest
   float nearestEstimate_ = 0;
   bool done_ = true;
   std::vector<Bucket> buckets_;
   std::vector<Node> nodes_;  // in the order reached: kMaxNodes of room, `reached_` in use
-  std::vector<Open> open_;   // kMaxNodes of room and a spare, `openSize_` in use
+  // kMaxNodes of room, and past it room for the children of the last ones, which
+  // TrickleDown reads; `openSize_` in use.
+  static constexpr int kOpenRoom = 2 * kMaxNodes + 3;
+  std::vector<Open> open_;
   int reached_ = 0;
   int openSize_ = 0;
   std::uint16_t stamp_ = 0;

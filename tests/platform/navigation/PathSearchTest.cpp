@@ -106,11 +106,29 @@ void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
   EXPECT_GT(compared, 200);
 }
 
+// Each link hands the search the links of the polygon it enters, so that the
+// search reads no span of its own: they must be that polygon's links as they are,
+// and its steps to them those the search would work out on the way, to the bit
+// (a step off by a rounding can change the way taken).
+void ExpectLinksOnward(const NavMeshGraph& graph) {
+  for (int node = 0; node < graph.size(); ++node)
+    for (const NavMeshGraph::Link& link : graph.LinksOf(node)) {
+      const auto onward = graph.LinksInto(link), links = graph.LinksOf(link.node());
+      ASSERT_EQ(onward.data(), links.data()) << "link of node " << node << " into " << link.node();
+      ASSERT_EQ(onward.size(), links.size()) << "link of node " << node << " into " << link.node();
+      const float* steps = graph.StepsFrom(link);
+      for (std::size_t m = 0; m < std::min<std::size_t>(links.size(), NavMeshGraph::kSteps); ++m)
+        ASSERT_EQ(steps[m], NavMeshGraph::Distance(link.middle, links[m].middle))
+            << "link of node " << node << " into " << link.node() << ", step " << m;
+    }
+}
+
 // On a world crowded enough for ties and tile borders to matter.
 TEST(PathSearch, FindsDetoursWayWithinARegion) {
   std::mt19937 random(3);
   const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random);
   ASSERT_TRUE(mesh);
+  ExpectLinksOnward(mesh->graph());
   ExpectDetoursWays(*mesh, random);
 }
 
@@ -247,17 +265,6 @@ TEST(PathSearch, BreaksTiesAsDetourDoes) {
       const int length = search->Path(found);
       ASSERT_EQ(Polygons(found.begin(), found.begin() + length), Polygons(expected.begin(), expected.begin() + count))
           << "square " << from << " to " << to;
-    }
-}
-
-// Each link hands the search the links of the polygon it enters, so that the
-// search reads no span of its own: they must be that polygon's links as they are.
-void ExpectLinksOnward(const NavMeshGraph& graph) {
-  for (int node = 0; node < graph.size(); ++node)
-    for (const NavMeshGraph::Link& link : graph.LinksOf(node)) {
-      const auto onward = graph.LinksInto(link), links = graph.LinksOf(link.node());
-      ASSERT_EQ(onward.data(), links.data()) << "link of node " << node << " into " << link.node();
-      ASSERT_EQ(onward.size(), links.size()) << "link of node " << node << " into " << link.node();
     }
 }
 
