@@ -313,7 +313,11 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   // turned are drawn from copies at their size.
   const auto copy = [&](SDL_Texture* texture, Color32 mod) {
     if (angle == 0 && flip == 0) return context_.scaled().Copy(texture, drawn.source, dest, {mod.r, mod.g, mod.b, mod.a});
-    context_.screen().Finish();
+    // Turned about the centre, the copy lies within its farthest corner of it.
+    const float reachX = std::max(std::fabs(centre.x), std::fabs(dest.w - centre.x));
+    const float reachY = std::max(std::fabs(centre.y), std::fabs(dest.h - centre.y));
+    const float reach = std::hypot(reachX, reachY);
+    context_.screen().Finish(dest.y + centre.y - reach, dest.y + centre.y + reach);
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
     SDL_RenderCopyExF(context_.renderer(), texture, &drawn.source, &dest, angle, &centre,
