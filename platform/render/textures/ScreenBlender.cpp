@@ -56,6 +56,9 @@ __attribute__((target("avx2"))) void StreamEight(const Uint8* from, Uint8* to, s
                         _mm256_load_si256(reinterpret_cast<const __m256i*>(from + at)));
 }
 #endif
+// Columns to draw fewer than this are blended four pixels at a time.
+constexpr int kNarrow = 64;
+
 // Stretches of rows shorter than this many bytes are stored as they are:
 // streamed, their part lines would each be written out on their own.
 constexpr std::size_t kStreamedFrom = 512;
@@ -343,7 +346,11 @@ void ScreenBlender::Draw(const Job& job, SDL_Surface& surface, const SDL_Rect& c
       break;
     }
     case Kind::Runs:
-      if (rows.h > 0 && rows.w > 0) job.runs->Blend(surface, rows, job.at.x, job.at.y - shift, job.colour);
+      // In a narrow stretch the copies over a pixel follow each other closely:
+      // the widest lanes' masked stores would hold up the next copy's loads there.
+      if (rows.h > 0 && rows.w > 0)
+        job.runs->Blend(surface, rows, job.at.x, job.at.y - shift, job.colour,
+                        rows.w < kNarrow ? SpriteRuns::Lanes::Four : SpriteRuns::Widest());
       break;
     case Kind::Fill: {
       SDL_Rect area{};
