@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class ScreenBlender;
+
 // The glyphs drawn so far, white on clear in one texture, each rendered once;
 // text is drawn from it tinted. Its pixels are kept on this side too, for the
 // labels composed from them. When it is full it starts again empty.
@@ -19,7 +21,8 @@ class GlyphAtlas {
  public:
   static constexpr int kSide = 1024;
 
-  GlyphAtlas(SDL_Renderer* renderer, FontLibrary& fonts);
+  // What the renderer draws into is blended into by `screen` too, which is told where a glyph goes.
+  GlyphAtlas(SDL_Renderer* renderer, FontLibrary& fonts, ScreenBlender& screen);
 
   struct Glyph {
     SDL_Rect rect{};  // in the atlas; empty for a glyph without ink
@@ -42,6 +45,7 @@ class GlyphAtlas {
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
+  ScreenBlender& screen_;
   TexturePtr texture_;
   std::vector<std::uint32_t> pixels_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
