@@ -9,7 +9,7 @@ namespace engine {
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, std::filesystem::path fonts)
     : context_(renderer),
       fonts_(std::move(fonts)),
-      atlas_(renderer, fonts_, context_.screen()),
+      atlas_(renderer, fonts_),
       texts_(fonts_, atlas_, context_.screen()),
       scene_(context_, &texts_),
       interface_(context_, fonts_, atlas_),

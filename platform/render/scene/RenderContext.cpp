@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/assets/Asset.h"
 #include "engine/runtime/Log.h"
@@ -51,10 +50,7 @@ void RenderContext::BeginCamera(const Camera& camera) {
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
     Color32 c = camera.backgroundColor.ToColor32();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    if (!screen_.Clear({c.r, c.g, c.b, c.a})) {
-      screen_.Finish(-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
-      SDL_RenderClear(renderer_);
-    }
+    if (!screen_.Clear({c.r, c.g, c.b, c.a})) SDL_RenderClear(renderer_);
   }
 }
 
@@ -103,7 +99,7 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const ViewTransform& view) {
   for (int index : mesh.indices)
     if (index < 0 || index >= static_cast<int>(vertices_.size())) return;
   if (!mesh.sprite && !mesh.light && FillRectangles(mesh.indices)) return;
-  screen_.Finish(vertices_);
+  screen_.Finish();
   // The multiplying blend keeps dst * (src + 1 - src alpha): with no alpha it
   // brightens by the colour, darkness stays dark, and the ambient tint under it is undone.
   const SDL_BlendMode blend = mesh.light ? SDL_BLENDMODE_MUL : SDL_BLENDMODE_BLEND;

@@ -27,8 +27,6 @@ namespace {
 
 // World texts without a sorting group draw over the world they label.
 constexpr int kTopLayer = std::numeric_limits<int>::max();
-// Entries ahead of the one at hand whose memory is asked for.
-constexpr std::size_t kAhead = 6;
 
 bool Overlaps(const Bounds& item, const Bounds& view) {
   Vector3 a = item.min(), b = item.max(), c = view.min(), d = view.max();
@@ -150,16 +148,7 @@ void SceneRenderer::Collect(const World& world) {
   items_.clear();
   cameras_.clear();
   std::uint32_t sequence = 0;
-  for (std::size_t at = 0; at < live_.size(); ++at) {
-    // Bound by fetching the objects and components from memory: ask for those
-    // of an entry a little ahead while this one is read.
-    if (at + kAhead < live_.size()) {
-      const Entry& ahead = entries_[live_[at + kAhead].entry];
-      __builtin_prefetch(&ahead.object->transform());
-      const char* head = reinterpret_cast<const char*>(ahead.component);
-      for (int line = 0; line < 3; ++line) __builtin_prefetch(head + 64 * line);
-    }
-    const Live live = live_[at];
+  for (const Live live : live_) {
     Entry& entry = entries_[live.entry];
     const SceneObject& object = *entry.object;
     const Kind kind = entry.kind;
@@ -276,10 +265,8 @@ void SceneRenderer::Draw(const World& world) {
 void SceneRenderer::DrawCamera(const Camera& camera) {
   context_.BeginCamera(camera);
   ViewTransform view = ViewTransform::Of(camera);
-  for (std::size_t at = 0; at < order_.size(); ++at) {
-    // In drawing order the entries are far apart: the drawing of one ahead is asked for.
-    if (at + kAhead < order_.size()) __builtin_prefetch(&items_[order_[at + kAhead]].entry->drawn);
-    const Item& item = items_[order_[at]];
+  for (const std::uint32_t index : order_) {
+    const Item& item = items_[index];
     if (!camera.Sees(item.objectLayer) || !Overlaps(item.bounds, view.view)) {
       ++stats_.culled;
       continue;
@@ -326,11 +313,7 @@ void SceneRenderer::DrawSprite(const Entry& entry, const ViewTransform& view) {
   // turned are drawn from copies at their size.
   const auto copy = [&](SDL_Texture* texture, Color32 mod) {
     if (angle == 0 && flip == 0) return context_.scaled().Copy(texture, drawn.source, dest, {mod.r, mod.g, mod.b, mod.a});
-    // Turned about the centre, the copy lies within its farthest corner of it.
-    const float reachX = std::max(std::fabs(centre.x), std::fabs(dest.w - centre.x));
-    const float reachY = std::max(std::fabs(centre.y), std::fabs(dest.h - centre.y));
-    const float reach = std::hypot(reachX, reachY);
-    context_.screen().Finish(dest.y + centre.y - reach, dest.y + centre.y + reach);
+    context_.screen().Finish();
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
     SDL_RenderCopyExF(context_.renderer(), texture, &drawn.source, &dest, angle, &centre,

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "engine/runtime/Log.h"
-#include "render/textures/ScreenBlender.h"
 
 namespace engine {
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, FontLibrary& fonts, ScreenBlender& screen)
-    : renderer_(renderer), fonts_(fonts), screen_(screen) {
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {
   texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide));
   if (!texture_) {
     Log::Error("render: cannot make the glyph atlas: {}", SDL_GetError());
@@ -76,7 +74,6 @@ void GlyphAtlas::Draw(int font, ui::FontStyle style, int size, char32_t codePoin
   if (!std::isfinite(dest.x) || !std::isfinite(dest.y)) return;
   SDL_SetTextureColorMod(texture_.get(), color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture_.get(), color.a);
-  screen_.Finish(dest.y, dest.y + dest.h);
   SDL_RenderCopyF(renderer_, texture_.get(), &glyph.rect, &dest);
 }
 

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class ScreenBlender;
-
 // The glyphs drawn so far, white on clear in one texture, each rendered once;
 // text is drawn from it tinted. Its pixels are kept on this side too, for the
 // labels composed from them. When it is full it starts again empty.
@@ -21,8 +19,7 @@ class GlyphAtlas {
  public:
   static constexpr int kSide = 1024;
 
-  // What the renderer draws into is blended into by `screen` too, which is told where a glyph goes.
-  GlyphAtlas(SDL_Renderer* renderer, FontLibrary& fonts, ScreenBlender& screen);
+  GlyphAtlas(SDL_Renderer* renderer, FontLibrary& fonts);
 
   struct Glyph {
     SDL_Rect rect{};  // in the atlas; empty for a glyph without ink
@@ -45,7 +42,6 @@ class GlyphAtlas {
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  ScreenBlender& screen_;
   TexturePtr texture_;
   std::vector<std::uint32_t> pixels_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;

@@ -48,7 +48,7 @@ void ScaledSprites::CopyWhole(SDL_Texture* texture, const SDL_Rect& source, cons
   if (dest.w > 0 && dest.h > 0) pixels_ += static_cast<std::uint64_t>(dest.w) * static_cast<std::uint64_t>(dest.h);
   SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(texture, mod.a);
-  screen_.Finish(dest.y, dest.y + dest.h);
+  screen_.Finish();
   SDL_RenderCopyF(renderer_, texture, &source, &dest);
 }
 
@@ -93,7 +93,7 @@ void ScaledSprites::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL
   const SDL_FRect at{static_cast<float>(x), static_cast<float>(y), static_cast<float>(copy.box.w),
                      static_cast<float>(copy.box.h)};
   pixels_ += boxPixels;
-  screen_.Finish(at.y, at.y + at.h);
+  screen_.Finish();
   SDL_RenderCopyF(renderer_, copy.texture.get(), nullptr, &at);
 }
 

@@ -1,9 +1,7 @@
 #include "render/textures/SpriteRuns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <utility>
 
 #if defined(__SSE2__) || (defined(__x86_64__) && defined(__GNUC__))
 #include <immintrin.h>
@@ -279,8 +277,6 @@ SpriteRuns::Lanes SpriteRuns::Widest() {
 }
 
 SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
-  static std::atomic<std::uint64_t> made{0};
-  serial_ = made.fetch_add(1, std::memory_order_relaxed) + 1;
   for (int y = 0; y < height; ++y) {
     const Uint32* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int x = 0; x < width;) {
@@ -293,31 +289,10 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
         if (row[at] >> 24) end = at + 1;
       const bool sharp = std::all_of(row + x, row + end, [](Uint32 pixel) { return pixel >> 24 == 0 || pixel >> 24 == 255; });
       runs_.push_back({x, y, end - x, static_cast<std::uint32_t>(pixels_.size()), sharp});
-      width_ = std::max(width_, end);
       pixels_.insert(pixels_.end(), row + x, row + end);
       x = end;
     }
   }
-}
-
-SpriteRuns::SpriteRuns(SpriteRuns&& other) noexcept
-    : runs_(std::move(other.runs_)),
-      pixels_(std::move(other.pixels_)),
-      width_(std::exchange(other.width_, 0)),
-      serial_(std::exchange(other.serial_, 0)) {
-  other.runs_.clear();
-  other.pixels_.clear();
-}
-
-SpriteRuns& SpriteRuns::operator=(SpriteRuns&& other) noexcept {
-  if (this == &other) return *this;
-  runs_ = std::move(other.runs_);
-  pixels_ = std::move(other.pixels_);
-  width_ = std::exchange(other.width_, 0);
-  serial_ = std::exchange(other.serial_, 0);
-  other.runs_.clear();
-  other.pixels_.clear();
-  return *this;
 }
 
 void SpriteRuns::Blend(SDL_Surface& target, const SDL_Rect& clip, int x, int y, SDL_Color mod, Lanes lanes) const {

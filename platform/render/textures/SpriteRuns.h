@@ -24,11 +24,6 @@ class SpriteRuns {
   SpriteRuns() = default;
   // From ARGB pixels, `pitch` in pixels.
   SpriteRuns(const Uint32* pixels, int width, int height, int pitch);
-  SpriteRuns(const SpriteRuns&) = default;
-  SpriteRuns& operator=(const SpriteRuns&) = default;
-  // What is moved from keeps no picture, and no serial of one.
-  SpriteRuns(SpriteRuns&& other) noexcept;
-  SpriteRuns& operator=(SpriteRuns&& other) noexcept;
 
   // Copies the picture with its top-left corner at (x, y), colour and alpha
   // multiplied by `mod`, pixels outside `clip` left alone. Every width draws the
@@ -38,11 +33,6 @@ class SpriteRuns {
   bool empty() const { return runs_.empty(); }
   // Rows from the top of the picture to below its last run.
   int height() const { return runs_.empty() ? 0 : runs_.back().y + 1; }
-  // Columns from the left of the picture to past its rightmost run.
-  int width() const { return width_; }
-  // Tells pictures apart: the same for copies of one, another for every picture
-  // made (0: none), so that what was drawn from one is known again by it.
-  std::uint64_t serial() const { return serial_; }
 
  private:
   struct Run {
@@ -52,8 +42,6 @@ class SpriteRuns {
   };
   std::vector<Run> runs_;
   std::vector<Uint32> pixels_;
-  int width_ = 0;
-  std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine

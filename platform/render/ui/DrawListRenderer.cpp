@@ -96,7 +96,6 @@ void DrawListRenderer::DrawMesh(const ui::DrawList& list, const ui::DrawCommand&
   const int* first = indices.data() + command.firstIndex;
   for (std::uint32_t i = 0; i < command.indexCount; ++i)
     if (first[i] < 0 || first[i] >= static_cast<int>(command.vertexCount)) return;
-  context_.screen().Finish(vertices_);
   SDL_RenderGeometry(context_.renderer(), texture, vertices_.data(), static_cast<int>(vertices_.size()), first,
                      static_cast<int>(command.indexCount));
 }
