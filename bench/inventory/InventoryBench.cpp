@@ -10,7 +10,6 @@
 #include "bench/support/BenchResources.h"
 #include "core/items/ScriptableItem.h"
 #include "core/support/Extensions.h"
-#include "engine/assets/Resources.h"
 #include "engine/runtime/Clock.h"
 #include "engine/scene/World.h"
 #include "inventory/operations/InventorySort.h"
