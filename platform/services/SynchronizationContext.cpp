@@ -22,12 +22,15 @@ SynchronizationContext::~SynchronizationContext() {
   queue_->pending.clear();
 }
 
-void SynchronizationContext::RunPending() {
+void SynchronizationContext::FrameBegins() {
+  std::lock_guard lock(queue_->mutex);
+  for (Continuation& continuation : queue_->pending) due_.push_back(std::move(continuation));
+  queue_->pending.clear();
+}
+
+void SynchronizationContext::BeginFrame() {
   std::vector<Continuation> due;
-  {
-    std::lock_guard lock(queue_->mutex);
-    due.swap(queue_->pending);
-  }
+  due.swap(due_);
   World::Scope scope(world_);
   for (Continuation& continuation : due) {
     try {

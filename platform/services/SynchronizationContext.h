@@ -13,8 +13,9 @@ class World;
 
 // The main thread's queue of continuations (world.Get<SynchronizationContext>()):
 // outside work on other threads posts what must touch game state, and the world
-// runs it at the start of its next frame, in the order posted. A continuation
-// posted from a continuation runs in the following frame, on the same queue.
+// runs it at the start of its next frame, in the order posted. What is posted
+// once a frame has begun (by a continuation, or by a worker while the other
+// systems take in the network) waits for the following frame.
 //
 // Workers hold a Poster, which outlives the world harmlessly: once the world is
 // gone, what they post is dropped.
@@ -45,14 +46,15 @@ class SynchronizationContext final : public WorldSystem {
 
   Poster poster() const { return Poster(queue_); }
   void Post(Continuation continuation) const { poster().Post(std::move(continuation)); }
-  // Runs what was posted before now; a continuation that raises is logged.
-  void RunPending();
-
-  void BeginFrame() override { RunPending(); }
+  // Takes what was posted before the frame began.
+  void FrameBegins() override;
+  // Runs it; a continuation that raises is logged.
+  void BeginFrame() override;
 
  private:
   World& world_;
   std::shared_ptr<Poster::Queue> queue_;
+  std::vector<Continuation> due_;
 };
 
 }  // namespace engine

@@ -332,6 +332,7 @@ void World::Step() {
   ++time_.frameCount;
 
   WakeDue();
+  ForEachSystem([&](WorldSystem& system) { system.FrameBegins(); });
   ForEachSystem([&](WorldSystem& system) { system.BeginFrame(); });
   RunPendingStarts();
 

@@ -9,6 +9,9 @@ class Scene;
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  // The frame begins: told to every system before any system's BeginFrame, so
+  // that a system can mark what came before the frame.
+  virtual void FrameBegins() {}
   // Start of the frame, before any component step (network input).
   virtual void BeginFrame() {}
   // After the components' fixed step (the physics simulation and its contacts).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -7,6 +8,7 @@
 
 #include "engine/runtime/Clock.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 #include "services/SynchronizationContext.h"
 
 namespace engine {
@@ -41,6 +43,34 @@ TEST(SynchronizationContextTest, AContinuationStartedInsideAContinuationKeepsThe
   EXPECT_EQ(frames, (std::vector<int>{1}));
   world.Step();
   EXPECT_EQ(frames, (std::vector<int>{1, 2}));
+}
+
+// A system ahead of the context (the network taking in a message) starts work
+// that a quick worker finishes before the context's turn: it still waits a frame.
+class PostsAtFrameStart final : public WorldSystem {
+ public:
+  explicit PostsAtFrameStart(World& world) : world_(world) {}
+  void BeginFrame() override {
+    if (posting) world_.Get<SynchronizationContext>().Post(posting);
+    posting = nullptr;
+  }
+  std::function<void()> posting;
+
+ private:
+  World& world_;
+};
+
+TEST(SynchronizationContextTest, WhatIsPostedOnceTheFrameHasBegunRunsAtTheNextFrame) {
+  ManualClock clock;
+  World world("main", clock);
+  auto& early = world.Get<PostsAtFrameStart>();
+  world.Get<SynchronizationContext>();
+  int ran = 0;
+  early.posting = [&] { ++ran; };
+  world.Step();
+  EXPECT_EQ(ran, 0) << "posted after the frame began";
+  world.Step();
+  EXPECT_EQ(ran, 1);
 }
 
 TEST(SynchronizationContextTest, WhatIsPostedAfterTheWorldIsGoneIsDropped) {
