@@ -27,6 +27,8 @@ namespace {
 
 // World texts without a sorting group draw over the world they label.
 constexpr int kTopLayer = std::numeric_limits<int>::max();
+// Entries ahead of the one at hand whose memory is asked for.
+constexpr std::size_t kAhead = 6;
 
 bool Overlaps(const Bounds& item, const Bounds& view) {
   Vector3 a = item.min(), b = item.max(), c = view.min(), d = view.max();
@@ -148,7 +150,16 @@ void SceneRenderer::Collect(const World& world) {
   items_.clear();
   cameras_.clear();
   std::uint32_t sequence = 0;
-  for (const Live live : live_) {
+  for (std::size_t at = 0; at < live_.size(); ++at) {
+    // Bound by fetching the objects and components from memory: ask for those
+    // of an entry a little ahead while this one is read.
+    if (at + kAhead < live_.size()) {
+      const Entry& ahead = entries_[live_[at + kAhead].entry];
+      __builtin_prefetch(&ahead.object->transform());
+      const char* head = reinterpret_cast<const char*>(ahead.component);
+      for (int line = 0; line < 3; ++line) __builtin_prefetch(head + 64 * line);
+    }
+    const Live live = live_[at];
     Entry& entry = entries_[live.entry];
     const SceneObject& object = *entry.object;
     const Kind kind = entry.kind;
@@ -265,8 +276,10 @@ void SceneRenderer::Draw(const World& world) {
 void SceneRenderer::DrawCamera(const Camera& camera) {
   context_.BeginCamera(camera);
   ViewTransform view = ViewTransform::Of(camera);
-  for (const std::uint32_t index : order_) {
-    const Item& item = items_[index];
+  for (std::size_t at = 0; at < order_.size(); ++at) {
+    // In drawing order the entries are far apart: the drawing of one ahead is asked for.
+    if (at + kAhead < order_.size()) __builtin_prefetch(&items_[order_[at + kAhead]].entry->drawn);
+    const Item& item = items_[order_[at]];
     if (!camera.Sees(item.objectLayer) || !Overlaps(item.bounds, view.view)) {
       ++stats_.culled;
       continue;

@@ -66,7 +66,14 @@ void WorldTextRenderer::Draw(const TextLabel& label, const Pose& pose, const Vie
   }
   Color underlay = cached.underlay;
   if (!(underlay.a * tint.a > 0)) underlay = {0, 0, 0, 0};
-  if (DrawPicture(cached, centre, tint, ToBytes(underlay))) return;
+  if (!(cached.bytesTint == tint) || !(cached.bytesUnderlay == underlay)) {
+    cached.bytesTint = tint;
+    cached.bytesUnderlay = underlay;
+    cached.inkBytes = ToBytes({tint.r, tint.g, tint.b, 1});
+    cached.edgeBytes = ToBytes(underlay);
+    cached.alphaByte = ToBytes({1, 1, 1, tint.a}).a;
+  }
+  if (DrawPicture(cached, centre)) return;
   underlay.a *= tint.a;
   Place(cached, tint, ToBytes(underlay), placed_);
   screen_.Finish();
@@ -168,13 +175,13 @@ void WorldTextRenderer::Compose(Cached& cached, Color ink, Color32 edge) {
   cached.fractionY = fractionY;
 }
 
-bool WorldTextRenderer::DrawPicture(Cached& cached, SDL_FPoint centre, Color tint, Color32 edge) {
-  const Color colours{tint.r, tint.g, tint.b, 1};
-  const Color32 ink = ToBytes(colours);
+bool WorldTextRenderer::DrawPicture(Cached& cached, SDL_FPoint centre) {
+  const Color32 ink = cached.inkBytes, edge = cached.edgeBytes;
   if (!cached.picture || cached.ink != ink || cached.edge != edge) {
     cached.ink = ink;
     cached.edge = edge;
-    Compose(cached, colours, edge);
+    const Color tint = cached.bytesTint;
+    Compose(cached, {tint.r, tint.g, tint.b, 1}, edge);
   }
   if (!cached.picture) return false;
   const float x = std::floor(centre.x), y = std::floor(centre.y);
@@ -183,7 +190,7 @@ bool WorldTextRenderer::DrawPicture(Cached& cached, SDL_FPoint centre, Color tin
   if (centre.x - x + cached.fractionX >= 1 || centre.y - y + cached.fractionY >= 1 ||
       x + static_cast<float>(cached.left) < 0 || y + static_cast<float>(cached.top) < 0)
     return false;
-  const Uint8 alpha = ToBytes({1, 1, 1, tint.a}).a;
+  const Uint8 alpha = cached.alphaByte;
   const int left = static_cast<int>(x) + cached.left, top = static_cast<int>(y) + cached.top;
   if (!cached.runs.empty() && screen_.Blend(cached.runs, left, top, {255, 255, 255, alpha})) return true;
   int width = 0, height = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,11 @@ class WorldTextRenderer {
     // The underlay colour, as the label's material was when it was read.
     std::uint64_t materialVersion = ~std::uint64_t{0};
     Color underlay{0, 0, 0, 0};
+    // The tint and the underlay drawn with as bytes, worked out again when either
+    // changes (the first tint is not a number: no tint matches it).
+    Color bytesTint{std::nanf(""), 0, 0, 0}, bytesUnderlay{};
+    Color32 inkBytes{}, edgeBytes{};
+    Uint8 alphaByte = 0;
   };
   // One glyph of the laid-out text, placed from the centre.
   struct Placed {
@@ -74,8 +80,9 @@ class WorldTextRenderer {
   // Every glyph to draw, the outline's first (in `edge`), the text in its colours times `tint`.
   void Place(const Cached& cached, Color tint, Color32 edge, std::vector<Placed>& placed) const;
   void Compose(Cached& cached, Color ink, Color32 edge);
-  // Draws the picture; false when it would not land where the glyphs would.
-  bool DrawPicture(Cached& cached, SDL_FPoint centre, Color tint, Color32 edge);
+  // Draws the picture in the colours the label's bytes were worked out for;
+  // false when it would not land where the glyphs would.
+  bool DrawPicture(Cached& cached, SDL_FPoint centre);
 
   std::vector<Placed> placed_;  // reused
 

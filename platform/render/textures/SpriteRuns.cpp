@@ -67,19 +67,21 @@ struct OneLane {
 
 // The same arithmetic on bytes widened to words, the pixels' halves apart.
 #if defined(__SSE2__)
-__m128i Widen(__m128i v, bool high) {
+// Inline where called, so that the eight-lane code takes them in its own encoding.
+#define KV_INLINE_SSE2 __attribute__((always_inline)) inline
+KV_INLINE_SSE2 __m128i Widen(__m128i v, bool high) {
   return high ? _mm_unpackhi_epi8(v, _mm_setzero_si128()) : _mm_unpacklo_epi8(v, _mm_setzero_si128());
 }
 // x / 255 with the fraction dropped, exact for every product of two bytes.
-__m128i Divide255(__m128i x) {
+KV_INLINE_SSE2 __m128i Divide255(__m128i x) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
-__m128i Select(__m128i where, __m128i yes, __m128i no) {
+KV_INLINE_SSE2 __m128i Select(__m128i where, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(where, yes), _mm_andnot_si128(where, no));
 }
 
 template <bool kPlain>
-__m128i BlendFour(__m128i s, __m128i d, __m128i mod) {
+KV_INLINE_SSE2 __m128i BlendFour(__m128i s, __m128i d, __m128i mod) {
   __m128i halves[2];
   if constexpr (kPlain) {
     const __m128i alpha = _mm_srli_epi32(s, 24);
@@ -173,47 +175,69 @@ KV_INLINE_AVX2 __m256i SharpEight(__m256i s, __m256i d, __m256i) {
   return _mm256_blendv_epi8(d, s, _mm256_srai_epi32(s, 31));
 }
 
-// Eight pixels at a time by `blend`, the rest in one go, the lanes past the run
-// neither read nor written.
-template <__m256i (*kBlend)(__m256i, __m256i, __m256i)>
+// An opaque pixel of four taken whole, as SharpEight does.
+KV_INLINE_AVX2 __m128i SharpFour(__m128i s, __m128i d, __m128i) {
+  return _mm_blendv_epi8(d, s, _mm_srai_epi32(s, 31));
+}
+
+KV_INLINE_AVX2 __m256i Load(const Uint32* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+KV_INLINE_AVX2 __m128i LoadFour(const Uint32* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+// Eight pixels at a time by `blend`, the lanes past the run neither read nor
+// written. The last eight (or four) are worked out from the target before
+// anything is stored and stored last, over what the others stored there, which
+// is what they hold too: plain stores, where a masked one holds up the loads of
+// the next copy over these pixels. Only a run under four pixels is masked.
+template <__m256i (*kBlend)(__m256i, __m256i, __m256i), __m128i (*kFour)(__m128i, __m128i, __m128i)>
 KV_INLINE_AVX2 void EachEight(const Uint32* source, Uint32* out, int count, __m256i mod) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), kBlend(s, d, mod));
+  if (count >= 8) {
+    const int last = count - 8;
+    const __m256i tail = kBlend(Load(source + last), Load(out + last), mod);
+    for (int i = 0; i < last; i += 8)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), kBlend(Load(source + i), Load(out + i), mod));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + last), tail);
+    return;
   }
-  if (i == count) return;
-  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), lanes);
-  const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(out + i), lanes);
-  _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, kBlend(s, d, mod));
+  if (count >= 4) {
+    const __m128i mods = _mm256_castsi256_si128(mod);
+    const int last = count - 4;
+    const __m128i tail = kFour(LoadFour(source + last), LoadFour(out + last), mods);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), kFour(LoadFour(source), LoadFour(out), mods));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), tail);
+    return;
+  }
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(source), lanes);
+  const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), lanes);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(out), lanes, kBlend(s, d, mod));
 }
 
 struct EightLanes {
   template <bool kPlain>
   KV_TARGET_AVX2 static void Mix(const Uint32* source, Uint32* out, int count, Uint32 mods) {
-    EachEight<BlendEight<kPlain>>(source, out, count, _mm256_set1_epi32(static_cast<int>(mods)));
+    EachEight<BlendEight<kPlain>, BlendFour<kPlain>>(source, out, count, _mm256_set1_epi32(static_cast<int>(mods)));
   }
   KV_TARGET_AVX2 static void Sharp(const Uint32* source, Uint32* out, int count) {
-    EachEight<SharpEight>(source, out, count, _mm256_setzero_si256());
+    EachEight<SharpEight, SharpFour>(source, out, count, _mm256_setzero_si256());
   }
 };
 #endif
 
-// The runs from `run` on that lie within the clip, row by row from the top.
+// The runs from `run` to `end`, of the rows within the clip, row by row from the top.
 template <class Kernel, bool kPlain, class Run>
 __attribute__((always_inline)) inline void EachRun(const Run* run, const Run* end, const Uint32* pixels,
                                                    const SDL_Surface& target, const SDL_Rect& clip, int x, int y,
                                                    Uint32 mods) {
+  // Read once: the stores into the target may be taken to change them.
   Uint8* const rows = static_cast<Uint8*>(target.pixels);
+  const std::ptrdiff_t pitch = target.pitch;
+  const int clipLeft = clip.x, clipRight = clip.x + clip.w;
   for (; run != end; ++run) {
-    const int row = y + run->y;
-    if (row >= clip.y + clip.h) break;
-    const int left = std::max(x + run->x, clip.x), right = std::min(x + run->x + run->length, clip.x + clip.w);
+    const int row = y + run->y, start = x + run->x;
+    const int left = std::max(start, clipLeft), right = std::min(start + run->length, clipRight);
     if (left >= right) continue;
-    const Uint32* source = pixels + run->first + (left - x - run->x);
-    Uint32* out = reinterpret_cast<Uint32*>(rows + static_cast<std::ptrdiff_t>(row) * target.pitch) + left;
+    const Uint32* source = pixels + run->first + (left - start);
+    Uint32* out = reinterpret_cast<Uint32*>(rows + row * pitch) + left;
     if (kPlain && run->sharp) Kernel::Sharp(source, out, right - left);
     else Kernel::template Mix<kPlain>(source, out, right - left, mods);
   }
@@ -232,9 +256,11 @@ void RunsFour(const Run* run, const Run* end, const Uint32* pixels, const SDL_Su
 }
 #endif
 #if defined(KV_AVX2)
+// Its kernels inlined: each run costs no call.
 template <bool kPlain, class Run>
-KV_TARGET_AVX2 void RunsEight(const Run* run, const Run* end, const Uint32* pixels, const SDL_Surface& target,
-                              const SDL_Rect& clip, int x, int y, Uint32 mods) {
+KV_TARGET_AVX2 __attribute__((flatten)) void RunsEight(const Run* run, const Run* end, const Uint32* pixels,
+                                                       const SDL_Surface& target, const SDL_Rect& clip, int x, int y,
+                                                       Uint32 mods) {
   EachRun<EightLanes, kPlain>(run, end, pixels, target, clip, x, y, mods);
 }
 #endif
@@ -293,16 +319,25 @@ SpriteRuns::SpriteRuns(const Uint32* pixels, int width, int height, int pitch) {
       x = end;
     }
   }
+  rows_.resize(static_cast<std::size_t>(this->height()) + 1);
+  std::uint32_t run = 0;
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    while (run < runs_.size() && static_cast<std::size_t>(runs_[run].y) < row) ++run;
+    rows_[row] = run;
+  }
 }
 
 void SpriteRuns::Blend(SDL_Surface& target, const SDL_Rect& clip, int x, int y, SDL_Color mod, Lanes lanes) const {
   const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
   const Uint32 mods = Uint32{mod.a} << 24 | Uint32{mod.r} << 16 | Uint32{mod.g} << 8 | mod.b;
-  // The runs lie row by row: those above the clip are skipped at once.
-  const auto first = std::lower_bound(runs_.begin(), runs_.end(), clip.y - y,
-                                      [](const Run& run, int row) { return run.y < row; });
-  if (first == runs_.end()) return;
-  BlenderFor<Run>(lanes, plain)(&*first, runs_.data() + runs_.size(), pixels_.data(), target, clip, x, y, mods);
+  // The runs lie row by row: those above and below the clip are skipped at once.
+  const std::int64_t rows = height();
+  const auto top = std::clamp<std::int64_t>(std::int64_t{clip.y} - y, 0, rows);
+  const auto bottom = std::clamp<std::int64_t>(std::int64_t{clip.y} + clip.h - y, top, rows);
+  if (top == bottom) return;
+  BlenderFor<Run>(lanes, plain)(runs_.data() + rows_[static_cast<std::size_t>(top)],
+                                runs_.data() + rows_[static_cast<std::size_t>(bottom)], pixels_.data(), target, clip,
+                                x, y, mods);
 }
 
 }  // namespace engine

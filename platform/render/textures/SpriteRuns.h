@@ -41,6 +41,7 @@ class SpriteRuns {
     bool sharp;  // every pixel opaque or clear: the plain blend takes the opaque ones whole
   };
   std::vector<Run> runs_;
+  std::vector<std::uint32_t> rows_;  // the first run of each row, and the end of the last
   std::vector<Uint32> pixels_;
 };
 

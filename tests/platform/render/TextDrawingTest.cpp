@@ -33,6 +33,30 @@ class TextDrawing : public RenderFixture {
                                   "outlinable");
     return *world_.Instantiate(*outlinable_, {1, -1, 0}).GetComponent<TextLabel>();
   }
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  // After each change, a kept frame draws what a new one draws; `after` checks
+  // more once the kept one is drawn.
+  void ExpectKeptFramesFollow(const std::vector<Step>& steps, const std::function<void(const Step&)>& after = {}) {
+    const auto draw = [&](FrameRenderer& frame) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      frame.Draw(world_);
+      SDL_RenderFlush(renderer_);
+      const auto* pixels = static_cast<const Uint32*>(surface_->pixels);
+      return std::vector<Uint32>(pixels, pixels + kSide * surface_->pitch / 4);
+    };
+    FrameRenderer kept(renderer_);
+    for (const Step& step : steps) {
+      step.change();
+      const std::vector<Uint32> drawn = draw(kept);
+      FrameRenderer fresh(renderer_);
+      EXPECT_TRUE(drawn == draw(fresh)) << step.what;
+      if (after) after(step);
+    }
+  }
   std::unique_ptr<Template> outlinable_;
 };
 
@@ -136,10 +160,6 @@ TEST_F(TextDrawing, AKeptFrameFollowsEveryMoveOfALabel) {
   SceneObject& holder = world_.CreateObject("holder");
   TextLabel& label = Label("HH", {0, 0});
   label.transform().SetParent(&holder.transform());
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-  };
   const std::vector<Step> steps = {
       {"as placed", [] {}},
       {"moved", [&] { label.transform().position({1, -1, 0}); }},
@@ -149,22 +169,28 @@ TEST_F(TextDrawing, AKeptFrameFollowsEveryMoveOfALabel) {
       {"moved while empty", [&] { label.transform().localPosition({0.5f, 0.5f, 0}); }},
       {"its text back", [&] { label.text = "HH"; }},
   };
-  const auto draw = [&](FrameRenderer& frame) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    frame.Draw(world_);
-    SDL_RenderFlush(renderer_);
-    const auto* pixels = static_cast<const Uint32*>(surface_->pixels);
-    return std::vector<Uint32>(pixels, pixels + kSide * surface_->pitch / 4);
-  };
-  FrameRenderer kept(renderer_);
-  for (const Step& step : steps) {
-    step.change();
-    const std::vector<Uint32> drawn = draw(kept);
-    FrameRenderer fresh(renderer_);
-    EXPECT_TRUE(drawn == draw(fresh)) << step.what;
+  ExpectKeptFramesFollow(steps, [&](const Step& step) {
     EXPECT_EQ(FindInk([](Color32 c) { return c.r > 150; }).count > 0, !label.text.empty()) << step.what;
-  }
+  });
+}
+
+// A label's colours are kept as bytes while its tint and underlay stay: after
+// each change of either, a kept frame draws what a new one draws.
+TEST_F(TextDrawing, AKeptFrameFollowsEveryRecolouringOfALabel) {
+  UseResources();
+  TextLabel& label = OutlinableLabel();
+  const std::vector<Step> steps = {
+      {"as made", [] {}},
+      {"an underlay", [&] { label.material.SetColor("_UnderlayColor", Color::red()); }},
+      {"its colour", [&] { label.color = Color::green(); }},
+      {"faded", [&] { label.color = {0, 1, 0, 0.5f}; }},
+      {"another underlay", [&] { label.material.SetColor("_UnderlayColor", {0, 0, 1, 1}); }},
+      {"its underlay faded", [&] { label.material.SetColor("_UnderlayColor", {0, 0, 1, 0.3f}); }},
+      {"unseen", [&] { label.color = {0, 1, 0, 0}; }},
+      {"seen again", [&] { label.color = Color::white(); }},
+      {"its underlay gone", [&] { label.material.SetColor("_UnderlayColor", {0, 0, 1, 0}); }},
+  };
+  ExpectKeptFramesFollow(steps);
 }
 
 TEST_F(TextDrawing, MissingFontsHugeTextsAndBombsDrawSafely) {
