@@ -339,7 +339,7 @@ NavMeshGraph::Nearest NavMeshGraph::NearestPassing(const Vector3& point, float r
   if (cellsAcross_ == 0 || !point.IsFinite() || !(reach >= 0)) return {};
   const auto passes = [&](const Node& node) { return (node.flags & include) != 0 && (node.flags & exclude) == 0; };
   // Most points asked about lie on the mesh, and most others on its edge.
-  if (const int under = Under(point, include, exclude); under >= 0) return {under, {point.x, 0, point.z}, 0};
+  if (const int under = Under(point, include, exclude); under >= 0) return {under, {point.x, 0, point.z}, 0, true};
   if (const Nearest on = OnEdge(point, passes); on.node >= 0) return on;
   Nearest nearest =
       NearestAmong(point, CellAt(point.x - reach, point.z - reach), CellAt(point.x + reach, point.z + reach), passes);

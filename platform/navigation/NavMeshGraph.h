@@ -55,6 +55,7 @@ class NavMeshGraph {
     int node = -1;  // -1: none
     Vector3 point;  // on the node's polygon, height 0
     float distance = 0;
+    bool inside = false;  // the point asked about lies within the polygon (and is `point`)
   };
 
   // Reads what changed in the mesh since the last reading (all of it the first time).
@@ -85,6 +86,9 @@ class NavMeshGraph {
   // The portals of the links given by their place among all links (IndexOf).
   void PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const;
   std::uint32_t IndexOf(const Link& link) const { return static_cast<std::uint32_t>(&link - links_.data()); }
+  // All links by that place, and their rows of steps: for a search that keeps places, not pointers.
+  const Link* links() const { return links_.data(); }
+  const float* steps() const { return steps_.data(); }
   // The point of the node's polygon nearest to `point` in the plane, with the
   // height of the point when inside, of the edge otherwise.
   void ClosestOnBoundary(int node, const float* point, float* closest) const;
