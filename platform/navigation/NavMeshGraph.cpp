@@ -52,6 +52,7 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     links_.clear();
     portals_.clear();
     steps_.clear();
+    backs_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -104,6 +105,10 @@ void NavMeshGraph::PointOnward(int index) {
       float* steps = &steps_[std::size_t{k} * kSteps];
       for (std::uint32_t m = 0; m < std::min<std::uint32_t>(onward.count, kSteps); ++m)
         steps[m] = Distance(link.middle, links_[onward.first + m].middle);
+      std::uint8_t back = 0;
+      for (std::uint32_t m = 0; m < std::min<std::uint32_t>(onward.count, kBackBits); ++m)
+        back |= static_cast<std::uint8_t>((links_[onward.first + m].node() == n ? 1u : 0u) << m);
+      backs_[k] = back;
     }
   }
 }
@@ -163,6 +168,7 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     links_.resize(links_.size() + links);
     portals_.resize(links_.size());
     steps_.resize(links_.size() * kSteps);
+    backs_.resize(links_.size());
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];

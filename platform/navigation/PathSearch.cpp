@@ -35,6 +35,7 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   graph_ = &graph;
   links_ = graph.links();
   steps_ = graph.steps();
+  backs_ = graph.backs();
   includeFlags_ = filter.getIncludeFlags();
   excludeFlags_ = filter.getExcludeFlags();
   goal_ = endPolygon;
@@ -72,6 +73,7 @@ bool PathSearch::Begin(const NavMeshGraph& graph, dtPolyRef start, const Vector3
   Node& node = nodes_[static_cast<std::size_t>(first)];
   node.cost = 0;
   node.parent = kNone;
+  node.back = 0;
   node.estimate = NavMeshGraph::Distance(startPoint_, goalPosition_) * kEstimateScale;
   nearest_ = first;
   nearestEstimate_ = node.estimate;
@@ -142,21 +144,19 @@ const float* PathSearch::PositionOf(const Node& node) const {
   const NavMeshGraph::Link* const links = links_ + node.links;
   const float* const steps = node.first == kStartPoint ? startSteps_ : steps_ + std::size_t{node.first} * NavMeshGraph::kSteps;
   const int parentPolygon = node.parent != kNone ? pool[node.parent].polygon() : -1;
-  for (int i = 0; i < node.linkCount; ++i) {
+  const auto relax = [&](int i) __attribute__((always_inline)) {
     const NavMeshGraph::Link& link = links[i];
-    const int polygon = link.node();
-    if (polygon == parentPolygon || (link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0)
-      continue;
+    if ((link.flags & includeFlags_) == 0 || (link.flags & excludeFlags_) != 0) return;
     // The goal's estimate is the rest of the way, walked in full. Worked out
     // before the node is looked for, so that the square root does not wait on
-    // the look-up (whether the node is fresh is a coin toss).
-    const bool goal = polygon == goal_;
+    // the look-up.
+    const bool goal = link.node() == goal_;
     const float freshEstimate = NavMeshGraph::Distance(link.middle, goalPosition_) * (goal ? 1 : kEstimateScale);
     bool fresh = false;
     const std::uint32_t place = node.links + static_cast<std::uint32_t>(i);
     const int nextIndex = Reach(link.entry, link.onwardFirst, link.onwardCount, place,
                                 steps_ + std::size_t{place} * NavMeshGraph::kSteps, fresh);
-    if (nextIndex < 0) continue;
+    if (nextIndex < 0) return;
     Node& next = pool[nextIndex];
     if (fresh) next.estimate = freshEstimate;
     // A node reached before keeps the entry point it was first reached at.
@@ -164,17 +164,27 @@ const float* PathSearch::PositionOf(const Node& node) const {
                                                          : NavMeshGraph::Distance(PositionOf(node), PositionOf(next));
     const float nextCost = cost + step;
     const float total = nextCost + next.estimate;
-    if (!fresh && total >= next.cost + next.estimate) continue;
+    if (!fresh && total >= next.cost + next.estimate) return;
     next.parent = static_cast<std::uint16_t>(index);
     next.via = place;
+    next.back = backs_[place];
     next.cost = nextCost;
     if (next.open) BubbleUp(PlaceOf(nextIndex), {total, nextIndex});
     else Push(nextIndex, total);
-    // Whether a node comes nearer is another coin toss.
+    // Whether a node comes nearer is a coin toss.
     const float estimate = goal ? 0 : next.estimate;
     nearest_ ^= (nearest_ ^ nextIndex) & MaskOf<int>(estimate < nearestEstimate_);
     nearestEstimate_ = std::min(nearestEstimate_, estimate);
-  }
+  };
+  // The links back to the parent's polygon are passed over: those among the
+  // first by their bits, without a branch on where they lie.
+  const unsigned count = node.linkCount;
+  constexpr unsigned kMarked = NavMeshGraph::kBackBits;
+  for (unsigned todo = (count >= kMarked ? (1u << kMarked) - 1 : (1u << count) - 1) & ~unsigned{node.back}; todo != 0;
+       todo &= todo - 1)
+    relax(std::countr_zero(todo));
+  for (unsigned i = kMarked; i < count; ++i)
+    if (links[i].node() != parentPolygon) relax(static_cast<int>(i));
 }
 
 // A node pushed rises past about half of the totals it meets, a coin toss for
@@ -239,12 +249,13 @@ void PathSearch::BubbleUp(int index, Open entry) {
 [[gnu::always_inline]] inline void PathSearch::TrickleDown(Open entry) {
   const int size = openSize_;
   Open* const open = open_.data();
-  // Moves the hole to `to`, or leaves it where it is unless `go`.
-  const auto step = [open](int& index, int to, bool go) {
-    to = index ^ ((index ^ to) & MaskOf<int>(go));
+  // Moves the hole to `to`.
+  const auto step = [open](int& index, int to) {
     open[index] = open[to];
     index = to;
   };
+  // The place the last step goes to: `to`, or none (the hole stays) where there is no child.
+  const auto last = [size](int index, int to) { return index ^ ((index ^ to) & MaskOf<int>(index * 2 + 1 < size)); };
   int index = 0;
   int steps = std::bit_width(static_cast<unsigned>(size)) - 1;
   for (; steps >= 2; steps -= 2) {
@@ -254,12 +265,13 @@ void PathSearch::BubbleUp(int index, Open entry) {
     const int lower = static_cast<int>(below[0].total > below[1].total) |
                       static_cast<int>(below[2].total > below[3].total) << 1;
     const int right = static_cast<int>(open[child].total > open[child + 1].total);
-    step(index, child + right, true);
-    step(index, index * 2 + 1 + (lower >> right & 1), steps > 2 || index * 2 + 1 < size);
+    step(index, child + right);
+    const int to = index * 2 + 1 + (lower >> right & 1);
+    step(index, steps == 2 ? last(index, to) : to);
   }
   if (steps == 1) {
     const int child = index * 2 + 1;
-    step(index, child + static_cast<int>(open[child].total > open[child + 1].total), child < size);
+    step(index, last(index, child + static_cast<int>(open[child].total > open[child + 1].total)));
   }
   BubbleUp(index, entry);
 }

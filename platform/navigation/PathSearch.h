@@ -67,6 +67,7 @@ class PathSearch {
     int entry = -1;      // the graph's entry it stands for
     std::uint16_t parent = kNone;  // the node it was reached from
     bool open = false;   // in the open list
+    std::uint8_t back = 0;  // its links that lead back to its parent's polygon (see NavMeshGraph::backs)
     int polygon() const { return static_cast<int>(static_cast<unsigned>(entry) / NavMeshGraph::kEntriesPerNode); }
   };
   static_assert(sizeof(Node) == 32);
@@ -111,6 +112,7 @@ class PathSearch {
   float goalPosition_[3] = {0, 0, 0};
   const NavMeshGraph::Link* links_ = nullptr;  // the graph's, by place
   const float* steps_ = nullptr;               // the graph's rows, by link
+  const std::uint8_t* backs_ = nullptr;        // the graph's, by link
   float startPoint_[3] = {0, 0, 0};
   float startSteps_[NavMeshGraph::kSteps] = {};  // the start node's, from the point it starts at
   int nearest_ = -1;  // the node whose estimate came lowest

@@ -110,8 +110,9 @@ void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
 
 // Each link hands the search the links of the polygon it enters, so that the
 // search reads no span of its own: they must be that polygon's links as they are,
-// and its steps to them those the search would work out on the way, to the bit
-// (a step off by a rounding can change the way taken).
+// its steps to them those the search would work out on the way, to the bit
+// (a step off by a rounding can change the way taken), and its marks those of
+// them that lead back.
 void ExpectLinksOnward(const NavMeshGraph& graph) {
   for (int node = 0; node < graph.size(); ++node)
     for (const NavMeshGraph::Link& link : graph.LinksOf(node)) {
@@ -122,6 +123,10 @@ void ExpectLinksOnward(const NavMeshGraph& graph) {
       for (std::size_t m = 0; m < std::min<std::size_t>(links.size(), NavMeshGraph::kSteps); ++m)
         ASSERT_EQ(steps[m], NavMeshGraph::Distance(link.middle, links[m].middle))
             << "link of node " << node << " into " << link.node() << ", step " << m;
+      const unsigned back = graph.backs()[graph.IndexOf(link)];
+      for (std::size_t m = 0; m < NavMeshGraph::kBackBits; ++m)
+        ASSERT_EQ((back >> m & 1) != 0, m < links.size() && links[m].node() == node)
+            << "link of node " << node << " into " << link.node() << ", back mark " << m;
     }
 }
 
