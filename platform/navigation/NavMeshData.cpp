@@ -176,7 +176,7 @@ class Corners {
 
 int NavMeshData::FindCorners(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to,
                              const dtQueryFilter& filter, int maxPolygons, std::span<Vector3> corners,
-                             bool& partial) const {
+                             bool& partial, Inside inside) const {
   partial = false;
   if (maxPolygons <= 0 || !search_->Begin(graph_, start, from, end, to, filter)) return 0;
   search_->Run(PathSearch::kMaxNodes);
@@ -196,8 +196,9 @@ int NavMeshData::FindCorners(dtPolyRef start, const Vector3& from, dtPolyRef end
     float closest[3];
     query_->closestPointOnPoly(graph_.RefOf(nodes[count - 1]), wanted, closest, nullptr);
     target = {closest[0], closest[1], closest[2]};
+    inside.to = false;
   }
-  return Funnel(from, target, {nodes.data(), count}, portals, corners);
+  return Funnel(from, target, {nodes.data(), count}, portals, corners, inside);
 }
 
 int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<const dtPolyRef> polygons,
@@ -211,18 +212,23 @@ int NavMeshData::StraightPath(const Vector3& from, const Vector3& to, std::span<
   static thread_local std::vector<NavMeshGraph::Portal> portals;
   portals.resize(polygons.size() - 1);
   const int joined = graph_.PortalsAlong(nodes, portals);
-  return Funnel(from, to, nodes, {portals.data(), static_cast<std::size_t>(joined)}, corners);
+  return Funnel(from, to, nodes, {portals.data(), static_cast<std::size_t>(joined)}, corners, {});
 }
 
 int NavMeshData::Funnel(const Vector3& from, const Vector3& to, std::span<const int> nodes,
-                        std::span<const NavMeshGraph::Portal> portals, std::span<Vector3> corners) const {
+                        std::span<const NavMeshGraph::Portal> portals, std::span<Vector3> corners,
+                        Inside inside) const {
   if (corners.empty()) return 0;
   const int size = static_cast<int>(nodes.size());
   const int first = nodes.front(), last = nodes.back();
   const float startPoint[3] = {from.x, from.y, from.z}, endPoint[3] = {to.x, to.y, to.z};
   float start[3], end[3];
-  graph_.ClosestOnBoundary(first, startPoint, start);
-  graph_.ClosestOnBoundary(last, endPoint, end);
+  const auto closest = [&](bool within, int node, const float* point, float* on) {
+    if (within) dtVcopy(on, point);
+    else graph_.ClosestOnBoundary(node, point, on);
+  };
+  closest(inside.from, first, startPoint, start);
+  closest(inside.to, last, endPoint, end);
   Corners out(corners);
   if (!out.Add(start)) return out.count();
   if (size == 1) {
@@ -299,7 +305,7 @@ NavMeshData::Nearest NavMeshData::FindNearest(const Vector3& point, float reach,
   const NavMeshGraph::Nearest nearest =
       graph_.NearestPassing(point, reach, filter.getIncludeFlags(), filter.getExcludeFlags());
   if (nearest.node < 0) return {};
-  return {graph_.RefOf(nearest.node), nearest.point};
+  return {graph_.RefOf(nearest.node), nearest.point, nearest.inside};
 }
 
 int NavMeshData::AreaMaskOf(dtPolyRef ref) const {

@@ -28,6 +28,12 @@ class NavMeshData {
   struct Nearest {
     dtPolyRef ref = 0;  // 0: none within reach
     Vector3 point;      // on the mesh, height 0
+    bool inside = false;  // the point asked about lies within the polygon, and is `point`
+  };
+  // Which ends of a way lie within their polygons (Nearest::inside): those are
+  // their own nearest points, which the corners then need not look for.
+  struct Inside {
+    bool from, to;
   };
 
   // Bakes the source; logs and gives none when it is refused.
@@ -62,7 +68,7 @@ class NavMeshData {
   // way ends at the last polygon's point nearest to `to`. The number of corners
   // written, 0 when either polygon is not on the mesh.
   int FindCorners(dtPolyRef start, const Vector3& from, dtPolyRef end, const Vector3& to, const dtQueryFilter& filter,
-                  int maxPolygons, std::span<Vector3> corners, bool& partial) const;
+                  int maxPolygons, std::span<Vector3> corners, bool& partial, Inside inside = {}) const;
 
   // The polygon nearest to the point within `reach` in the plane, admitted by the filter.
   Nearest FindNearest(const Vector3& point, float reach, const dtQueryFilter& filter) const;
@@ -90,7 +96,7 @@ class NavMeshData {
   // The straight path through nodes of the graph whose portals are given up to
   // the first two that are not neighbours.
   int Funnel(const Vector3& from, const Vector3& to, std::span<const int> nodes,
-             std::span<const NavMeshGraph::Portal> portals, std::span<Vector3> corners) const;
+             std::span<const NavMeshGraph::Portal> portals, std::span<Vector3> corners, Inside inside) const;
 
   float agentRadius_ = 0;
   float cellSize_ = 0;

@@ -52,6 +52,7 @@ void NavMeshGraph::Build(const dtNavMesh& mesh) {
     links_.clear();
     portals_.clear();
     steps_.clear();
+    backs_.clear();
   }
   // A tile rebuilt anew has a new salt, hence a new first polygon reference.
   changed_.clear();
@@ -104,6 +105,10 @@ void NavMeshGraph::PointOnward(int index) {
       float* steps = &steps_[std::size_t{k} * kSteps];
       for (std::uint32_t m = 0; m < std::min<std::uint32_t>(onward.count, kSteps); ++m)
         steps[m] = Distance(link.middle, links_[onward.first + m].middle);
+      std::uint8_t back = 0;
+      for (std::uint32_t m = 0; m < std::min<std::uint32_t>(onward.count, kBackBits); ++m)
+        back |= static_cast<std::uint8_t>((links_[onward.first + m].node() == n ? 1u : 0u) << m);
+      backs_[k] = back;
     }
   }
 }
@@ -163,6 +168,7 @@ void NavMeshGraph::ReadTile(const dtNavMesh& mesh, int index) {
     links_.resize(links_.size() + links);
     portals_.resize(links_.size());
     steps_.resize(links_.size() * kSteps);
+    backs_.resize(links_.size());
   }
   for (int p = 0; p < t.count; ++p) {
     const dtPoly& poly = tile.polys[p];
@@ -339,7 +345,7 @@ NavMeshGraph::Nearest NavMeshGraph::NearestPassing(const Vector3& point, float r
   if (cellsAcross_ == 0 || !point.IsFinite() || !(reach >= 0)) return {};
   const auto passes = [&](const Node& node) { return (node.flags & include) != 0 && (node.flags & exclude) == 0; };
   // Most points asked about lie on the mesh, and most others on its edge.
-  if (const int under = Under(point, include, exclude); under >= 0) return {under, {point.x, 0, point.z}, 0};
+  if (const int under = Under(point, include, exclude); under >= 0) return {under, {point.x, 0, point.z}, 0, true};
   if (const Nearest on = OnEdge(point, passes); on.node >= 0) return on;
   Nearest nearest =
       NearestAmong(point, CellAt(point.x - reach, point.z - reach), CellAt(point.x + reach, point.z + reach), passes);

@@ -55,6 +55,7 @@ class NavMeshGraph {
     int node = -1;  // -1: none
     Vector3 point;  // on the node's polygon, height 0
     float distance = 0;
+    bool inside = false;  // the point asked about lies within the polygon (and is `point`)
   };
 
   // Reads what changed in the mesh since the last reading (all of it the first time).
@@ -74,6 +75,10 @@ class NavMeshGraph {
   std::span<const Link> LinksInto(const Link& link) const { return {links_.data() + link.onwardFirst, link.onwardCount}; }
   // The link's row of steps onward (see kSteps).
   const float* StepsFrom(const Link& link) const { return steps_.data() + std::size_t{IndexOf(link)} * kSteps; }
+  // By link, which of the first kBackBits links onward lead back to the node the
+  // link leaves (bit m for the m-th): a path search takes none of them.
+  static constexpr int kBackBits = 8;
+  const std::uint8_t* backs() const { return backs_.data(); }
   // The part of the edge from one node into a neighbour that a path crosses, left
   // and right as Detour's portals have them.
   struct Portal {
@@ -85,6 +90,9 @@ class NavMeshGraph {
   // The portals of the links given by their place among all links (IndexOf).
   void PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const;
   std::uint32_t IndexOf(const Link& link) const { return static_cast<std::uint32_t>(&link - links_.data()); }
+  // All links by that place, and their rows of steps: for a search that keeps places, not pointers.
+  const Link* links() const { return links_.data(); }
+  const float* steps() const { return steps_.data(); }
   // The point of the node's polygon nearest to `point` in the plane, with the
   // height of the point when inside, of the edge otherwise.
   void ClosestOnBoundary(int node, const float* point, float* closest) const;
@@ -142,7 +150,8 @@ class NavMeshGraph {
   void LinkTile(const dtNavMesh& mesh, int index);
   // Marks the tiles in the columns within `reach` of a changed tile.
   void MarkAround(int reach, std::vector<char>& marks) const;
-  // Gives the tile's links the spans of the nodes they enter, and their steps onward.
+  // Gives the tile's links the spans of the nodes they enter, their steps onward
+  // and the links back among them.
   void PointOnward(int index);
   // Puts the roots of both sides in the tile's borders.
   void JoinBorders(int index);
@@ -186,6 +195,7 @@ class NavMeshGraph {
   std::vector<Link> links_;
   std::vector<Portal> portals_;  // by link: the edge it crosses
   std::vector<float> steps_;  // by link: its row (see kSteps), set with its onward span
+  std::vector<std::uint8_t> backs_;  // by link (see BackFrom), set with its onward span
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates

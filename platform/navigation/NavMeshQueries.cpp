@@ -69,7 +69,8 @@ bool NavMeshQueries::CalculatePath(const NavMeshData* mesh, const Vector3& sourc
   static thread_local std::array<Vector3, kMaxCorners> corners;
   bool partial = false;
   const int cornerCount =
-      mesh->FindCorners(start.ref, start.point, end.ref, end.point, filter, kMaxPathPolygons, corners, partial);
+      mesh->FindCorners(start.ref, start.point, end.ref, end.point, filter, kMaxPathPolygons, corners, partial,
+                        {start.inside, end.inside});
   if (cornerCount == 0) return false;
   path.corners.clear();
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back({corners[i].x, 0, corners[i].z});

@@ -50,22 +50,27 @@ class PathSearch {
   static constexpr std::uint16_t kNone = 0xffff;
   static_assert(kMaxNodes < kNone);
   // A node reached by this search; nodes lie in the order they were reached, so
-  // that a search touches few cache lines of its own.
-  struct Node {
-    const NavMeshGraph::Link* links = nullptr;  // of its polygon, in the graph
-    const NavMeshGraph::Link* via = nullptr;    // the link it was reached by
-    const float* steps = nullptr;  // from its entry point onward (see NavMeshGraph::kSteps)
-    float cost = 0;      // of the way from the start to its entry point
-    float estimate = 0;  // of the way on from there
-    float total = 0;
-    float position[3] = {0, 0, 0};  // its entry point
-    int entry = -1;      // the graph's entry it stands for
+  // that a search touches few cache lines of its own: two nodes to a line, the
+  // graph's links by their place (NavMeshGraph::IndexOf) rather than by pointer.
+  // Its total is its cost plus its estimate, worked out where it is needed.
+  static constexpr std::uint32_t kStartPoint = 0xffffffff;
+  struct alignas(32) Node {
+    std::uint32_t links = 0;  // the first of its polygon's, in the graph
     std::uint16_t linkCount = 0;
     std::uint16_t next = kNone;  // the next node in its bucket
-    int parent = -1;     // the node it was reached from
+    std::uint32_t via = 0;       // the link it was reached by
+    // The link that first reached it: its middle is the node's entry point, its
+    // row the steps onward (see NavMeshGraph::kSteps); kStartPoint for the start.
+    std::uint32_t first = kStartPoint;
+    float cost = 0;      // of the way from the start to its entry point
+    float estimate = 0;  // of the way on from there
+    int entry = -1;      // the graph's entry it stands for
+    std::uint16_t parent = kNone;  // the node it was reached from
     bool open = false;   // in the open list
+    std::uint8_t back = 0;  // its links that lead back to its parent's polygon (see NavMeshGraph::backs)
     int polygon() const { return static_cast<int>(static_cast<unsigned>(entry) / NavMeshGraph::kEntriesPerNode); }
   };
+  static_assert(sizeof(Node) == 32);
   // The nodes by entry: a hash of chains small enough to stay in the cache, valid
   // when `stamp` is the search's.
   struct Bucket {
@@ -75,11 +80,13 @@ class PathSearch {
   static constexpr int kBucketBits = 12;
 
   void Expand(int node);
-  // The node of the entry reached at `position`, whose polygon's links are those
-  // given with the steps to them, new unless this search reached it before
-  // (`fresh` says which); -1 once the pool is spent.
-  int Reach(int entry, std::span<const NavMeshGraph::Link> links, const float* position, const float* steps,
+  // The node of the entry reached by the link `first` (see Node), whose polygon's
+  // links are those given by place with the steps to them, new unless this search
+  // reached it before (`fresh` says which); -1 once the pool is spent.
+  int Reach(int entry, std::uint32_t links, std::uint16_t linkCount, std::uint32_t first, const float* steps,
             bool& fresh);
+  // A node's entry point.
+  const float* PositionOf(const Node& node) const;
   // The open list: a binary heap with the lowest total on top, each entry with
   // its node's total so that sifting reads and writes no node. A node whose way
   // got shorter is looked for in it, as Detour's does: that is rare, and sifting
@@ -88,11 +95,12 @@ class PathSearch {
     float total;
     int node;
   };
-  void Push(int node);
+  void Push(int node, float total);
   int Pop();
   int PlaceOf(int node) const;
   void BubbleUp(int index, Open entry);
-  void TrickleDown(int index, Open entry);
+  // Fills the top, taken, with `entry`.
+  void TrickleDown(Open entry);
   // Calls `visit` with the path's nodes from the first, up to `room` of them; returns how many.
   template <class Visit>
   int ForPath(std::size_t room, Visit&& visit) const;
@@ -102,6 +110,10 @@ class PathSearch {
   unsigned short excludeFlags_ = 0;
   int goal_ = -1;  // the polygon searched for
   float goalPosition_[3] = {0, 0, 0};
+  const NavMeshGraph::Link* links_ = nullptr;  // the graph's, by place
+  const float* steps_ = nullptr;               // the graph's rows, by link
+  const std::uint8_t* backs_ = nullptr;        // the graph's, by link
+  float startPoint_[3] = {0, 0, 0};
   float startSteps_[NavMeshGraph::kSteps] = {};  // the start node's, from the point it starts at
   int nearest_ = -1;  // the node whose estimate came lowest
   float nearestEstimate_ = 0;

@@ -29,10 +29,12 @@ Polygons FindPath(const NavMeshData& mesh, const NavMeshData::Nearest& from, con
   return Polygons(found.begin(), found.begin() + count);
 }
 
-std::unique_ptr<NavMeshData> CrowdedWorld(std::mt19937& random) {
+// 60 by 60, with an island off its side to x 80 when asked for.
+std::unique_ptr<NavMeshData> CrowdedWorld(std::mt19937& random, bool island = false) {
   NavMeshSource source;
   source.agentRadius = 0.3f;
   source.AddWalkable(NavMeshSource::Box({30, 30}, {60, 60}));
+  if (island) source.AddWalkable(NavMeshSource::Box({75, 30}, {10, 10}));
   std::uniform_real_distribution<float> where(0, 60), side(0.5f, 2.5f), angle(0, 90);
   for (int i = 0; i < 200; ++i)
     source.AddObstacle(NavMeshSource::Box({where(random), where(random)}, {side(random), side(random)}, angle(random)));
@@ -108,8 +110,9 @@ void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
 
 // Each link hands the search the links of the polygon it enters, so that the
 // search reads no span of its own: they must be that polygon's links as they are,
-// and its steps to them those the search would work out on the way, to the bit
-// (a step off by a rounding can change the way taken).
+// its steps to them those the search would work out on the way, to the bit
+// (a step off by a rounding can change the way taken), and its marks those of
+// them that lead back.
 void ExpectLinksOnward(const NavMeshGraph& graph) {
   for (int node = 0; node < graph.size(); ++node)
     for (const NavMeshGraph::Link& link : graph.LinksOf(node)) {
@@ -120,6 +123,10 @@ void ExpectLinksOnward(const NavMeshGraph& graph) {
       for (std::size_t m = 0; m < std::min<std::size_t>(links.size(), NavMeshGraph::kSteps); ++m)
         ASSERT_EQ(steps[m], NavMeshGraph::Distance(link.middle, links[m].middle))
             << "link of node " << node << " into " << link.node() << ", step " << m;
+      const unsigned back = graph.backs()[graph.IndexOf(link)];
+      for (std::size_t m = 0; m < NavMeshGraph::kBackBits; ++m)
+        ASSERT_EQ((back >> m & 1) != 0, m < links.size() && links[m].node() == node)
+            << "link of node " << node << " into " << link.node() << ", back mark " << m;
     }
 }
 
@@ -291,6 +298,44 @@ TEST(PathSearch, FindsDetoursWayAfterCarving) {
     ExpectLinksOnward(mesh->graph());
     ExpectDetoursWays(*mesh, random);
   }
+}
+
+// A snapped end that lies within its polygon is its own nearest point, so the
+// corners skip looking for it: they must come out as those looked for, to the
+// bit, partial ways (to the island, which end elsewhere) included. Points drawn
+// round the world also snap onto its edges, where the looking is still done.
+TEST(PathCorners, EndsWithinTheirPolygonsAreTheirOwnNearestPoints) {
+  std::mt19937 random(13);
+  const std::unique_ptr<NavMeshData> mesh = CrowdedWorld(random, true);
+  ASSERT_TRUE(mesh);
+  std::uniform_real_distribution<float> across(-2, 82), down(-2, 62);
+  int inside = 0, onEdges = 0, partials = 0;
+  for (int i = 0; i < 300; ++i) {
+    const Vector3 asked[2] = {{across(random), 0, down(random)}, {across(random), 0, down(random)}};
+    const NavMeshData::Nearest from = mesh->Snap(asked[0], kAllAreas), to = mesh->Snap(asked[1], kAllAreas);
+    if (from.ref == 0 || to.ref == 0) continue;
+    for (const auto& [end, point] : {std::pair{&from, asked[0]}, std::pair{&to, asked[1]}}) {
+      if (end->inside) {
+        EXPECT_TRUE(Vector3::Identical(end->point, {point.x, 0, point.z}));
+      }
+      ++(end->inside ? inside : onEdges);
+    }
+    std::array<Vector3, 256> looked, skipped;
+    bool lookedPartial = false, skippedPartial = false;
+    const int count = mesh->FindCorners(from.ref, from.point, to.ref, to.point, kAllAreas, 4096, looked, lookedPartial);
+    ASSERT_EQ(mesh->FindCorners(from.ref, from.point, to.ref, to.point, kAllAreas, 4096, skipped, skippedPartial,
+                                {from.inside, to.inside}),
+              count);
+    EXPECT_EQ(skippedPartial, lookedPartial);
+    partials += lookedPartial && to.inside;
+    for (int c = 0; c < count; ++c)
+      ASSERT_TRUE(Vector3::Identical(skipped[c], looked[c]))
+          << "corner " << c << " of the way from " << from.point.x << ", " << from.point.z << " to " << to.point.x
+          << ", " << to.point.z;
+  }
+  EXPECT_GT(inside, 150);
+  EXPECT_GT(onEdges, 10);
+  EXPECT_GT(partials, 0);
 }
 
 using PathsBetweenRegions = NavigationTest;
