@@ -72,13 +72,6 @@ class NavMeshGraph {
     const Span span = spans_[node];
     return {links_.data() + span.first, span.count};
   }
-  std::span<const Link> LinksInto(const Link& link) const { return {links_.data() + link.onwardFirst, link.onwardCount}; }
-  // The link's row of steps onward (see kSteps).
-  const float* StepsFrom(const Link& link) const { return steps_.data() + std::size_t{IndexOf(link)} * kSteps; }
-  // By link, which of the first kBackBits links onward lead back to the node the
-  // link leaves (bit m for the m-th): a path search takes none of them.
-  static constexpr int kBackBits = 8;
-  const std::uint8_t* backs() const { return backs_.data(); }
   // The part of the edge from one node into a neighbour that a path crosses, left
   // and right as Detour's portals have them.
   struct Portal {
@@ -90,9 +83,15 @@ class NavMeshGraph {
   // The portals of the links given by their place among all links (IndexOf).
   void PortalsOf(std::span<const std::uint32_t> links, std::span<Portal> portals) const;
   std::uint32_t IndexOf(const Link& link) const { return static_cast<std::uint32_t>(&link - links_.data()); }
-  // All links by that place, and their rows of steps: for a search that keeps places, not pointers.
+  // All links by that place, for a search that keeps places, not pointers: a
+  // link's links onward start at links() + onwardFirst, its row of steps onward
+  // at steps() + place * kSteps, and backs()[place] marks which of
+  // the first kBackBits of them lead back to the node the link leaves (bit m for
+  // the m-th): a path search takes none of them.
+  static constexpr int kBackBits = 8;
   const Link* links() const { return links_.data(); }
   const float* steps() const { return steps_.data(); }
+  const std::uint8_t* backs() const { return backs_.data(); }
   // The point of the node's polygon nearest to `point` in the plane, with the
   // height of the point when inside, of the edge otherwise.
   void ClosestOnBoundary(int node, const float* point, float* closest) const;
@@ -195,7 +194,7 @@ class NavMeshGraph {
   std::vector<Link> links_;
   std::vector<Portal> portals_;  // by link: the edge it crosses
   std::vector<float> steps_;  // by link: its row (see kSteps), set with its onward span
-  std::vector<std::uint8_t> backs_;  // by link (see BackFrom), set with its onward span
+  std::vector<std::uint8_t> backs_;  // by link (see backs()), set with its onward span
   std::vector<int> cellStart_;  // by column: where its tiles start in cellTiles_, and one more
   std::vector<int> cellTiles_;
   Cell cellMin_;  // in the mesh's tile coordinates

@@ -116,14 +116,15 @@ void ExpectDetoursWays(const NavMeshData& mesh, std::mt19937& random) {
 void ExpectLinksOnward(const NavMeshGraph& graph) {
   for (int node = 0; node < graph.size(); ++node)
     for (const NavMeshGraph::Link& link : graph.LinksOf(node)) {
-      const auto onward = graph.LinksInto(link), links = graph.LinksOf(link.node());
-      ASSERT_EQ(onward.data(), links.data()) << "link of node " << node << " into " << link.node();
-      ASSERT_EQ(onward.size(), links.size()) << "link of node " << node << " into " << link.node();
-      const float* steps = graph.StepsFrom(link);
+      const auto links = graph.LinksOf(link.node());
+      ASSERT_EQ(graph.links() + link.onwardFirst, links.data()) << "link of node " << node << " into " << link.node();
+      ASSERT_EQ(std::size_t{link.onwardCount}, links.size()) << "link of node " << node << " into " << link.node();
+      const std::uint32_t place = graph.IndexOf(link);
+      const float* steps = graph.steps() + std::size_t{place} * NavMeshGraph::kSteps;
       for (std::size_t m = 0; m < std::min<std::size_t>(links.size(), NavMeshGraph::kSteps); ++m)
         ASSERT_EQ(steps[m], NavMeshGraph::Distance(link.middle, links[m].middle))
             << "link of node " << node << " into " << link.node() << ", step " << m;
-      const unsigned back = graph.backs()[graph.IndexOf(link)];
+      const unsigned back = graph.backs()[place];
       for (std::size_t m = 0; m < NavMeshGraph::kBackBits; ++m)
         ASSERT_EQ((back >> m & 1) != 0, m < links.size() && links[m].node() == node)
             << "link of node " << node << " into " << link.node() << ", back mark " << m;
