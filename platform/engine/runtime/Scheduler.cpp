@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/CellPool.h"
 #include "engine/scene/Component.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
@@ -121,6 +122,14 @@ void Scheduler::StopAll(const Component& owner) {
 bool Scheduler::IsRunning(RoutineId id) const {
   return std::any_of(routines_.begin(), routines_.end(),
                      [&](const auto& r) { return r->id == id && r->root && !r->stopRequested && r->ownerLifetime->alive; });
+}
+
+void* Scheduler::Invocation::operator new(std::size_t bytes, std::align_val_t alignment) {
+  return CellPool::AllocateObject(bytes, alignment);
+}
+
+void Scheduler::Invocation::operator delete(void* invocation, std::size_t bytes, std::align_val_t alignment) noexcept {
+  CellPool::FreeObject(invocation, bytes, alignment);
 }
 
 bool Scheduler::RunsLater(const Queued& a, const Queued& b) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,12 +53,16 @@ class Scheduler {
     bool running = false;
   };
   // What each call reads lies in its first line; the name only when a call fails.
+  // From the cell pool, beside one another in the order they were made: a
+  // frame's ticks read a few hundred of them.
   struct alignas(64) Invocation {
     std::shared_ptr<Lifetime> ownerLifetime;
     Component* owner;   // none once cancelled
     double repeatRate;  // 0 for a single call
     std::function<void()> call;
     std::string name;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment);
+    static void operator delete(void* invocation, std::size_t bytes, std::align_val_t alignment) noexcept;
   };
   // Its due time and serial kept beside it (and nowhere else), so that ordering
   // touches no invocation.

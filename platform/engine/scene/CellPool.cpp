@@ -6,10 +6,22 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
-#include <vector>
 
 namespace engine {
 namespace {
+
+// Objects keep the plain heap under AddressSanitizer (see AllocateObject).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kObjectsPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kObjectsPooled = false;
+#else
+constexpr bool kObjectsPooled = true;
+#endif
+#else
+constexpr bool kObjectsPooled = true;
+#endif
 
 constexpr std::size_t kFirstBlock = 64 * 1024;
 constexpr std::size_t kLargestBlock = 2 * 1024 * 1024;  // one huge page
@@ -28,9 +40,9 @@ struct SizeClass {
 struct Pool {
   std::mutex lock;  // objects may be destroyed on another thread
   std::unordered_map<std::size_t, SizeClass> classes;
-  // Every block, held for good: a leak checker that does not read the huge
-  // blocks still sees each block kept.
-  std::vector<std::byte*> blocks;
+  // The huge block the smaller blocks are cut from: the rest not cut yet.
+  std::byte* cutting = nullptr;
+  std::byte* cuttingEnd = nullptr;
 };
 
 Pool& Shared() {
@@ -53,12 +65,18 @@ std::byte* HugeBlock() {
 
 void NewBlock(Pool& pool, SizeClass& sizes) {
   const std::size_t bytes = sizes.nextBlock;
-  pool.blocks.reserve(pool.blocks.size() + 1);
-  sizes.next = bytes == kLargestBlock
-                   ? HugeBlock()
-                   : static_cast<std::byte*>(::operator new(bytes, std::align_val_t{CellPool::kCellAlignment}));
+  if (bytes == kLargestBlock) {
+    sizes.next = HugeBlock();
+  } else {
+    // A rest too small for this block stays unused (a block is never more than half a huge one).
+    if (static_cast<std::size_t>(pool.cuttingEnd - pool.cutting) < bytes) {
+      pool.cutting = HugeBlock();
+      pool.cuttingEnd = pool.cutting + kLargestBlock;
+    }
+    sizes.next = pool.cutting;
+    pool.cutting += bytes;
+  }
   sizes.end = sizes.next + bytes;
-  pool.blocks.push_back(sizes.next);
   if (bytes < kLargestBlock) sizes.nextBlock = bytes * 2;
 }
 
@@ -96,6 +114,15 @@ void CellPool::Free(void* cell, std::size_t bytes, std::size_t alignment) noexce
   std::lock_guard<std::mutex> guard(pool.lock);
   SizeClass& sizes = pool.classes[bytes];
   sizes.free = ::new (cell) FreeCell{sizes.free};
+}
+
+void* CellPool::AllocateObject(std::size_t bytes, std::align_val_t alignment) {
+  return kObjectsPooled ? Allocate(bytes, static_cast<std::size_t>(alignment)) : ::operator new(bytes, alignment);
+}
+
+void CellPool::FreeObject(void* object, std::size_t bytes, std::align_val_t alignment) noexcept {
+  if (kObjectsPooled) Free(object, bytes, static_cast<std::size_t>(alignment));
+  else ::operator delete(object, bytes, alignment);
 }
 
 }  // namespace engine
