@@ -85,9 +85,9 @@ class NavMeshGraph {
   std::uint32_t IndexOf(const Link& link) const { return static_cast<std::uint32_t>(&link - links_.data()); }
   // All links by that place, for a search that keeps places, not pointers: a
   // link's links onward start at links() + onwardFirst, its row of steps onward
-  // at steps() + place * kSteps, and backs()[place] marks which of
-  // the first kBackBits of them lead back to the node the link leaves (bit m for
-  // the m-th): a path search takes none of them.
+  // at steps() + place * kSteps, and backs()[place] marks which of the first
+  // kBackBits of them lead back to the node the link leaves (bit m for the m-th):
+  // a path search takes none of them.
   static constexpr int kBackBits = 8;
   const Link* links() const { return links_.data(); }
   const float* steps() const { return steps_.data(); }
