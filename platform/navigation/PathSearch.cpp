@@ -195,17 +195,21 @@ const float* PathSearch::PositionOf(const Node& node) const {
 // the pushed one would leave them.
 [[gnu::always_inline]] inline void PathSearch::Push(int node, float total) {
   nodes_[static_cast<std::size_t>(node)].open = true;
-  const Open entry{total, node};
   const auto bits = std::bit_cast<std::uint64_t, Open>;
+  const std::uint64_t entry = bits(Open{total, node});
+  // Totals are never negative, so the bits of a total (an entry's low half)
+  // compare as the totals do: each entry on the way is read once, as a whole.
+  static_assert(std::endian::native == std::endian::little);
+  const auto key = static_cast<std::int32_t>(entry);
   Open* const open = open_.data();
-  std::uint64_t carry = bits(entry);  // what the place gets unless its parent comes down
-  int index = openSize_++;
+  std::uint64_t carry = entry;  // what the place gets unless its parent comes down
+  std::size_t index = static_cast<std::size_t>(openSize_++);
   while (index > 0) {
-    const int parent = (index - 1) >> 1;
-    const Open above = open[parent];
-    const auto down = MaskOf<std::uint64_t>(above.total > entry.total);
-    open[index] = std::bit_cast<Open>(carry ^ ((bits(above) ^ carry) & down));
-    carry = bits(above) ^ ((bits(entry) ^ bits(above)) & down);
+    const std::size_t parent = (index - 1) >> 1;
+    const std::uint64_t above = bits(open[parent]);
+    const auto down = MaskOf<std::uint64_t>(static_cast<std::int32_t>(above) > key);
+    open[index] = std::bit_cast<Open>(carry ^ ((above ^ carry) & down));
+    carry = above ^ ((entry ^ above) & down);
     index = parent;
   }
   open[0] = std::bit_cast<Open>(carry);
